@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vorn {
+
+// Classification of a double from its IEEE bit pattern: 0 finite, 1 +infinity, 2 -infinity,
+// 3 NaN. Decided from the bits so that it holds with any floating-point mode in force.
+int ClassifyDouble(double value);
+
+// A point or direction in double precision: the geometry type of the graph engine (data points,
+// normals, positions in the unit cube). Every operation returns a new vector.
+class Vector3D {
+public:
+    Vector3D() = default;
+    Vector3D(double x, double y, double z) : x(x), y(y), z(z) {}
+    // Unit vector along an axis: 0 +x, 1 -x, 2 +y, 3 -y, 4 +z, 5 -z; any other index (0, 0, 0).
+    explicit Vector3D(int direction);
+    Vector3D(const Vector3D&) = default;
+    Vector3D& operator=(const Vector3D&) = default;
+    virtual ~Vector3D() = default;
+
+    Vector3D operator+(const Vector3D& other) const;
+    Vector3D operator-(const Vector3D& other) const;
+    Vector3D operator*(double factor) const;
+    // No check for 0: the result then holds infinities or NaN, which IsFinite lets callers skip.
+    Vector3D operator/(double divisor) const;
+    Vector3D operator-() const;
+
+    bool IsFinite() const;
+
+    // Hand the vector to OpenGL inside glBegin/glEnd.
+    void SendAsNormal() const;
+    void SendAsVertex() const;
+
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+};
+
+// A vector together with the coordinate that the grid-plane code keeps fixed for it.
+class Vector3DConstrained : public Vector3D {
+public:
+    Vector3DConstrained(const Vector3D& vector, std::int32_t constraint)
+        : Vector3D(vector), constraint(constraint) {}
+
+    std::int32_t constraint = 0;
+};
+
+} // namespace vorn
