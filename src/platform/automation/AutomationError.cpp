@@ -58,6 +58,8 @@ void ThrowErrorText(HResult scode, std::string_view text, int32_t helpContext) {
     throw AutomationError(scode, std::string(text), helpContext);
 }
 
+void ThrowOutOfMemory() { throw AutomationError::PlainFailure(kScodeOutOfMemory); }
+
 HResult ScodeForNumberedError(int32_t number) {
     if (number >= -32766 && number <= -1001)
         return static_cast<HResult>(0x800A0000u + static_cast<uint32_t>(-number));

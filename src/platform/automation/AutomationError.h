@@ -69,6 +69,9 @@ void ThrowErrorText(HResult scode, std::string_view text = {}, int32_t helpConte
 // text stored for the number. Does nothing for a number that is not negative.
 void ThrowNumberedError(int32_t number, uint32_t stringId);
 
+// Raises the out-of-memory failure (also used when an object cannot be created).
+[[noreturn]] void ThrowOutOfMemory();
+
 // The scode under which a negative family error number is raised.
 HResult ScodeForNumberedError(int32_t number);
 

@@ -1,0 +1,199 @@
+#include "core/ObjectExchangeContext.h"
+
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+namespace vorn {
+namespace {
+
+constexpr size_t kMaxKeyLength = 63;
+
+} // namespace
+
+std::string IndexedKey(std::string_view name, long index) {
+    return std::string(name) + "[" + std::to_string(index) + "]";
+}
+
+CObjectExchangeContext::CObjectExchangeContext(platform::PropertyExchange& exchange,
+                                               int32_t version)
+    : exchange_(exchange), objects_(1, nullptr), version_(version) {}
+
+CObjectExchangeContext::~CObjectExchangeContext() { ResetObjectIds(); }
+
+std::string CObjectExchangeContext::DecorateKey(std::string_view key) const {
+    std::string decorated(key);
+    decorated += keyStyle_ == kColonKeys ? ':' : '_';
+    decorated += std::to_string(currentId_);
+    if (decorated.size() > kMaxKeyLength)
+        decorated.resize(kMaxKeyLength);
+    return decorated;
+}
+
+void CObjectExchangeContext::Check(bool succeeded, std::string_view key) const {
+    if (!succeeded)
+        throw ArchiveError(ArchiveError::kGeneric,
+                           "the value of \"" + std::string(key) + "\" cannot be exchanged");
+}
+
+void CObjectExchangeContext::ExchangeLong(std::string_view key, int32_t& value,
+                                          int32_t defaultValue) {
+    const std::string decorated = DecorateKey(key);
+    Check(exchange_.ExchangeLong(decorated, value, defaultValue), decorated);
+}
+
+void CObjectExchangeContext::ExchangeULong(std::string_view key, uint32_t& value,
+                                           uint32_t defaultValue) {
+    const std::string decorated = DecorateKey(key);
+    Check(exchange_.ExchangeULong(decorated, value, defaultValue), decorated);
+}
+
+void CObjectExchangeContext::ExchangeShort(std::string_view key, int16_t& value,
+                                           int16_t defaultValue) {
+    const std::string decorated = DecorateKey(key);
+    Check(exchange_.ExchangeShort(decorated, value, defaultValue), decorated);
+}
+
+void CObjectExchangeContext::ExchangeFloat(std::string_view key, float& value,
+                                           float defaultValue) {
+    const std::string decorated = DecorateKey(key);
+    Check(exchange_.ExchangeFloat(decorated, value, defaultValue), decorated);
+}
+
+void CObjectExchangeContext::ExchangeDouble(std::string_view key, double& value,
+                                            double defaultValue) {
+    const std::string decorated = DecorateKey(key);
+    Check(exchange_.ExchangeDouble(decorated, value, defaultValue), decorated);
+}
+
+void CObjectExchangeContext::ExchangeBool(std::string_view key, bool& value, bool defaultValue) {
+    const std::string decorated = DecorateKey(key);
+    Check(exchange_.ExchangeBool(decorated, value, defaultValue), decorated);
+}
+
+void CObjectExchangeContext::ExchangeBool(std::string_view key, int32_t& value,
+                                          bool defaultValue) {
+    bool flag = value != 0;
+    ExchangeBool(key, flag, defaultValue);
+    value = flag ? 1 : 0;
+}
+
+void CObjectExchangeContext::ExchangeString(std::string_view key, std::string& value,
+                                            std::string_view defaultValue) {
+    const std::string decorated = DecorateKey(key);
+    Check(exchange_.ExchangeString(decorated, value, defaultValue), decorated);
+}
+
+void CObjectExchangeContext::ExchangeColor(std::string_view key, uint32_t& value,
+                                           uint32_t defaultValue) {
+    ExchangeULong(key, value, defaultValue);
+}
+
+void CObjectExchangeContext::ExchangeRect(std::string_view key, platform::Rect& rect) {
+    const std::string decorated = DecorateKey(key);
+    const std::pair<const char*, int32_t*> sides[] = {
+        {".l", &rect.left}, {".t", &rect.top}, {".r", &rect.right}, {".b", &rect.bottom}};
+    for (const auto& [suffix, side] : sides)
+        Check(exchange_.ExchangeLong(decorated + suffix, *side, 0), decorated + suffix);
+}
+
+void CObjectExchangeContext::ExchangeSize(std::string_view key, platform::Size& size) {
+    const std::string decorated = DecorateKey(key);
+    Check(exchange_.ExchangeLong(decorated + ".cx", size.cx, 0), decorated);
+    Check(exchange_.ExchangeLong(decorated + ".cy", size.cy, 0), decorated);
+}
+
+void CObjectExchangeContext::ExchangeBlob(std::string_view key, void* bytes, size_t count) {
+    const std::string decorated = DecorateKey(key);
+    std::vector<uint8_t> block;
+    if (!IsLoading()) {
+        const auto length = static_cast<uint32_t>(count);
+        block.resize(sizeof length + count);
+        std::memcpy(block.data(), &length, sizeof length);
+        if (count)
+            std::memcpy(block.data() + sizeof length, bytes, count);
+        Check(exchange_.ExchangeBlob(decorated, block), decorated);
+        return;
+    }
+    Check(exchange_.ExchangeBlob(decorated, block), decorated);
+    // A stored block shorter than the caller's memory fills only what it holds.
+    if (block.size() <= sizeof(uint32_t) || count == 0)
+        return;
+    const size_t stored = block.size() - sizeof(uint32_t);
+    std::memcpy(bytes, block.data() + sizeof(uint32_t), std::min(stored, count));
+}
+
+void CObjectExchangeContext::ExchangeObjectRef(std::string_view key, Ref<CVornObject>& slot,
+                                               const RuntimeClass* requiredClass) {
+    if (IsLoading())
+        ReadObject(key, slot, requiredClass);
+    else
+        WriteObject(key, slot.Get());
+}
+
+void CObjectExchangeContext::WriteObject(std::string_view key, CVornObject* object) {
+    int32_t id = 0;
+    const bool isNew = object && object->PersistenceId() == 0;
+    if (object)
+        id = isNew ? ++nextId_ : object->PersistenceId();
+    ExchangeLong(key, id, -1);
+    if (!isNew)
+        return;
+    const int32_t savedId = std::exchange(currentId_, id);
+    std::string className = object->GetRuntimeClass()->name;
+    ExchangeString("ClassName", className);
+    objects_.resize(static_cast<size_t>(id) + 1, nullptr);
+    objects_[static_cast<size_t>(id)] = object;
+    object->SetPersistenceId(id);
+    object->DoPropExchange(*this);
+    currentId_ = savedId;
+}
+
+void CObjectExchangeContext::ReadObject(std::string_view key, Ref<CVornObject>& slot,
+                                        const RuntimeClass* requiredClass) {
+    slot = nullptr;
+    int32_t id = -1;
+    ExchangeLong(key, id, -1);
+    if (id < 0 || id > nextId_ + 1)
+        throw ArchiveError(ArchiveError::kBadIndex, "object id " + std::to_string(id) +
+                                                        " out of range at \"" + std::string(key) +
+                                                        "\"");
+    if (id == 0)
+        return;
+    if (id <= nextId_) {
+        CVornObject* earlier = objects_[static_cast<size_t>(id)];
+        static const RuntimeClass* const arrayClass = ClassRegistry::Find("CVornObjectArray");
+        if (!earlier ||
+            !(earlier->IsKindOf(requiredClass) || (arrayClass && earlier->IsKindOf(arrayClass))))
+            throw ArchiveError(ArchiveError::kBadClass,
+                               "object " + std::to_string(id) + " is not of the required class");
+        slot = Ref<CVornObject>(earlier);
+        return;
+    }
+    nextId_ = id;
+    const int32_t savedId = std::exchange(currentId_, id);
+    std::string className;
+    ExchangeString("ClassName", className);
+    const RuntimeClass* runtimeClass = ClassRegistry::Find(className);
+    if (!runtimeClass || !runtimeClass->IsDerivedFrom(requiredClass))
+        throw ArchiveError(ArchiveError::kBadClass,
+                           "class \"" + className + "\" cannot be loaded here");
+    CVornObject* created = runtimeClass->CreateObject();
+    if (!created)
+        throw ArchiveError(ArchiveError::kBadClass, "class \"" + className + "\" is abstract");
+    slot = Ref<CVornObject>::Adopt(created);
+    objects_.resize(static_cast<size_t>(id) + 1, nullptr);
+    objects_[static_cast<size_t>(id)] = created;
+    created->SetPersistenceId(id);
+    created->DoPropExchange(*this);
+    currentId_ = savedId;
+}
+
+void CObjectExchangeContext::ResetObjectIds() {
+    for (size_t id = 1; id < objects_.size(); ++id)
+        if (objects_[id])
+            objects_[id]->SetPersistenceId(0);
+    objects_.assign(1, nullptr);
+}
+
+} // namespace vorn

@@ -1,0 +1,103 @@
+#pragma once
+// One persistence exchange of an object tree: decorates every key with the id of the object
+// being exchanged, hands out object ids so that a shared object is stored once, and offers the
+// typed operations through which every object saves and loads itself.
+#include "core/VornObject.h"
+#include "platform/control/PropertyExchange.h"
+#include "platform/gdi/Rect.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorn {
+
+// A failure inside the tree exchange; the kind tells generic (1), bad index (5), bad class (6).
+class ArchiveError : public std::runtime_error {
+public:
+    enum Kind { kGeneric = 1, kBadIndex = 5, kBadClass = 6 };
+    ArchiveError(Kind kind, const std::string& what) : std::runtime_error(what), kind_(kind) {}
+    Kind GetKind() const { return kind_; }
+
+private:
+    Kind kind_;
+};
+
+constexpr int32_t kVersion10 = 0x10000;
+constexpr int32_t kVersion11 = 0x10001;
+constexpr int32_t kVersion20 = 0x20000;
+
+// "%s[%ld]": an element or indexed value of `name`.
+std::string IndexedKey(std::string_view name, long index);
+
+class CObjectExchangeContext {
+public:
+    enum KeyStyle { kUnderscoreKeys = 0, kColonKeys = 1 };
+
+    CObjectExchangeContext(platform::PropertyExchange& exchange, int32_t version);
+    ~CObjectExchangeContext();
+    CObjectExchangeContext(const CObjectExchangeContext&) = delete;
+    CObjectExchangeContext& operator=(const CObjectExchangeContext&) = delete;
+
+    bool IsLoading() const { return exchange_.IsLoading(); }
+    int32_t Version() const { return version_; }
+    bool VersionAtLeast(int32_t version) const { return version_ >= version; }
+    bool VersionBelow(int32_t version) const { return version_ < version; }
+    KeyStyle GetKeyStyle() const { return keyStyle_; }
+    void SetKeyStyle(KeyStyle style) { keyStyle_ = style; }
+    int32_t CurrentId() const { return currentId_; }
+
+    // `key` decorated with the current object id ("%s_%ld" or "%s:%ld", at most 63 characters).
+    std::string DecorateKey(std::string_view key) const;
+
+    void ExchangeLong(std::string_view key, int32_t& value, int32_t defaultValue = 0);
+    void ExchangeULong(std::string_view key, uint32_t& value, uint32_t defaultValue = 0);
+    void ExchangeShort(std::string_view key, int16_t& value, int16_t defaultValue = 0);
+    void ExchangeFloat(std::string_view key, float& value, float defaultValue = 0.0f);
+    void ExchangeDouble(std::string_view key, double& value, double defaultValue = 0.0);
+    void ExchangeBool(std::string_view key, bool& value, bool defaultValue = false);
+    // A 32-bit boolean field stored as a boolean.
+    void ExchangeBool(std::string_view key, int32_t& value, bool defaultValue = false);
+    void ExchangeString(std::string_view key, std::string& value,
+                        std::string_view defaultValue = {});
+    void ExchangeColor(std::string_view key, uint32_t& value, uint32_t defaultValue = 0);
+    void ExchangeRect(std::string_view key, platform::Rect& rect);
+    void ExchangeSize(std::string_view key, platform::Size& size);
+    // `count` raw bytes at `bytes`, stored behind their 32-bit length.
+    void ExchangeBlob(std::string_view key, void* bytes, size_t count);
+
+    // One object reference: written once per exchange, later occurrences by id; on load the
+    // object is created from its stored class, which must derive from `requiredClass`.
+    void ExchangeObjectRef(std::string_view key, Ref<CVornObject>& slot,
+                           const RuntimeClass* requiredClass);
+    template <class T> void ExchangeObjectRef(std::string_view key, Ref<T>& slot) {
+        ExchangeObjectRef(key, slot, &T::kRuntimeClass);
+    }
+    template <class T>
+    void ExchangeObjectRef(std::string_view key, Ref<T>& slot, const RuntimeClass* requiredClass) {
+        Ref<CVornObject> object(static_cast<CVornObject*>(slot.Get()));
+        ExchangeObjectRef(key, object, requiredClass);
+        slot = Ref<T>(dynamic_cast<T*>(object.Get()));
+    }
+
+    // Gives every object met so far persistence id 0 again and empties the object table.
+    void ResetObjectIds();
+
+private:
+    void Check(bool succeeded, std::string_view key) const;
+    void WriteObject(std::string_view key, CVornObject* object);
+    void ReadObject(std::string_view key, Ref<CVornObject>& slot,
+                    const RuntimeClass* requiredClass);
+
+    platform::PropertyExchange& exchange_;
+    int32_t currentId_ = 0;
+    int32_t nextId_ = 0;
+    std::vector<CVornObject*> objects_; // index = id; entry 0 unused
+    int32_t version_;
+    KeyStyle keyStyle_ = kUnderscoreKeys;
+};
+
+
+} // namespace vorn

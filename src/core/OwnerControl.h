@@ -1,0 +1,39 @@
+#pragma once
+// What the object tree needs from the control that owns it: change notification, deferred
+// invalidation, event gating, colour translation and the container's run mode.
+#include "platform/gdi/Rect.h"
+
+#include <cstdint>
+
+namespace vorn {
+
+class CVornObject;
+class CVornGuiObject;
+
+class OwnerControl {
+public:
+    virtual ~OwnerControl() = default;
+
+    virtual void OnLiveTreeChanged(bool redraw) = 0;
+    virtual void OnEditCopyChanged(bool redraw) = 0;
+    // Redraw of a rectangle in root coordinates; null means everything.
+    virtual void InvalidateRoot(const platform::Rect* rect) = 0;
+    // `object` goes away: drop every pointer kept to it.
+    virtual void ReleaseObjectReferences(CVornObject* object) = 0;
+    // Returns the previous setting.
+    virtual bool SetEventFiring(bool enable) = 0;
+    virtual bool CanFireEvents() const = 0;
+    virtual CVornGuiObject* GetRoot() const = 0;
+    virtual bool IsReady() const = 0;
+    // OLE colour (system colours with the top bit set) to 0x00BBGGRR.
+    virtual uint32_t TranslateColor(uint32_t oleColor) const = 0;
+    // The control's stock back colour (an OLE colour).
+    virtual uint32_t GetBackColor() const = 0;
+    virtual void BoundPropertyChanged(int32_t dispatchId) = 0;
+    // True while the container runs (user mode), false at design time.
+    virtual bool AmbientUserMode() const = 0;
+    // Stores a control state word and returns the previous one.
+    virtual int32_t SetControlState(int32_t value) = 0;
+};
+
+} // namespace vorn

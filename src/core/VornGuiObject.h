@@ -1,0 +1,55 @@
+#pragma once
+// An object that draws: its bounds in control pixels, its colour table (what each index means is
+// the class's own), visibility and invalidation through the owner control.
+#include "core/VornControlObject.h"
+#include "platform/gdi/Rect.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vorn {
+
+class CVornGuiObject : public CVornControlObject {
+    VORN_DECLARE_CLASS(CVornGuiObject)
+public:
+    // `colorCount` colours of which the first `colorsBefore11` existed in stream version 1.0.
+    explicit CVornGuiObject(int32_t colorCount = 0, int32_t colorsBefore11 = -1);
+
+    void CopyFrom(const CVornObject& source, CVornObject* previousPeer,
+                  CloneMap* cloneMap) override;
+    void DoPropExchange(CObjectExchangeContext& context) override;
+
+    virtual void SetDrawState(bool on, const platform::Rect* rect = nullptr);
+    virtual bool UsesDefaultBackColor() const;
+    virtual void Invalidate();
+    virtual void InvalidateRect(const platform::Rect* rect);
+    virtual bool HitTest(platform::Point point) const { return bounds_.Contains(point); }
+    virtual void SetColor(int32_t index, uint32_t color);
+    virtual uint32_t GetColor(int32_t index) const;
+    virtual uint32_t GetDefaultBackColor() const;
+    virtual uint32_t GetDefaultColor(int32_t index) const { return 0; }
+    virtual void SetBounds(const platform::Rect& rect) { bounds_ = rect; }
+    virtual platform::Rect GetBounds() const { return bounds_; }
+    virtual bool KeepsLegacyOptions() const { return false; }
+
+    int32_t ColorCount() const { return static_cast<int32_t>(colors_.size()); }
+    bool DrawState() const { return drawState_ != 0; }
+    const platform::Rect& ScaleRect() const { return scale_; }
+    const platform::Rect& ReferenceScaleRect() const { return scaleReference_; }
+
+protected:
+    // Stores the class defaults in the colour table (constructors of derived classes call it
+    // once their GetDefaultColor is in place).
+    void ApplyDefaultColors();
+
+    platform::Rect bounds_;
+
+private:
+    platform::Rect scale_;
+    platform::Rect scaleReference_;
+    int32_t colorsBefore11_;
+    std::vector<uint32_t> colors_;
+    int32_t drawState_ = 0;
+};
+
+} // namespace vorn

@@ -1,0 +1,28 @@
+#include "core/VornInterface.h"
+
+#include "core/ObjectExchangeContext.h"
+
+namespace vorn {
+
+VORN_IMPLEMENT_ABSTRACT_CLASS(IVornInterface, CVornObject)
+
+void IVornInterface::CopyFrom(const CVornObject& source, CVornObject* previousPeer,
+                              CloneMap* cloneMap) {
+    CVornObject::CopyFrom(source, previousPeer, cloneMap);
+    const auto* other = dynamic_cast<const IVornInterface*>(&source);
+    if (!other)
+        return;
+    // The copied reference is given back at once: the owner pointer holds none.
+    Ref<CVornObject> owner;
+    CopyObjectRef(other->owner_, owner, nullptr, cloneMap);
+    owner_ = owner.Get();
+}
+
+void IVornInterface::DoPropExchange(CObjectExchangeContext& context) {
+    CVornObject::DoPropExchange(context);
+    Ref<CVornObject> owner(owner_);
+    context.ExchangeObjectRef("Owner", owner, &CVornObject::kRuntimeClass);
+    owner_ = owner.Get();
+}
+
+} // namespace vorn
