@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 
 namespace vorn::platform {
 namespace {
@@ -146,7 +145,10 @@ std::optional<std::string_view> FindMessage(uint32_t id) { return Find(kMessages
 std::string_view LoadMessage(uint32_t id) { return FindMessage(id).value_or(std::string_view{}); }
 
 std::optional<std::string_view> FindNumberedErrorText(int32_t number) {
-    const uint32_t key = static_cast<uint32_t>(std::abs(number)) & 0xFFFF;
+    // Negated in unsigned arithmetic so that the most negative number has a magnitude too.
+    const uint32_t magnitude =
+        number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
+    const uint32_t key = magnitude & 0xFFFF;
     return Find(kNumberedErrors, key);
 }
 

@@ -24,8 +24,14 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-// Round half to even, as the platform's integer conversions do.
-double RoundHalfEven(double value) { return std::nearbyint(value); }
+// Round half to even, as the platform's integer conversions do, whatever rounding mode the
+// caller has set (std::round always rounds halves away from zero).
+double RoundHalfEven(double value) {
+    const double rounded = std::round(value);
+    if (std::fabs(rounded - value) == 0.5)
+        return 2.0 * std::round(value / 2.0);
+    return rounded;
+}
 
 HResult ToInteger(double value, double min, double max, int64_t& result) {
     if (!std::isfinite(value))
@@ -437,8 +443,26 @@ SafeArray* Variant::GetArray() const {
     return array_.get();
 }
 
+Variant Variant::ReferencedValue() const {
+    switch (type_ & ~VT_BYREF) {
+    case VT_I2: return I2(GetI2());
+    case VT_I4: return I4(GetI4());
+    case VT_R4: return R4(GetR4());
+    case VT_R8: return R8(GetR8());
+    case VT_BSTR: return String(GetString());
+    default: WrongType("a by-reference scalar");
+    }
+}
+
 HResult Variant::ChangeType(Variant& result, VarType target) const {
-    const Variant& source = Dereferenced();
+    // A by-reference scalar changes like the value it refers to; the copy is only made then.
+    Variant referencedValue;
+    const Variant* dereferenced = &Dereferenced();
+    if (dereferenced->IsByRef() && !dereferenced->IsArray()) {
+        referencedValue = dereferenced->ReferencedValue();
+        dereferenced = &referencedValue;
+    }
+    const Variant& source = *dereferenced;
     if (source.IsArray() || target == VT_EMPTY)
         return kScodeTypeMismatch;
     if (source.type_ == VT_NULL)

@@ -115,6 +115,8 @@ public:
 private:
     void Clear();
     void CopyFrom(const Variant& other);
+    // The value of a by-reference scalar as a variant of its own.
+    Variant ReferencedValue() const;
 
     uint16_t type_ = VT_EMPTY;
     union {
