@@ -1,0 +1,97 @@
+#pragma once
+
+#include <EGL/egl.h>
+
+#include <memory>
+#include <string>
+
+namespace vorn::platform {
+
+class EglDisplay;
+
+// Bits per channel of the buffers a context draws into.
+struct GlPixelFormat {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    int alpha = 0;
+    int depth = 0;
+    int stencil = 0;
+};
+
+// An OpenGL context made through EGL together with the surface it draws into: the platform half of
+// a render target. Render targets own one each and make it current for their drawing passes.
+class GlContext {
+public:
+    GlContext(const GlContext&) = delete;
+    GlContext& operator=(const GlContext&) = delete;
+    // Makes no context current if this one is, then destroys the context and its surface.
+    virtual ~GlContext();
+
+    // Binds the context (and its drawing buffers) to the calling thread.
+    bool MakeCurrent();
+    bool IsCurrent() const;
+    // Leaves the thread with no current context, if this one is current; otherwise does nothing.
+    void ReleaseCurrent();
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    const GlPixelFormat& PixelFormat() const { return m_format; }
+    // The GL_RENDERER string ("llvmpipe (LLVM 15.0.6, 256 bits)").
+    const std::string& Renderer() const { return m_renderer; }
+
+protected:
+    GlContext(std::shared_ptr<EglDisplay> display, EGLContext context, EGLSurface surface);
+
+    // Runs after every successful bind; off-screen contexts bind their framebuffer here.
+    virtual void OnMadeCurrent() {}
+
+    EGLDisplay DisplayHandle() const;
+    EGLSurface Surface() const { return m_surface; }
+    void SetSize(int width, int height);
+    void SetPixelFormat(const GlPixelFormat& format) { m_format = format; }
+    // Reads GL_RENDERER; the context must be current.
+    void QueryRenderer();
+
+private:
+    std::shared_ptr<EglDisplay> m_display;
+    EGLContext m_context;
+    EGLSurface m_surface;
+    int m_width = 0;
+    int m_height = 0;
+    GlPixelFormat m_format;
+    std::string m_renderer;
+};
+
+// Makes a context current for one scope and gives the thread back the context (or none) that was
+// current before.
+class GlCurrentScope {
+public:
+    explicit GlCurrentScope(GlContext& context);
+    ~GlCurrentScope();
+    GlCurrentScope(const GlCurrentScope&) = delete;
+    GlCurrentScope& operator=(const GlCurrentScope&) = delete;
+
+    // False when the context could not be made current; GL calls in the scope then must not run.
+    bool IsActive() const { return m_active; }
+
+private:
+    EGLDisplay m_previousDisplay;
+    EGLSurface m_previousDraw;
+    EGLSurface m_previousRead;
+    EGLContext m_previousContext;
+    bool m_active;
+};
+
+// Which kind of target a context was wanted for; each kind reports its first failure only.
+enum class GlTargetKind { Offscreen, Window };
+
+// The message for a context that could not be made: names EGL, the target, the cause and the
+// renderer (the GL renderer when a context existed, else the EGL implementation, else "none").
+std::string DescribeGlFailure(GlTargetKind kind, const std::string& cause,
+                              const std::string& renderer);
+// Writes DescribeGlFailure to stderr the first time a kind fails in this process; later failures of
+// the same kind stay silent so that a repainting view does not flood the log. True when written.
+bool ReportGlFailure(GlTargetKind kind, const std::string& cause, const std::string& renderer);
+
+} // namespace vorn::platform
