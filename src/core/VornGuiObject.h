@@ -31,6 +31,8 @@ public:
     virtual void SetBounds(const platform::Rect& rect) { bounds_ = rect; }
     virtual platform::Rect GetBounds() const { return bounds_; }
     virtual bool KeepsLegacyOptions() const { return false; }
+    // A child decoration's colour `index` changed.
+    virtual void OnChildColorChanged(CVornGuiObject& child, int32_t index) {}
 
     int32_t ColorCount() const { return static_cast<int32_t>(colors_.size()); }
     bool DrawState() const { return drawState_ != 0; }
