@@ -1,5 +1,7 @@
 #include "platform/automation/Variant.h"
 
+#include "platform/automation/DateTime.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -74,7 +76,11 @@ HResult DoubleToType(double value, VarType target, Variant& result) {
     HResult status = 0;
     switch (target) {
     case VT_R8: result = Variant::R8(value); return 0;
-    case VT_DATE: result = Variant::Date(value); return 0;
+    case VT_DATE:
+        if (!IsDateInRange(value))
+            return kScodeOverflow;
+        result = Variant::Date(value);
+        return 0;
     case VT_R4:
         if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
             return kScodeOverflow;
@@ -119,6 +125,26 @@ HResult DoubleToType(double value, VarType target, Variant& result) {
         return status;
     default: return kScodeTypeMismatch;
     }
+}
+
+// Date text first; a number text is a day count.
+HResult TextToDate(const std::string& text, Variant& result) {
+    if (const std::optional<double> date = ParseDateTime(text)) {
+        result = Variant::Date(*date);
+        return 0;
+    }
+    double days = 0.0;
+    if (const HResult status = VarR8FromStr(text, days); status < 0)
+        return status;
+    return DoubleToType(days, VT_DATE, result);
+}
+
+HResult DateToText(double date, Variant& result) {
+    const std::optional<std::string> text = FormatDateTime(date);
+    if (!text)
+        return kScodeOverflow;
+    result = Variant::String(*text);
+    return 0;
 }
 
 } // namespace
@@ -471,7 +497,11 @@ HResult Variant::ChangeType(Variant& result, VarType target) const {
         result = source;
         return 0;
     }
+    if (source.type_ == VT_BSTR && target == VT_DATE)
+        return TextToDate(source.GetString(), result);
     if (target == VT_BSTR) {
+        if (source.type_ == VT_DATE)
+            return DateToText(source.GetDate(), result);
         if (source.type_ == VT_EMPTY)
             return result = String(""), 0;
         if (source.type_ == VT_BOOL)
