@@ -127,36 +127,36 @@ bool FontKeyLess::operator()(const FontKey& a, const FontKey& b) const {
            std::tie(b.italic, b.bold, b.underline, b.strikeOut);
 }
 
-Font3D::Font3D() : m_orientation(kIdentity) {}
+Font3D::Font3D() : orientation_(kIdentity) {}
 
 Font3D::~Font3D() = default;
 
 void Font3D::SelectFont(const LogicalFont& font) {
-    if (!m_hasCurrentFont || !SameKey(font, m_currentFont))
+    if (!hasCurrentFont_ || !SameKey(font, currentFont_))
         ReleaseDeviceFont();
-    m_currentFont = font;
-    m_hasCurrentFont = true;
+    currentFont_ = font;
+    hasCurrentFont_ = true;
 
     const FontKey key = FontKey::Of(font);
-    auto found = m_cache.find(key);
-    if (found == m_cache.end()) {
-        if (m_cache.size() >= kMaxFonts)
+    auto found = cache_.find(key);
+    if (found == cache_.end()) {
+        if (cache_.size() >= kMaxFonts)
             EvictLeastRecentlyUsed();
-        found = m_cache.emplace(key, FontEntry{}).first;
+        found = cache_.emplace(key, FontEntry{}).first;
     }
-    m_currentEntry = &found->second;
-    m_currentEntry->lastUse = ++m_useCounter;
-    m_scale = font.pointSize * 0.01;
+    currentEntry_ = &found->second;
+    currentEntry_->lastUse = ++useCounter_;
+    scale_ = font.pointSize * 0.01;
 }
 
 void Font3D::EvictLeastRecentlyUsed() {
-    const auto oldest = std::min_element(m_cache.begin(), m_cache.end(), [](auto& a, auto& b) {
+    const auto oldest = std::min_element(cache_.begin(), cache_.end(), [](auto& a, auto& b) {
         return a.second.lastUse < b.second.lastUse;
     });
-    if (&oldest->second == m_currentEntry)
-        m_currentEntry = nullptr;
+    if (&oldest->second == currentEntry_)
+        currentEntry_ = nullptr;
     DeleteLists(oldest->second);
-    m_cache.erase(oldest);
+    cache_.erase(oldest);
 }
 
 void Font3D::DeleteLists(const FontEntry& entry) {
@@ -166,59 +166,59 @@ void Font3D::DeleteLists(const FontEntry& entry) {
 }
 
 void Font3D::ClearCache() {
-    for (const auto& [key, entry] : m_cache)
+    for (const auto& [key, entry] : cache_)
         DeleteLists(entry);
-    m_cache.clear();
-    m_currentEntry = nullptr;
+    cache_.clear();
+    currentEntry_ = nullptr;
 }
 
 void Font3D::ReleaseDeviceFont() {
-    m_deviceFont.reset();
+    deviceFont_.reset();
 }
 
 void Font3D::SetOrientation(int flags, const Vector3D& direction, const Vector3D& normal,
                             const Vector3D& offset) {
-    m_flags = flags;
-    m_direction = direction;
-    m_normal = normal;
-    m_offset = offset;
-    m_width = 0;
-    m_height = 0;
+    flags_ = flags;
+    direction_ = direction;
+    normal_ = normal;
+    offset_ = offset;
+    width_ = 0;
+    height_ = 0;
 
-    m_up = Normalised(Cross(m_normal, m_direction));
-    if (Dot(m_direction, m_normal) != 0)
-        m_normal = Cross(m_direction, m_up);
+    up_ = Normalised(Cross(normal_, direction_));
+    if (Dot(direction_, normal_) != 0)
+        normal_ = Cross(direction_, up_);
 
-    const std::array<std::array<double, 3>, 3> rows{{{m_direction.x, m_direction.y, m_direction.z},
-                                                     {m_up.x, m_up.y, m_up.z},
-                                                     {m_normal.x, m_normal.y, m_normal.z}}};
+    const std::array<std::array<double, 3>, 3> rows{{{direction_.x, direction_.y, direction_.z},
+                                                     {up_.x, up_.y, up_.z},
+                                                     {normal_.x, normal_.y, normal_.z}}};
     const auto inverse = Invert(rows);
-    m_orientation = kIdentity;
+    orientation_ = kIdentity;
     // A degenerate frame (direction along the normal) keeps the glyphs in the plane z = 0.
     if (!inverse)
         return;
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
-            m_orientation[column * 4 + row] = (*inverse)[row][column];
+            orientation_[column * 4 + row] = (*inverse)[row][column];
 }
 
 const Glyph* Font3D::GetGlyph(char32_t character) {
-    if (!m_currentEntry)
+    if (!currentEntry_)
         return nullptr;
-    const auto found = m_currentEntry->glyphs.find(character);
-    if (found != m_currentEntry->glyphs.end())
+    const auto found = currentEntry_->glyphs.find(character);
+    if (found != currentEntry_->glyphs.end())
         return &found->second;
 
-    if (!m_deviceFont)
-        m_deviceFont = platform::FontFace::Open(m_currentFont.faceName, m_currentFont.bold,
-                                                m_currentFont.italic);
-    if (!m_deviceFont)
+    if (!deviceFont_)
+        deviceFont_ =
+            platform::FontFace::Open(currentFont_.faceName, currentFont_.bold, currentFont_.italic);
+    if (!deviceFont_)
         return nullptr;
 
     Glyph glyph;
     glyph.displayList = glGenLists(1);
     if (glyph.displayList != 0) {
-        const std::optional<platform::GlyphOutline> outline = m_deviceFont->Outline(character);
+        const std::optional<platform::GlyphOutline> outline = deviceFont_->Outline(character);
         if (!outline) {
             glDeleteLists(glyph.displayList, 1);
             return nullptr;
@@ -229,7 +229,7 @@ const Glyph* Font3D::GetGlyph(char32_t character) {
         glyph.advance = outline->advance;
         glyph.height = outline->blackBoxHeight;
     }
-    return &m_currentEntry->glyphs.emplace(character, glyph).first->second;
+    return &currentEntry_->glyphs.emplace(character, glyph).first->second;
 }
 
 void Font3D::DrawText(const std::string& text, const Vector3D& position, const OxilColor& colour) {
@@ -248,50 +248,50 @@ void Font3D::DrawText(const std::string& text, const Vector3D& position, const O
             break;
         glyphs.push_back(glyph);
         advance += glyph->advance;
-        height = std::max(height, glyph->height * m_scale);
+        height = std::max(height, glyph->height * scale_);
     }
-    m_width = std::max(m_width, advance * m_scale);
-    m_height = std::max(m_height, height);
+    width_ = std::max(width_, advance * scale_);
+    height_ = std::max(height_, height);
 
     double dx = 0;
     double dy = 0;
-    if (m_flags & kAlignHang)
-        dy -= m_height;
-    if (m_flags & kAlignMiddle)
-        dy -= m_height / 2;
-    if (m_flags & kAlignCentre)
-        dx -= m_width / 2;
-    if (m_flags & kAlignEnd)
-        dx -= m_width;
-    Vector3D pen = position + m_direction * dx + m_up * dy + m_offset;
+    if (flags_ & kAlignHang)
+        dy -= height_;
+    if (flags_ & kAlignMiddle)
+        dy -= height_ / 2;
+    if (flags_ & kAlignCentre)
+        dx -= width_ / 2;
+    if (flags_ & kAlignEnd)
+        dx -= width_;
+    Vector3D pen = position + direction_ * dx + up_ * dy + offset_;
 
     glMatrixMode(GL_MODELVIEW);
     for (const Glyph* glyph : glyphs) {
         {
             const MatrixScope scope;
             glTranslated(pen.x, pen.y, pen.z);
-            glScaled(m_scale, m_scale, m_scale);
-            glMultMatrixd(m_orientation.data());
+            glScaled(scale_, scale_, scale_);
+            glMultMatrixd(orientation_.data());
             if (glyph->displayList != 0)
                 glCallList(glyph->displayList);
         }
-        pen = pen + m_direction * (glyph->advance * m_scale);
+        pen = pen + direction_ * (glyph->advance * scale_);
     }
 }
 
 bool Font3D::IsCached(const LogicalFont& font) const {
-    return m_cache.find(FontKey::Of(font)) != m_cache.end();
+    return cache_.find(FontKey::Of(font)) != cache_.end();
 }
 
 const Glyph* Font3D::CachedGlyph(char32_t character) const {
-    if (!m_currentEntry)
+    if (!currentEntry_)
         return nullptr;
-    const auto found = m_currentEntry->glyphs.find(character);
-    return found == m_currentEntry->glyphs.end() ? nullptr : &found->second;
+    const auto found = currentEntry_->glyphs.find(character);
+    return found == currentEntry_->glyphs.end() ? nullptr : &found->second;
 }
 
 std::string Font3D::DeviceFontFamily() const {
-    return m_deviceFont ? m_deviceFont->Family() : std::string();
+    return deviceFont_ ? deviceFont_->Family() : std::string();
 }
 
 } // namespace vorn

@@ -79,8 +79,8 @@ public:
     // Draws a UTF-8 string; bytes that are not UTF-8 stand for the Latin-1 characters.
     void DrawText(const std::string& text, const Vector3D& position, const OxilColor& colour);
     // Extent of the texts drawn since the last SetOrientation, in plot-box units (maxima).
-    double TextWidth() const { return m_width; }
-    double TextHeight() const { return m_height; }
+    double TextWidth() const { return width_; }
+    double TextHeight() const { return height_; }
 
     // Closes the face that outlines are read from (the end of every drawing pass).
     void ReleaseDeviceFont();
@@ -89,13 +89,13 @@ public:
     void ClearCache();
 
     // Plot-box units per em of the selected font: its point size x 0.01.
-    double Scale() const { return m_scale; }
-    int AlignmentFlags() const { return m_flags; }
+    double Scale() const { return scale_; }
+    int AlignmentFlags() const { return flags_; }
     // Column-major; columns d, u, n for an orthonormal frame.
-    const std::array<double, 16>& OrientationMatrix() const { return m_orientation; }
-    const Vector3D& Up() const { return m_up; }
-    const Vector3D& Normal() const { return m_normal; }
-    std::size_t CachedFontCount() const { return m_cache.size(); }
+    const std::array<double, 16>& OrientationMatrix() const { return orientation_; }
+    const Vector3D& Up() const { return up_; }
+    const Vector3D& Normal() const { return normal_; }
+    std::size_t CachedFontCount() const { return cache_.size(); }
     bool IsCached(const LogicalFont& font) const;
     // The selected font's glyph for a character if it has been built, else null.
     const Glyph* CachedGlyph(char32_t character) const;
@@ -114,21 +114,21 @@ private:
     // Null when the glyph cannot be made: no font selected, no face, or an unreadable outline.
     const Glyph* GetGlyph(char32_t character);
 
-    std::int32_t m_useCounter = 0;
-    double m_scale = 0.0;
-    Vector3D m_normal{0, 0, 1};
-    Vector3D m_direction{1, 0, 0};
-    Vector3D m_up{0, 1, 0};
-    Vector3D m_offset;
-    double m_width = 0.0;
-    double m_height = 0.0;
-    std::array<double, 16> m_orientation;
-    std::unique_ptr<platform::FontFace> m_deviceFont;
-    int m_flags = kAlignDefault;
-    LogicalFont m_currentFont;
-    bool m_hasCurrentFont = false;
-    Cache m_cache;
-    FontEntry* m_currentEntry = nullptr;
+    std::int32_t useCounter_ = 0;
+    double scale_ = 0.0;
+    Vector3D normal_{0, 0, 1};
+    Vector3D direction_{1, 0, 0};
+    Vector3D up_{0, 1, 0};
+    Vector3D offset_;
+    double width_ = 0.0;
+    double height_ = 0.0;
+    std::array<double, 16> orientation_;
+    std::unique_ptr<platform::FontFace> deviceFont_;
+    int flags_ = kAlignDefault;
+    LogicalFont currentFont_;
+    bool hasCurrentFont_ = false;
+    Cache cache_;
+    FontEntry* currentEntry_ = nullptr;
 };
 
 } // namespace vorn

@@ -50,17 +50,17 @@ void CALLBACK OnError(GLenum, void* user) {
 
 class Tessellator {
 public:
-    Tessellator() : m_tess(gluNewTess()) {}
+    Tessellator() : tess_(gluNewTess()) {}
     ~Tessellator() {
-        if (m_tess)
-            gluDeleteTess(m_tess);
+        if (tess_)
+            gluDeleteTess(tess_);
     }
     Tessellator(const Tessellator&) = delete;
     Tessellator& operator=(const Tessellator&) = delete;
-    GLUtesselator* get() const { return m_tess; }
+    GLUtesselator* get() const { return tess_; }
 
 private:
-    GLUtesselator* m_tess;
+    GLUtesselator* tess_;
 };
 
 using Callback = void(CALLBACK*)();

@@ -64,15 +64,15 @@ std::shared_ptr<EglDisplay> EglDisplay::Open(EGLenum platform, void* nativeDispl
 EglDisplay::~EglDisplay() {
     DisplayRegistry& registry = Registry();
     const std::lock_guard lock(registry.mutex);
-    if (--registry.users[m_handle] > 0)
+    if (--registry.users[handle_] > 0)
         return;
-    registry.users.erase(m_handle);
-    eglTerminate(m_handle);
+    registry.users.erase(handle_);
+    eglTerminate(handle_);
 }
 
 std::string EglDisplay::Description() const {
-    const char* vendor = eglQueryString(m_handle, EGL_VENDOR);
-    const char* version = eglQueryString(m_handle, EGL_VERSION);
+    const char* vendor = eglQueryString(handle_, EGL_VENDOR);
+    const char* version = eglQueryString(handle_, EGL_VERSION);
     return std::string(vendor ? vendor : "unknown vendor") + " EGL " +
            (version ? version : "unknown version");
 }
@@ -84,18 +84,18 @@ EGLConfig EglDisplay::ChooseConfig(EGLint surfaceType, EGLint alphaBits, EGLint 
                              EGL_DEPTH_SIZE,   24,          EGL_STENCIL_SIZE,    8,
                              EGL_NONE};
     EGLint count = 0;
-    if (!eglChooseConfig(m_handle, wanted, nullptr, 0, &count) || count <= 0)
+    if (!eglChooseConfig(handle_, wanted, nullptr, 0, &count) || count <= 0)
         return nullptr;
     std::vector<EGLConfig> configs(static_cast<size_t>(count));
-    eglChooseConfig(m_handle, wanted, configs.data(), count, &count);
+    eglChooseConfig(handle_, wanted, configs.data(), count, &count);
     for (const EGLConfig config : configs) {
-        const bool exactColour = ConfigAttrib(m_handle, config, EGL_RED_SIZE) == 8 &&
-                                 ConfigAttrib(m_handle, config, EGL_GREEN_SIZE) == 8 &&
-                                 ConfigAttrib(m_handle, config, EGL_BLUE_SIZE) == 8 &&
-                                 ConfigAttrib(m_handle, config, EGL_ALPHA_SIZE) == alphaBits;
+        const bool exactColour = ConfigAttrib(handle_, config, EGL_RED_SIZE) == 8 &&
+                                 ConfigAttrib(handle_, config, EGL_GREEN_SIZE) == 8 &&
+                                 ConfigAttrib(handle_, config, EGL_BLUE_SIZE) == 8 &&
+                                 ConfigAttrib(handle_, config, EGL_ALPHA_SIZE) == alphaBits;
         if (!exactColour)
             continue;
-        if (visualId != 0 && ConfigAttrib(m_handle, config, EGL_NATIVE_VISUAL_ID) != visualId)
+        if (visualId != 0 && ConfigAttrib(handle_, config, EGL_NATIVE_VISUAL_ID) != visualId)
             continue;
         return config;
     }
@@ -107,7 +107,7 @@ EGLContext EglDisplay::CreateContext(EGLConfig config) const {
         return EGL_NO_CONTEXT;
     const EGLint attributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                  EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
-    return eglCreateContext(m_handle, config, EGL_NO_CONTEXT, attributes);
+    return eglCreateContext(handle_, config, EGL_NO_CONTEXT, attributes);
 }
 
 std::string EglErrorName(EGLint code) {

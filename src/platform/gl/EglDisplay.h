@@ -21,7 +21,7 @@ public:
     EglDisplay& operator=(const EglDisplay&) = delete;
     ~EglDisplay();
 
-    EGLDisplay Handle() const { return m_handle; }
+    EGLDisplay Handle() const { return handle_; }
     // Vendor and version, naming the implementation in failure reports ("Mesa Project EGL 1.5").
     std::string Description() const;
 
@@ -35,11 +35,11 @@ public:
     EGLContext CreateContext(EGLConfig config) const;
 
 private:
-    explicit EglDisplay(EGLDisplay handle) : m_handle(handle) {}
+    explicit EglDisplay(EGLDisplay handle) : handle_(handle) {}
     static std::shared_ptr<EglDisplay> Open(EGLenum platform, void* nativeDisplay,
                                             std::string& error);
 
-    EGLDisplay m_handle;
+    EGLDisplay handle_;
 };
 
 // "EGL_BAD_MATCH" and friends, for messages.

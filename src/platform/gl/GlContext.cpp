@@ -11,58 +11,58 @@
 namespace vorn::platform {
 
 GlContext::GlContext(std::shared_ptr<EglDisplay> display, EGLContext context, EGLSurface surface)
-    : m_display(std::move(display)), m_context(context), m_surface(surface) {}
+    : display_(std::move(display)), context_(context), surface_(surface) {}
 
 GlContext::~GlContext() {
     ReleaseCurrent();
-    if (m_surface != EGL_NO_SURFACE)
-        eglDestroySurface(m_display->Handle(), m_surface);
-    eglDestroyContext(m_display->Handle(), m_context);
+    if (surface_ != EGL_NO_SURFACE)
+        eglDestroySurface(display_->Handle(), surface_);
+    eglDestroyContext(display_->Handle(), context_);
 }
 
 bool GlContext::MakeCurrent() {
-    if (!eglMakeCurrent(m_display->Handle(), m_surface, m_surface, m_context))
+    if (!eglMakeCurrent(display_->Handle(), surface_, surface_, context_))
         return false;
     OnMadeCurrent();
     return true;
 }
 
 bool GlContext::IsCurrent() const {
-    return eglGetCurrentContext() == m_context;
+    return eglGetCurrentContext() == context_;
 }
 
 void GlContext::ReleaseCurrent() {
     if (IsCurrent())
-        eglMakeCurrent(m_display->Handle(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglMakeCurrent(display_->Handle(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
 EGLDisplay GlContext::DisplayHandle() const {
-    return m_display->Handle();
+    return display_->Handle();
 }
 
 void GlContext::SetSize(int width, int height) {
-    m_width = width;
-    m_height = height;
+    width_ = width;
+    height_ = height;
 }
 
 void GlContext::QueryRenderer() {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    m_renderer = renderer ? renderer : "";
+    renderer_ = renderer ? renderer : "";
 }
 
 GlCurrentScope::GlCurrentScope(GlContext& context)
-    : m_previousDisplay(eglGetCurrentDisplay()), m_previousDraw(eglGetCurrentSurface(EGL_DRAW)),
-      m_previousRead(eglGetCurrentSurface(EGL_READ)), m_previousContext(eglGetCurrentContext()),
-      m_active(context.MakeCurrent()) {}
+    : previousDisplay_(eglGetCurrentDisplay()), previousDraw_(eglGetCurrentSurface(EGL_DRAW)),
+      previousRead_(eglGetCurrentSurface(EGL_READ)), previousContext_(eglGetCurrentContext()),
+      active_(context.MakeCurrent()) {}
 
 GlCurrentScope::~GlCurrentScope() {
-    if (m_previousContext == EGL_NO_CONTEXT) {
+    if (previousContext_ == EGL_NO_CONTEXT) {
         const EGLDisplay current = eglGetCurrentDisplay();
         if (current != EGL_NO_DISPLAY)
             eglMakeCurrent(current, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         return;
     }
-    eglMakeCurrent(m_previousDisplay, m_previousDraw, m_previousRead, m_previousContext);
+    eglMakeCurrent(previousDisplay_, previousDraw_, previousRead_, previousContext_);
 }
 
 namespace {

@@ -34,11 +34,11 @@ public:
     // Leaves the thread with no current context, if this one is current; otherwise does nothing.
     void ReleaseCurrent();
 
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
-    const GlPixelFormat& PixelFormat() const { return m_format; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const GlPixelFormat& PixelFormat() const { return format_; }
     // The GL_RENDERER string ("llvmpipe (LLVM 15.0.6, 256 bits)").
-    const std::string& Renderer() const { return m_renderer; }
+    const std::string& Renderer() const { return renderer_; }
 
 protected:
     GlContext(std::shared_ptr<EglDisplay> display, EGLContext context, EGLSurface surface);
@@ -47,20 +47,20 @@ protected:
     virtual void OnMadeCurrent() {}
 
     EGLDisplay DisplayHandle() const;
-    EGLSurface Surface() const { return m_surface; }
+    EGLSurface Surface() const { return surface_; }
     void SetSize(int width, int height);
-    void SetPixelFormat(const GlPixelFormat& format) { m_format = format; }
+    void SetPixelFormat(const GlPixelFormat& format) { format_ = format; }
     // Reads GL_RENDERER; the context must be current.
     void QueryRenderer();
 
 private:
-    std::shared_ptr<EglDisplay> m_display;
-    EGLContext m_context;
-    EGLSurface m_surface;
-    int m_width = 0;
-    int m_height = 0;
-    GlPixelFormat m_format;
-    std::string m_renderer;
+    std::shared_ptr<EglDisplay> display_;
+    EGLContext context_;
+    EGLSurface surface_;
+    int width_ = 0;
+    int height_ = 0;
+    GlPixelFormat format_;
+    std::string renderer_;
 };
 
 // Makes a context current for one scope and gives the thread back the context (or none) that was
@@ -73,14 +73,14 @@ public:
     GlCurrentScope& operator=(const GlCurrentScope&) = delete;
 
     // False when the context could not be made current; GL calls in the scope then must not run.
-    bool IsActive() const { return m_active; }
+    bool IsActive() const { return active_; }
 
 private:
-    EGLDisplay m_previousDisplay;
-    EGLSurface m_previousDraw;
-    EGLSurface m_previousRead;
-    EGLContext m_previousContext;
-    bool m_active;
+    EGLDisplay previousDisplay_;
+    EGLSurface previousDraw_;
+    EGLSurface previousRead_;
+    EGLContext previousContext_;
+    bool active_;
 };
 
 // Which kind of target a context was wanted for; each kind reports its first failure only.

@@ -105,20 +105,20 @@ std::unique_ptr<OffscreenGlContext> OffscreenGlContext::Create(int width, int he
 }
 
 OffscreenGlContext::~OffscreenGlContext() {
-    if (m_framebuffer == 0)
+    if (framebuffer_ == 0)
         return;
     const GlCurrentScope scope(*this);
     if (!scope.IsActive())
         return;
     Fbo().bindFramebuffer(GL_FRAMEBUFFER, 0);
-    Fbo().deleteFramebuffers(1, &m_framebuffer);
-    const GLuint buffers[] = {m_colourBuffer, m_depthStencilBuffer};
+    Fbo().deleteFramebuffers(1, &framebuffer_);
+    const GLuint buffers[] = {colourBuffer_, depthStencilBuffer_};
     Fbo().deleteRenderbuffers(2, buffers);
 }
 
 void OffscreenGlContext::OnMadeCurrent() {
-    if (m_framebuffer != 0)
-        Fbo().bindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    if (framebuffer_ != 0)
+        Fbo().bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
 }
 
 bool OffscreenGlContext::AllocateBuffers(int width, int height, std::string& error) {
@@ -130,22 +130,22 @@ bool OffscreenGlContext::AllocateBuffers(int width, int height, std::string& err
         return false;
     }
     const FramebufferCalls& fbo = Fbo();
-    if (m_framebuffer == 0) {
-        fbo.genFramebuffers(1, &m_framebuffer);
-        fbo.genRenderbuffers(1, &m_colourBuffer);
-        fbo.genRenderbuffers(1, &m_depthStencilBuffer);
+    if (framebuffer_ == 0) {
+        fbo.genFramebuffers(1, &framebuffer_);
+        fbo.genRenderbuffers(1, &colourBuffer_);
+        fbo.genRenderbuffers(1, &depthStencilBuffer_);
     }
-    fbo.bindRenderbuffer(GL_RENDERBUFFER, m_colourBuffer);
+    fbo.bindRenderbuffer(GL_RENDERBUFFER, colourBuffer_);
     fbo.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    fbo.bindRenderbuffer(GL_RENDERBUFFER, m_depthStencilBuffer);
+    fbo.bindRenderbuffer(GL_RENDERBUFFER, depthStencilBuffer_);
     fbo.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     fbo.bindRenderbuffer(GL_RENDERBUFFER, 0);
 
-    fbo.bindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    fbo.bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     fbo.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                m_colourBuffer);
+                                colourBuffer_);
     fbo.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                m_depthStencilBuffer);
+                                depthStencilBuffer_);
     const GLenum status = fbo.checkFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE || glGetError() != GL_NO_ERROR) {
         error = "the framebuffer of " + SizeText(width, height) + " is incomplete";

@@ -31,9 +31,9 @@ private:
     void OnMadeCurrent() override;
     bool AllocateBuffers(int width, int height, std::string& error);
 
-    unsigned m_framebuffer = 0;
-    unsigned m_colourBuffer = 0;
-    unsigned m_depthStencilBuffer = 0;
+    unsigned framebuffer_ = 0;
+    unsigned colourBuffer_ = 0;
+    unsigned depthStencilBuffer_ = 0;
 };
 
 } // namespace vorn::platform

@@ -26,8 +26,8 @@ std::unique_ptr<X11Window> X11Window::Open(int width, int height, const std::str
 }
 
 X11Window::~X11Window() {
-    XDestroyWindow(m_display, m_window);
-    XCloseDisplay(m_display);
+    XDestroyWindow(display_, window_);
+    XCloseDisplay(display_);
 }
 
 } // namespace vorn::platform

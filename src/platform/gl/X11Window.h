@@ -19,19 +19,19 @@ public:
     X11Window(const X11Window&) = delete;
     X11Window& operator=(const X11Window&) = delete;
 
-    _XDisplay* NativeDisplay() const { return m_display; }
-    unsigned long NativeWindow() const { return m_window; }
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
+    _XDisplay* NativeDisplay() const { return display_; }
+    unsigned long NativeWindow() const { return window_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
 
 private:
     X11Window(_XDisplay* display, unsigned long window, int width, int height)
-        : m_display(display), m_window(window), m_width(width), m_height(height) {}
+        : display_(display), window_(window), width_(width), height_(height) {}
 
-    _XDisplay* m_display;
-    unsigned long m_window;
-    int m_width;
-    int m_height;
+    _XDisplay* display_;
+    unsigned long window_;
+    int width_;
+    int height_;
 };
 
 } // namespace vorn::platform

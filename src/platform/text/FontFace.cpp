@@ -39,7 +39,7 @@ constexpr int kMaxCurveSegments = 64;
 // Collects FreeType's outline decomposition into contours of straight segments, in font units.
 class OutlineFlattener {
 public:
-    explicit OutlineFlattener(GlyphOutline& outline) : m_outline(outline) {}
+    explicit OutlineFlattener(GlyphOutline& outline) : outline_(outline) {}
 
     bool Decompose(FT_Outline& source) {
         FT_Outline_Funcs funcs{};
@@ -61,8 +61,8 @@ private:
     static int MoveTo(const FT_Vector* to, void* user) {
         OutlineFlattener& self = Self(user);
         self.CloseContour();
-        self.m_outline.points.push_back(Point(to));
-        self.m_current = Point(to);
+        self.outline_.points.push_back(Point(to));
+        self.current_ = Point(to);
         return 0;
     }
     static int LineTo(const FT_Vector* to, void* user) {
@@ -71,7 +71,7 @@ private:
     }
     static int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
         OutlineFlattener& self = Self(user);
-        const OutlinePoint p0 = self.m_current;
+        const OutlinePoint p0 = self.current_;
         const OutlinePoint p1 = Point(control);
         const OutlinePoint p2 = Point(to);
         // A quadratic's chord error with n even steps is at most |p0 - 2 p1 + p2| / (4 n^2).
@@ -88,7 +88,7 @@ private:
     static int CubicTo(const FT_Vector* control1, const FT_Vector* control2, const FT_Vector* to,
                        void* user) {
         OutlineFlattener& self = Self(user);
-        const OutlinePoint p0 = self.m_current;
+        const OutlinePoint p0 = self.current_;
         const OutlinePoint p1 = Point(control1);
         const OutlinePoint p2 = Point(control2);
         const OutlinePoint p3 = Point(to);
@@ -116,17 +116,17 @@ private:
     }
 
     void Add(const OutlinePoint& point) {
-        m_current = point;
-        const OutlinePoint& last = m_outline.points.back();
+        current_ = point;
+        const OutlinePoint& last = outline_.points.back();
         if (last.x != point.x || last.y != point.y)
-            m_outline.points.push_back(point);
+            outline_.points.push_back(point);
     }
 
     // Ends the open contour: drops the closing point that repeats the first, and contours too
     // small to enclose anything.
     void CloseContour() {
-        std::vector<OutlinePoint>& points = m_outline.points;
-        const std::size_t begin = m_outline.contourEnds.empty() ? 0 : m_outline.contourEnds.back();
+        std::vector<OutlinePoint>& points = outline_.points;
+        const std::size_t begin = outline_.contourEnds.empty() ? 0 : outline_.contourEnds.back();
         if (points.size() > begin + 1) {
             const OutlinePoint& first = points[begin];
             const OutlinePoint& last = points.back();
@@ -137,17 +137,17 @@ private:
             points.resize(begin);
             return;
         }
-        m_outline.contourEnds.push_back(points.size());
+        outline_.contourEnds.push_back(points.size());
     }
 
-    GlyphOutline& m_outline;
-    OutlinePoint m_current;
+    GlyphOutline& outline_;
+    OutlinePoint current_;
 };
 
 } // namespace
 
 FontFace::FontFace(FontMatch match, std::unique_ptr<FreeType> freeType)
-    : m_match(std::move(match)), m_freeType(std::move(freeType)) {}
+    : match_(std::move(match)), freeType_(std::move(freeType)) {}
 
 FontFace::~FontFace() = default;
 
@@ -171,11 +171,11 @@ std::unique_ptr<FontFace> FontFace::Open(const std::string& family, bool bold, b
 }
 
 int FontFace::UnitsPerEm() const {
-    return m_freeType->face->units_per_EM;
+    return freeType_->face->units_per_EM;
 }
 
 std::optional<GlyphOutline> FontFace::Outline(char32_t character) const {
-    FT_Face face = m_freeType->face;
+    FT_Face face = freeType_->face;
     const FT_UInt index = FT_Get_Char_Index(face, character);
     if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
         return std::nullopt;
@@ -186,12 +186,12 @@ std::optional<GlyphOutline> FontFace::Outline(char32_t character) const {
     const double unitsPerEm = face->units_per_EM;
     FT_Outline& outline = slot->outline;
     double extraAdvance = 0;
-    if (m_match.embolden) {
+    if (match_.embolden) {
         const auto strength = static_cast<FT_Pos>(std::lround(unitsPerEm * kSyntheticBoldStrength));
         FT_Outline_EmboldenXY(&outline, 2 * strength, 2 * strength);
         extraAdvance = 2.0 * strength;
     }
-    if (m_match.slant) {
+    if (match_.slant) {
         FT_Matrix shear{0x10000, static_cast<FT_Fixed>(std::lround(kSyntheticSlant * 0x10000)), 0,
                         0x10000};
         FT_Outline_Transform(&outline, &shear);

@@ -46,8 +46,8 @@ public:
     FontFace& operator=(const FontFace&) = delete;
 
     // The family and style actually opened ("DejaVu Sans", "Bold Oblique").
-    const std::string& Family() const { return m_match.family; }
-    const std::string& Style() const { return m_match.style; }
+    const std::string& Family() const { return match_.family; }
+    const std::string& Style() const { return match_.style; }
     int UnitsPerEm() const;
 
     // The outline of a Unicode character; characters the face lacks give its missing-glyph box.
@@ -58,8 +58,8 @@ private:
     struct FreeType;
     FontFace(FontMatch match, std::unique_ptr<FreeType> freeType);
 
-    FontMatch m_match;
-    std::unique_ptr<FreeType> m_freeType;
+    FontMatch match_;
+    std::unique_ptr<FreeType> freeType_;
 };
 
 } // namespace vorn::platform
