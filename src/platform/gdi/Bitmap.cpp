@@ -21,9 +21,9 @@ int ClampSize(int size) {
 } // namespace
 
 Bitmap::Bitmap(int width, int height)
-    : m_width(ClampSize(width)), m_height(ClampSize(height)),
-      m_stride(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, m_width)),
-      m_data(static_cast<size_t>(m_stride) * m_height, 0) {}
+    : width_(ClampSize(width)), height_(ClampSize(height)),
+      stride_(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width_)),
+      data_(static_cast<size_t>(stride_) * height_, 0) {}
 
 uint32_t Bitmap::Pixel(int x, int y) const {
     if (!Contains(x, y))
@@ -40,9 +40,9 @@ void Bitmap::SetPixel(int x, int y, uint32_t argb) {
 }
 
 void Bitmap::Fill(uint32_t argb) {
-    for (int y = 0; y < m_height; ++y) {
+    for (int y = 0; y < height_; ++y) {
         uint8_t* row = Row(y);
-        for (int x = 0; x < m_width; ++x)
+        for (int x = 0; x < width_; ++x)
             std::memcpy(row + static_cast<size_t>(x) * 4, &argb, sizeof argb);
     }
 }
@@ -52,7 +52,7 @@ bool Bitmap::WritePng(const std::string& path) const {
         return false;
     // Cairo only reads the pixels while writing, so handing it our buffer as mutable is safe.
     const CairoSurfacePtr surface(cairo_image_surface_create_for_data(
-        const_cast<uint8_t*>(m_data.data()), CAIRO_FORMAT_ARGB32, m_width, m_height, m_stride));
+        const_cast<uint8_t*>(data_.data()), CAIRO_FORMAT_ARGB32, width_, height_, stride_));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return false;
     return cairo_surface_write_to_png(surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;

@@ -15,14 +15,14 @@ public:
     // Cleared to transparent black; negative sizes become 0.
     Bitmap(int width, int height);
 
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
     // Bytes per row, as Cairo wants it for this width.
-    int Stride() const { return m_stride; }
-    bool IsEmpty() const { return m_width == 0 || m_height == 0; }
+    int Stride() const { return stride_; }
+    bool IsEmpty() const { return width_ == 0 || height_ == 0; }
 
-    uint8_t* Data() { return m_data.data(); }
-    const uint8_t* Data() const { return m_data.data(); }
+    uint8_t* Data() { return data_.data(); }
+    const uint8_t* Data() const { return data_.data(); }
 
     // Reads outside the image give 0; writes outside it are ignored.
     uint32_t Pixel(int x, int y) const;
@@ -35,14 +35,14 @@ public:
     static std::optional<Bitmap> ReadPng(const std::string& path);
 
 private:
-    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
-    uint8_t* Row(int y) { return m_data.data() + static_cast<size_t>(y) * m_stride; }
-    const uint8_t* Row(int y) const { return m_data.data() + static_cast<size_t>(y) * m_stride; }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    uint8_t* Row(int y) { return data_.data() + static_cast<size_t>(y) * stride_; }
+    const uint8_t* Row(int y) const { return data_.data() + static_cast<size_t>(y) * stride_; }
 
-    int m_width;
-    int m_height;
-    int m_stride;
-    std::vector<uint8_t> m_data;
+    int width_;
+    int height_;
+    int stride_;
+    std::vector<uint8_t> data_;
 };
 
 // An opaque ARGB32 pixel from an OLE colour (0x00BBGGRR).
