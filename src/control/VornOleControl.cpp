@@ -1,0 +1,159 @@
+#include "control/VornOleControl.h"
+
+#include "core/VornControlObjectStatic.h"
+
+#include <utility>
+
+namespace vorn {
+
+bool CVornSimpleOleControl::SetEventFiring(bool enable) {
+    return std::exchange(eventFiringEnabled_, enable);
+}
+
+bool CVornSimpleOleControl::CanFireEvents() const {
+    return eventsAdvised_ && !eventsFrozen_ && eventFiringEnabled_;
+}
+
+void CVornSimpleOleControl::OnFreezeEvents(bool freeze) {
+    freezeCount_ = freeze ? freezeCount_ + 1 : std::max(0, freezeCount_ - 1);
+    eventsFrozen_ = freezeCount_ > 0;
+}
+
+CVornOleControl::~CVornOleControl() {
+    destroying_ = true;
+    if (editCopy_)
+        EndEditCopy();
+    SetRoot(nullptr);
+}
+
+void CVornOleControl::SetRoot(CVornGuiObject* root) { root_ = Ref<CVornGuiObject>(root); }
+
+int32_t CVornOleControl::SetControlState(int32_t value) {
+    return std::exchange(controlState_, value);
+}
+
+void CVornOleControl::OnLiveTreeChanged(bool redraw) {
+    if (buildingEditCopy_ || !root_)
+        return;
+    OnTreeChanged(true, redraw);
+    SetModifiedFlag(true);
+}
+
+void CVornOleControl::OnEditCopyChanged(bool redraw) {
+    editCopyModified_ = true;
+    OnTreeChanged(false, redraw);
+}
+
+void CVornOleControl::BeginEditCopy() {
+    const bool wasBuilding = std::exchange(buildingEditCopy_, true);
+    {
+        const CreationContextScope context(this, true);
+        CloneMap cloneMap;
+        CopyRef(root_, editCopy_, static_cast<CVornGuiObject*>(nullptr), &cloneMap);
+    }
+    editCopyModified_ = false;
+    buildingEditCopy_ = wasBuilding;
+}
+
+void CVornOleControl::EndEditCopy() {
+    if (root_)
+        root_->AttachWrapperToSelf();
+    if (editCopy_ && editCopy_->ReferenceCount() > 1)
+        editCopy_->SetControl(nullptr);
+    editCopy_ = nullptr;
+}
+
+void CVornOleControl::ApplyEditCopy(CVornGuiObject* source) {
+    const bool explicitSource = source != nullptr;
+    if (!source)
+        source = editCopy_.Get();
+    if (!source || (!explicitSource && !editCopyModified_)) {
+        editCopyModified_ = false;
+        BoundPropertyChanged(platform::kDispidUnknown);
+        return;
+    }
+    {
+        const CreationContextScope context(this, false);
+        CloneMap cloneMap;
+        const Ref<CVornGuiObject> oldRoot = root_;
+        Ref<CVornGuiObject> newRoot;
+        CopyRef(Ref<CVornGuiObject>(source), newRoot, oldRoot.Get(), &cloneMap);
+        root_ = newRoot;
+    }
+    const Ref<CVornGuiObject> hiddenEditCopy = std::move(editCopy_);
+    OnLiveTreeChanged(true);
+    editCopy_ = hiddenEditCopy;
+    editCopyModified_ = false;
+    BoundPropertyChanged(platform::kDispidUnknown);
+}
+
+bool CVornOleControl::BuildDefaultTree() {
+    const CreationContextScope context(this, false);
+    Ref<CVornGuiObject> root = CreateDefaultRoot();
+    if (!root)
+        return false;
+    root->InitNew();
+    SetRoot(root.Get());
+    return true;
+}
+
+bool CVornGuiOleControl::SetInvalidationBatching(bool on) {
+    const bool previous = std::exchange(batching_, on);
+    if (previous && !on && batchPending_) {
+        const platform::Rect pending = std::exchange(batchRect_, platform::Rect{});
+        batchPending_ = false;
+        InvalidateRootRect(pending.IsEmpty() ? nullptr : &pending);
+    }
+    return previous;
+}
+
+void CVornGuiOleControl::InvalidateRoot(const platform::Rect* rect) {
+    if (batching_) {
+        const CVornGuiObject* root = GetRoot();
+        const platform::Rect whole = root ? root->GetBounds() : platform::Rect{};
+        batchRect_ = batchRect_.United(rect ? *rect : whole);
+        batchPending_ = true;
+        return;
+    }
+    if (drawing_)
+        return;
+    invalidating_ = true;
+    InvalidateRootRect(rect);
+    invalidating_ = false;
+    batchPending_ = false;
+}
+
+void CVornGuiOleControl::InvalidateRootRect(const platform::Rect* rect) {
+    const CVornGuiObject* root = GetRoot();
+    if (!rect || !root) {
+        InvalidateControl(nullptr);
+        return;
+    }
+    const platform::Rect bounds = root->GetBounds();
+    const platform::Size client = GetControlSize();
+    if (bounds.Width() <= 0 || bounds.Height() <= 0) {
+        InvalidateControl(nullptr);
+        return;
+    }
+    auto mapX = [&](int32_t x) {
+        return static_cast<int32_t>(static_cast<int64_t>(x - bounds.left) * client.cx /
+                                    bounds.Width());
+    };
+    auto mapY = [&](int32_t y) {
+        return static_cast<int32_t>(static_cast<int64_t>(y - bounds.top) * client.cy /
+                                    bounds.Height());
+    };
+    const platform::Rect mapped{mapX(rect->left), mapY(rect->top), mapX(rect->right),
+                                mapY(rect->bottom)};
+    invalidRect_ = invalidRect_.United(mapped);
+    InvalidateControl(&mapped);
+}
+
+void CVornGuiOleControl::OnTreeChanged(bool live, bool redraw) {
+    if (live && redraw) {
+        needsRelayout_ = true;
+        InvalidateControl(nullptr);
+    }
+}
+
+} // namespace vorn

@@ -1,0 +1,120 @@
+#pragma once
+// The three control layers that the control family shares, over the platform control:
+// event gating (CVornSimpleOleControl); the object tree with its edit copy and the change
+// entries (CVornOleControl); invalidation batching and the hand-over of drawing and input to the
+// root object (CVornGuiOleControl).
+#include "core/OwnerControl.h"
+#include "core/VornGuiObject.h"
+#include "platform/control/ControlBase.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vorn {
+
+class CVornSimpleOleControl : public platform::ControlBase, public OwnerControl {
+public:
+    virtual int32_t GetControlVersion() const { return 0x10000; }
+    bool SetEventFiring(bool enable) override;
+    bool CanFireEvents() const override;
+    // The container connected to (or disconnected from) the event interface.
+    void OnEventAdvise(bool advise) { eventsAdvised_ = advise; }
+    // Container freeze nesting; the count never drops below 0.
+    void OnFreezeEvents(bool freeze);
+    bool EventsFrozen() const { return eventsFrozen_; }
+
+private:
+    bool eventsFrozen_ = false;
+    bool eventsAdvised_ = false;
+    bool eventFiringEnabled_ = true;
+    int32_t freezeCount_ = 0;
+};
+
+class CVornOleControl : public CVornSimpleOleControl {
+public:
+    ~CVornOleControl() override;
+
+    // The live root (with an added reference when asked).
+    CVornGuiObject* GetRoot() const override { return root_.Get(); }
+    Ref<CVornGuiObject> GetRoot(bool addReference) const { return root_; }
+    void SetRoot(CVornGuiObject* root);
+    CVornGuiObject* GetEditCopy() const { return editCopy_.Get(); }
+    bool IsReady() const override { return true; }
+    uint32_t TranslateColor(uint32_t oleColor) const override {
+        return ControlBase::TranslateColor(oleColor);
+    }
+    uint32_t GetBackColor() const override { return ControlBase::GetBackColor(); }
+    void BoundPropertyChanged(int32_t dispatchId) override {
+        ControlBase::BoundPropertyChanged(dispatchId);
+    }
+    bool AmbientUserMode() const override { return ControlBase::AmbientUserMode(); }
+    int32_t SetControlState(int32_t value) override;
+    void ReleaseObjectReferences(CVornObject* object) override {}
+
+    void OnLiveTreeChanged(bool redraw) override;
+    void OnEditCopyChanged(bool redraw) override;
+    bool IsEditCopyModified() const { return editCopyModified_; }
+
+    // Deep copy of the live tree for the property pages.
+    virtual void BeginEditCopy();
+    virtual void EndEditCopy();
+    // Copies the edit copy (or `source`) over the live tree.
+    void ApplyEditCopy(CVornGuiObject* source = nullptr);
+
+    // A new root of the control's root class, or null.
+    virtual Ref<CVornGuiObject> CreateDefaultRoot() = 0;
+    // Builds the default tree (the reset form of loading).
+    bool BuildDefaultTree();
+
+protected:
+    virtual void OnTreeChanged(bool live, bool redraw) {}
+
+private:
+    Ref<CVornGuiObject> root_;
+    Ref<CVornGuiObject> editCopy_;
+    bool editCopyModified_ = false;
+    bool buildingEditCopy_ = false;
+    bool destroying_ = false;
+    int32_t controlState_ = 0;
+};
+
+class CVornGuiOleControl : public CVornOleControl {
+public:
+    // Returns the previous state; switching off issues what was collected.
+    bool SetInvalidationBatching(bool on);
+    void InvalidateRoot(const platform::Rect* rect) override;
+    bool NeedsRelayout() const { return needsRelayout_; }
+    bool IsDrawing() const { return drawing_; }
+
+protected:
+    void OnTreeChanged(bool live, bool redraw) override;
+    // Maps a root rectangle onto the client area and invalidates it there.
+    virtual void InvalidateRootRect(const platform::Rect* rect);
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
+
+private:
+    bool needsRelayout_ = false;
+    bool drawing_ = false;
+    bool invalidating_ = false;
+    bool batching_ = false;
+    bool batchPending_ = false;
+    platform::Rect batchRect_;
+    platform::Rect invalidRect_;
+};
+
+// Switches invalidation batching on for its lifetime, so that many invalidations during one
+// input message become one.
+class InvalidationBatchScope {
+public:
+    explicit InvalidationBatchScope(CVornGuiOleControl& control)
+        : control_(control), previous_(control.SetInvalidationBatching(true)) {}
+    ~InvalidationBatchScope() { control_.SetInvalidationBatching(previous_); }
+    InvalidationBatchScope(const InvalidationBatchScope&) = delete;
+    InvalidationBatchScope& operator=(const InvalidationBatchScope&) = delete;
+
+private:
+    CVornGuiOleControl& control_;
+    bool previous_;
+};
+
+} // namespace vorn

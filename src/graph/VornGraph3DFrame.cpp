@@ -1,0 +1,285 @@
+#include "graph/VornGraph3DFrame.h"
+
+#include "core/ObjectExchangeContext.h"
+#include "core/OwnerControl.h"
+#include "platform/automation/AutomationError.h"
+#include "platform/automation/MessageTable.h"
+
+namespace vorn {
+
+VORN_IMPLEMENT_CLASS(CVornGraph3DFrame, CVornGraphFrameBase)
+
+namespace {
+
+constexpr int32_t kFrameColorCount = 5;
+constexpr int32_t kFrameColorsBefore11 = 2;
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kDefaultFill = 0x0000C0;
+
+void ThrowNotInEnumeration() {
+    platform::ThrowErrorById(platform::kScodeIllegalCall, platform::kMsgValueNotInEnumeration);
+}
+
+} // namespace
+
+// Dither stays off by default: every display this component runs on has more than 8 bits per
+// pixel, the depth at or below which dithering is switched on.
+CVornGraph3DFrame::CVornGraph3DFrame() : CVornGraphFrameBase(kFrameColorCount, kFrameColorsBefore11) {
+    options_ |= kOptionImmediateUpdates | kOptionKeyboardMode;
+    ApplyDefaultColors();
+}
+
+uint32_t CVornGraph3DFrame::GetDefaultColor(int32_t index) const {
+    switch (index) {
+    case kPlotAreaColor:
+    case kGraphFrameColor: return 0x8000000F; // system colour: button face
+    case kBackColor: return 0x80000005;       // system colour: window
+    case kGridFrameColor: return kBlack;
+    case kAmbientLightColor: return 0xFFFFFF;
+    default: return kBlack;
+    }
+}
+
+void CVornGraph3DFrame::InitNew() {
+    CVornGraphFrameBase::InitNew();
+    CreateLights();
+    trackMode_ = kTrackZoomPanRotate;
+    view_.SetZoomPanRotate(true);
+    RefreshAxisMappings();
+}
+
+void CVornGraph3DFrame::CreateLights() {
+    lights_ = MakeArray<CVornLights, CVornGFLightArrayEditor>(this);
+    for (int32_t i = 0; i < kLightCount; ++i) {
+        Ref<CVornLight> light = CreateChild<CVornLight>(this);
+        light->SetIndex(i);
+        lights_->Append(light);
+    }
+}
+
+void CVornGraph3DFrame::Refresh(bool full) {
+    view_.SetSceneNeedsRedraw(true);
+    if (full)
+        ClearData(true);
+    else
+        FillDesignData();
+    Invalidate();
+}
+
+Plot3DSurface* CVornGraph3DFrame::AddPlot(int32_t index) {
+    Ref<Plot3DSurface> plot = CreateChild<Plot3DSurface>(this);
+    plot->SetFrame(this);
+    plot->InitNew();
+    GetPlots()->Insert(GetPlots()->ClampIndex(index), plot);
+    if (plotTemplate_)
+        plot->CopyFrom(*plotTemplate_, plotTemplate_.Get(), nullptr);
+    plot->SetName("Plot-" + std::to_string(GetPlots()->GetCount()));
+    if (!InUserMode())
+        FillDesignData();
+    return plot.Get();
+}
+
+CVornAxis* CVornGraph3DFrame::AddAxis(int32_t index, int32_t direction) {
+    Ref<CVornAxis3D> axis = CreateChild<CVornAxis3D>(this);
+    axis->SetDirection(static_cast<AxisDirection>(direction));
+    axis->InitNew();
+    GetAxes()->Insert(GetAxes()->ClampIndex(index), axis);
+    return axis.Get();
+}
+
+void CVornGraph3DFrame::CreatePlotTemplate() {
+    plotTemplate_ = nullptr;
+    Ref<Plot3DSurface> plotTemplate = CreateChild<Plot3DSurface>(this);
+    plotTemplate->SetFrame(this);
+    plotTemplate->InitNew();
+    plotTemplate->SetName("[Template]");
+    for (int32_t direction = kAxisX; direction <= kAxisZ; ++direction)
+        plotTemplate->SetAxis(direction, GetAxis(0, direction));
+    plotTemplate->SetColor(kLineColor, kBlack);
+    plotTemplate->SetColor(kPointColor, kBlack);
+    plotTemplate->SetColor(kFillColor, kDefaultFill);
+    plotTemplate_ = plotTemplate;
+}
+
+void CVornGraph3DFrame::ClearData(bool onlySampleData) {
+    CVornGraphFrameBase::ClearData(onlySampleData);
+    RequestAutoScale();
+}
+
+Plot3DSurface* CVornGraph3DFrame::ChooseTargetPlot() {
+    CVornDataPlots* plots = GetPlots();
+    for (int32_t i = 0; i < plots->GetCount(); ++i)
+        if (auto* plot = plots->GetAt<Plot3DSurface>(i); plot && plot->GetMultiPlot())
+            return plot;
+    auto* added = dynamic_cast<Plot3DSurface*>(plots->EditorAdd(-1));
+    if (!added)
+        platform::ThrowErrorById(platform::kScodeIllegalCall, platform::kMsgAddNotSupported);
+    added->SetOption(kPlotOptionAddedByPlotMethod | kPlotOptionMultiPlot, true);
+    return added;
+}
+
+void CVornGraph3DFrame::SetTrackMode(int32_t mode) {
+    CVornGraphFrameBase::SetTrackMode(mode);
+    view_.SetZoomPanRotate(trackMode_ == kTrackZoomPanRotate);
+}
+
+void CVornGraph3DFrame::SetKeyboardMode(int32_t mode) {
+    if (mode != 0 && mode != 1)
+        ThrowNotInEnumeration();
+    SetOption(kOptionKeyboardMode, mode == 1);
+}
+
+uint32_t CVornGraph3DFrame::GetCaptionColor() const {
+    return GetCaption() ? GetCaption()->GetColor(0) : 0x80000008;
+}
+
+void CVornGraph3DFrame::SetCaptionColor(uint32_t color) {
+    if (GetCaption())
+        GetCaption()->SetColor(0, color);
+}
+
+std::string CVornGraph3DFrame::GetCaptionText() const {
+    const CVornTextImage* text = GetCaption() ? GetCaption()->GetTextImage() : nullptr;
+    return text ? text->GetText() : std::string();
+}
+
+void CVornGraph3DFrame::SetCaptionText(const std::string& text) {
+    if (CVornTextImage* image = GetCaption() ? GetCaption()->GetTextImage() : nullptr)
+        image->SetText(text);
+}
+
+template <class Change> void CVornGraph3DFrame::ChangeView(Change change) {
+    Plot3DViewModel& model = view_.Model();
+    const Plot3DViewModel before = model;
+    change(model);
+    const bool changed =
+        before.GetViewMode() != model.GetViewMode() ||
+        before.GetProjectionStyle() != model.GetProjectionStyle() ||
+        before.GetAutoDistance() != model.GetAutoDistance() ||
+        before.GetDistance() != model.GetDistance() ||
+        before.GetLatitude() != model.GetLatitude() ||
+        before.GetLongitude() != model.GetLongitude() || before.GetCenter().x != model.GetCenter().x ||
+        before.GetCenter().y != model.GetCenter().y || before.GetCenter().z != model.GetCenter().z;
+    if (changed)
+        Changed(true);
+}
+
+void CVornGraph3DFrame::SetProjectionStyle(int32_t style) {
+    if (style != Plot3DViewModel::kOrthographic && style != Plot3DViewModel::kPerspective)
+        ThrowNotInEnumeration();
+    ChangeView([style](Plot3DViewModel& m) { m.SetProjectionStyle(style); });
+}
+
+void CVornGraph3DFrame::SetViewAutoDistance(bool on) {
+    ChangeView([on](Plot3DViewModel& m) { m.SetAutoDistance(on); });
+}
+
+void CVornGraph3DFrame::SetViewDistance(double distance) {
+    ChangeView([distance](Plot3DViewModel& m) { m.SetDistance(distance); });
+}
+
+void CVornGraph3DFrame::SetViewLatitude(double degrees) {
+    ChangeView([degrees](Plot3DViewModel& m) { m.SetLatitude(degrees); });
+}
+
+void CVornGraph3DFrame::SetViewLongitude(double degrees) {
+    ChangeView([degrees](Plot3DViewModel& m) { m.SetLongitude(degrees); });
+}
+
+void CVornGraph3DFrame::SetViewMode(int32_t mode) {
+    if (mode < Plot3DViewModel::kViewXYPlane || mode > Plot3DViewModel::kViewUserDefined)
+        ThrowNotInEnumeration();
+    ChangeView([mode](Plot3DViewModel& m) { m.SetViewMode(mode); });
+}
+
+void CVornGraph3DFrame::SetDefaultView() {
+    view_.Model().SetDefaultView();
+    Changed(true);
+}
+
+void CVornGraph3DFrame::RefreshAxisMappings() {
+    for (int32_t direction = kAxisX; direction <= kAxisZ; ++direction)
+        if (const CVornAxis* axis = GetAxis(0, direction))
+            view_.Model().UpdateAxisMapping(direction, false, false, axis->GetMinimum(),
+                                            axis->GetMaximum());
+}
+
+double CVornGraph3DFrame::GetViewCenter(int32_t direction) {
+    RefreshAxisMappings();
+    const Point3D center = view_.Model().ToData(view_.Model().GetCenter(), true);
+    return direction == kAxisX ? center.x : direction == kAxisY ? center.y : center.z;
+}
+
+void CVornGraph3DFrame::SetViewCenter(int32_t direction, double value) {
+    RefreshAxisMappings();
+    ChangeView([direction, value](Plot3DViewModel& m) {
+        Point3D center = m.ToData(m.GetCenter(), true);
+        (direction == kAxisX ? center.x : direction == kAxisY ? center.y : center.z) = value;
+        m.SetCenter(m.ToUnitCube(center, true));
+    });
+}
+
+void CVornGraph3DFrame::CopyFrom(const CVornObject& source, CVornObject* previousPeer,
+                                 CloneMap* cloneMap) {
+    CVornGraphFrameBase::CopyFrom(source, previousPeer, cloneMap);
+    const auto* other = dynamic_cast<const CVornGraph3DFrame*>(&source);
+    if (!other)
+        return;
+    const auto* previous = dynamic_cast<const CVornGraph3DFrame*>(previousPeer);
+    CopyRef(other->lights_, lights_, previous ? previous->lights_.Get() : nullptr, cloneMap);
+    autoScalePending_ = other->autoScalePending_;
+    graphFrameVisible_ = other->graphFrameVisible_;
+    dither_ = other->dither_;
+    smoothing_ = other->smoothing_;
+    fastDraw_ = other->fastDraw_;
+    acceleration_ = other->acceleration_;
+    lighting_ = other->lighting_;
+    gridXY_ = other->gridXY_;
+    gridXZ_ = other->gridXZ_;
+    gridYZ_ = other->gridYZ_;
+    gridSmoothing_ = other->gridSmoothing_;
+    view_.Model().CopyFrom(other->view_.Model());
+    view_.SetZoomPanRotate(other->view_.ZoomPanRotate());
+    view_.SetSceneNeedsRedraw(true);
+    AfterExchange(false);
+}
+
+void CVornGraph3DFrame::DoPropExchange(CObjectExchangeContext& context) {
+    CVornGraphFrameBase::DoPropExchange(context);
+    context.ExchangeObjectRef("Lights", lights_);
+    context.ExchangeBool("GraphFrameVisible", graphFrameVisible_);
+    context.ExchangeBool("Dither", dither_);
+    context.ExchangeBool("FastDraw", fastDraw_);
+    context.ExchangeBool("GridSmoothing", gridSmoothing_);
+    context.ExchangeBool("GridXY", gridXY_);
+    context.ExchangeBool("GridXZ", gridXZ_);
+    context.ExchangeBool("GridYZ", gridYZ_);
+    context.ExchangeBool("Lighting", lighting_);
+    // Written from the view model; the value read is discarded because the view model's own
+    // key governs.
+    auto projectionStyle = static_cast<int16_t>(view_.Model().GetProjectionStyle());
+    context.ExchangeShort("ProjectionStyle", projectionStyle);
+    context.ExchangeLong("Smoothing", smoothing_);
+    context.ExchangeLong("Acceleration", acceleration_);
+    view_.Model().DoPropExchange(context);
+    view_.SetZoomPanRotate(trackMode_ == kTrackZoomPanRotate);
+    if (context.IsLoading())
+        AfterExchange(true);
+}
+
+void CVornGraph3DFrame::AfterExchange(bool loading) {
+    if (lights_)
+        for (int32_t i = 0; i < lights_->GetCount(); ++i)
+            if (auto* light = lights_->GetAt<CVornLight>(i))
+                light->SetIndex(i);
+    if (plotTemplate_)
+        plotTemplate_->SetFrame(this);
+    if (CVornDataPlots* plots = GetPlots())
+        for (int32_t i = 0; i < plots->GetCount(); ++i)
+            if (auto* plot = plots->GetAt<Plot3DSurface>(i))
+                plot->SetFrame(this);
+    if (loading && !InUserMode())
+        FillDesignData();
+}
+
+} // namespace vorn

@@ -1,0 +1,131 @@
+#pragma once
+// The root object of the 3D graph control: it owns the lights and the view with its viewing
+// parameters besides what every graph frame owns, holds every graph-level setting, builds the
+// default content and directs the graph's plot methods to their target plot.
+#include "graph/Plot3DView.h"
+#include "graph/VornGraphFrameBase.h"
+#include "graph/VornLight.h"
+
+#include <string>
+
+namespace vorn {
+
+// Colour table of the 3D frame.
+enum FrameColor : int32_t {
+    kPlotAreaColor = 0,
+    kGraphFrameColor = 1,
+    kBackColor = 2,
+    kGridFrameColor = 3,
+    kAmbientLightColor = 4,
+};
+
+class CVornGraph3DFrame : public CVornGraphFrameBase {
+    VORN_DECLARE_CLASS(CVornGraph3DFrame)
+public:
+    enum Option : uint32_t {
+        kOptionImmediateUpdates = 0x10,
+        kOptionKeyboardMode = 0x20,
+        kOptionWindowless = 0x4000,
+    };
+    static constexpr int32_t kLightCount = 4;
+
+    CVornGraph3DFrame();
+
+    void CopyFrom(const CVornObject& source, CVornObject* previousPeer,
+                  CloneMap* cloneMap) override;
+    void DoPropExchange(CObjectExchangeContext& context) override;
+    void InitNew() override;
+    void Refresh(bool full) override;
+    uint32_t GetDefaultBackColor() const override { return GetColor(kBackColor); }
+    uint32_t GetDefaultColor(int32_t index) const override;
+    Plot3DSurface* AddPlot(int32_t index) override;
+    CVornAxis* AddAxis(int32_t index, int32_t direction) override;
+    void CreatePlotTemplate() override;
+    void ClearData(bool onlySampleData) override;
+    void SetTrackMode(int32_t mode) override;
+
+    // The plot that the graph's plot methods fill: the first with MultiPlot set, else a new one.
+    Plot3DSurface* ChooseTargetPlot();
+    // Axes must be autoscaled before the next draw.
+    void RequestAutoScale() { autoScalePending_ = true; }
+    bool IsAutoScalePending() const { return autoScalePending_; }
+    void SetDefaultView();
+
+    CVornLights* GetLights() const { return lights_.Get(); }
+    Plot3DView& GetView() { return view_; }
+    const Plot3DView& GetView() const { return view_; }
+
+    bool GetDither() const { return dither_ != 0; }
+    void SetDither(bool on) { SetLong(dither_, on); }
+    bool GetSmoothing() const { return smoothing_ != 0; }
+    void SetSmoothing(bool on) { SetLong(smoothing_, on); }
+    bool GetFastDraw() const { return fastDraw_ != 0; }
+    void SetFastDraw(bool on) { SetLong(fastDraw_, on); }
+    bool GetLighting() const { return lighting_ != 0; }
+    void SetLighting(bool on) { SetLong(lighting_, on); }
+    bool GetGridXY() const { return gridXY_ != 0; }
+    void SetGridXY(bool on) { SetLong(gridXY_, on); }
+    bool GetGridXZ() const { return gridXZ_ != 0; }
+    void SetGridXZ(bool on) { SetLong(gridXZ_, on); }
+    bool GetGridYZ() const { return gridYZ_ != 0; }
+    void SetGridYZ(bool on) { SetLong(gridYZ_, on); }
+    bool GetGridSmoothing() const { return gridSmoothing_ != 0; }
+    void SetGridSmoothing(bool on) { SetLong(gridSmoothing_, on); }
+    bool GetAcceleration() const { return acceleration_ != 0; }
+    void SetAcceleration(bool on) { SetLong(acceleration_, on); }
+    bool GetGraphFrameVisible() const { return graphFrameVisible_ != 0; }
+    void SetGraphFrameVisible(bool on) { SetLong(graphFrameVisible_, on); }
+
+    bool GetImmediateUpdates() const { return HasOption(kOptionImmediateUpdates); }
+    void SetImmediateUpdates(bool on) { SetOption(kOptionImmediateUpdates, on); }
+    bool GetWindowless() const { return HasOption(kOptionWindowless); }
+    void SetWindowless(bool on) { SetOption(kOptionWindowless, on); }
+    int32_t GetKeyboardMode() const { return HasOption(kOptionKeyboardMode) ? 1 : 0; }
+    void SetKeyboardMode(int32_t mode);
+
+    uint32_t GetCaptionColor() const;
+    void SetCaptionColor(uint32_t color);
+    std::string GetCaptionText() const;
+    void SetCaptionText(const std::string& text);
+
+    int32_t GetProjectionStyle() const { return view_.Model().GetProjectionStyle(); }
+    void SetProjectionStyle(int32_t style);
+    bool GetViewAutoDistance() const { return view_.Model().GetAutoDistance(); }
+    void SetViewAutoDistance(bool on);
+    double GetViewDistance() const { return view_.Model().GetDistance(); }
+    void SetViewDistance(double distance);
+    double GetViewLatitude() const { return view_.Model().GetLatitude(); }
+    void SetViewLatitude(double degrees);
+    double GetViewLongitude() const { return view_.Model().GetLongitude(); }
+    void SetViewLongitude(double degrees);
+    int32_t GetViewMode() const { return view_.Model().GetViewMode(); }
+    void SetViewMode(int32_t mode);
+    // The view centre in data units, per direction (0 X, 1 Y, 2 Z).
+    double GetViewCenter(int32_t direction);
+    void SetViewCenter(int32_t direction, double value);
+
+    // The view model's mappings follow the first axis of each direction.
+    void RefreshAxisMappings();
+
+private:
+    // Applies a change to the view model and notifies when anything changed.
+    template <class Change> void ChangeView(Change change);
+    void CreateLights();
+    void AfterExchange(bool loading);
+
+    Plot3DView view_;
+    bool autoScalePending_ = false;
+    Ref<CVornLights> lights_;
+    int32_t graphFrameVisible_ = 1;
+    int32_t dither_ = 0;
+    int32_t smoothing_ = 0;
+    int32_t fastDraw_ = 1;
+    int32_t acceleration_ = 0;
+    int32_t lighting_ = 0;
+    int32_t gridXY_ = 1;
+    int32_t gridXZ_ = 1;
+    int32_t gridYZ_ = 1;
+    int32_t gridSmoothing_ = 1;
+};
+
+} // namespace vorn

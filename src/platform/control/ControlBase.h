@@ -1,0 +1,77 @@
+#pragma once
+// The platform's embeddable control: modified flag, invalidation, ambient properties, stock
+// properties (BackColor, Caption, Enabled, ReadyState), events and colour translation, talking
+// to its container through a ControlSite.
+#include "platform/control/ControlSite.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vorn::platform {
+
+constexpr int32_t kDispidUnknown = -1;
+constexpr int32_t kDispidBackColor = -501;
+constexpr int32_t kDispidCaption = -518;
+constexpr int32_t kDispidFont = -512;
+constexpr int32_t kDispidEnabled = -514;
+constexpr int32_t kDispidReadyState = -525;
+constexpr int32_t kDispidReadyStateChange = -609;
+constexpr int32_t kDispidError = -608;
+
+enum ReadyState : int32_t {
+    kReadyStateUninitialized = 0,
+    kReadyStateLoading = 1,
+    kReadyStateLoaded = 2,
+    kReadyStateInteractive = 3,
+    kReadyStateComplete = 4,
+};
+
+class ControlBase {
+public:
+    virtual ~ControlBase() = default;
+
+    void SetSite(ControlSite* site) { site_ = site; }
+    ControlSite* GetSite() const { return site_; }
+
+    void SetModifiedFlag(bool modified = true);
+    bool IsModified() const { return modified_; }
+    // `rect` in client pixels, null for everything.
+    void InvalidateControl(const Rect* rect = nullptr);
+    bool AmbientUserMode() const { return site_ ? site_->AmbientUserMode() : true; }
+    uint32_t AmbientBackColor() const { return site_ ? site_->AmbientBackColor() : 0x80000005; }
+    void BoundPropertyChanged(int32_t dispatchId);
+    // An OLE colour to 0x00BBGGRR; an unknown system colour gives black.
+    uint32_t TranslateColor(uint32_t oleColor) const;
+
+    void FireEvent(int32_t dispatchId, std::vector<Variant>& arguments);
+
+    uint32_t GetBackColor() const { return backColor_; }
+    void SetBackColor(uint32_t color);
+    const std::string& GetText() const { return caption_; }
+    void SetText(const std::string& caption);
+    bool GetEnabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    int32_t GetReadyState() const { return readyState_; }
+    void SetReadyState(int32_t state) { readyState_ = state; }
+
+    Size GetControlSize() const { return size_; }
+    void SetControlSize(Size size) { size_ = size; }
+
+protected:
+    // Called after a stock property changed.
+    virtual void OnBackColorChanged() {}
+    virtual void OnTextChanged() {}
+    virtual void OnEnabledChanged() {}
+
+private:
+    ControlSite* site_ = nullptr;
+    bool modified_ = false;
+    uint32_t backColor_ = 0x80000005;
+    std::string caption_;
+    bool enabled_ = true;
+    int32_t readyState_ = kReadyStateUninitialized;
+    Size size_{1200, 1200};
+};
+
+} // namespace vorn::platform
