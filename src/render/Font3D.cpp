@@ -168,6 +168,10 @@ void Font3D::DeleteLists(const FontEntry& entry) {
 void Font3D::ClearCache() {
     for (const auto& [key, entry] : cache_)
         DeleteLists(entry);
+    ForgetCache();
+}
+
+void Font3D::ForgetCache() {
     cache_.clear();
     currentEntry_ = nullptr;
 }

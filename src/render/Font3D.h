@@ -87,6 +87,8 @@ public:
     // Deletes every glyph's display list (in the current context, which must be the owner's)
     // and forgets every font.
     void ClearCache();
+    // Forgets every font without any OpenGL call, for when the owning context is already lost.
+    void ForgetCache();
 
     // Plot-box units per em of the selected font: its point size x 0.01.
     double Scale() const { return scale_; }
