@@ -67,4 +67,35 @@ void BitmapRenderDevice::StretchImage(const platform::Bitmap& image, const platf
     cairo_surface_flush(to.get());
 }
 
+platform::Point SurfaceRenderDevice::DeviceOrigin() const {
+    const platform::Rect origin = surface_.LogicalToDevice({0, 0, 0, 0});
+    return {origin.left, origin.top};
+}
+
+void SurfaceRenderDevice::CopyImage(const platform::Bitmap& image, const platform::Rect& source,
+                                    platform::Point dest) {
+    if (surface_.Kind() == platform::DeviceKind::Metafile) {
+        surface_.CopyBitmap(image, source, dest);
+        return;
+    }
+    const platform::Point origin = DeviceOrigin();
+    const platform::SaveScope save(surface_);
+    surface_.ResetMapping();
+    surface_.CopyBitmap(image, source, {dest.x + origin.x, dest.y + origin.y});
+}
+
+void SurfaceRenderDevice::StretchImage(const platform::Bitmap& image, const platform::Rect& source,
+                                       const platform::Rect& dest) {
+    if (surface_.Kind() == platform::DeviceKind::Metafile) {
+        surface_.StretchBitmap(image, source, dest);
+        return;
+    }
+    const platform::Point origin = DeviceOrigin();
+    const platform::SaveScope save(surface_);
+    surface_.ResetMapping();
+    surface_.StretchBitmap(
+        image, source,
+        {dest.left + origin.x, dest.top + origin.y, dest.right + origin.x, dest.bottom + origin.y});
+}
+
 } // namespace vorn

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Rect.h"
+#include "platform/gdi/Surface.h"
 
 struct _XDisplay;
 
@@ -48,6 +49,29 @@ public:
 
 private:
     platform::Bitmap& target_;
+};
+
+// A 2D drawing surface as the destination: the window's or memory image's surface, a printer page
+// or a metafile recording. Raster and printer devices take the image in device pixels, placed
+// relative to where the surface's logical origin lies; a metafile records it in its logical
+// coordinates, so that the recording scales with the metafile.
+class SurfaceRenderDevice : public RenderDevice {
+public:
+    explicit SurfaceRenderDevice(platform::Surface& surface) : surface_(surface) {}
+
+    int BitsPerPixel() const override { return surface_.ColorDepth(); }
+    bool IsRasterDisplay() const override {
+        return surface_.Kind() == platform::DeviceKind::Raster;
+    }
+    void CopyImage(const platform::Bitmap& image, const platform::Rect& source,
+                   platform::Point dest) override;
+    void StretchImage(const platform::Bitmap& image, const platform::Rect& source,
+                      const platform::Rect& dest) override;
+
+private:
+    platform::Point DeviceOrigin() const;
+
+    platform::Surface& surface_;
 };
 
 } // namespace vorn

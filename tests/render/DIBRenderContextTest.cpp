@@ -1,6 +1,7 @@
 #include "render/DIBRenderContext.h"
 
 #include "RenderTestScene.h"
+#include "platform/gdi/ImageSurface.h"
 
 #include <GL/gl.h>
 
@@ -145,6 +146,32 @@ TEST(DIBRenderContextTest, PassMasksFloatingPointTrapsAndRestoresThem) {
     EXPECT_EQ(fegetexcept(), FE_DIVBYZERO);
     EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO));
     fedisableexcept(FE_ALL_EXCEPT);
+}
+
+TEST(DIBRenderContextTest, SurfaceDestinationPlacesTheImageFromItsLogicalOrigin) {
+    DIBRenderContext target;
+    target.SetTarget(nullptr, {2, 1, 6, 4}, {4, 3});
+    ASSERT_TRUE(target.BeginDraw(nullptr));
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    Bitmap screen(20, 10);
+    screen.Fill(0xFFFFFFFF);
+    {
+        platform::ImageSurface surface(screen);
+        // Logical (0, 0) lies at device (10, 5); the image keeps its pixel size.
+        ASSERT_TRUE(surface.SetMapping({0, 0, 100, 100}, {10, 5, 30, 25}));
+        SurfaceRenderDevice device(surface);
+        EXPECT_EQ(device.BitsPerPixel(), 32);
+        EXPECT_TRUE(device.IsRasterDisplay());
+        target.Present(&device);
+        surface.Flush();
+    }
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const bool inside = x >= 12 && x < 16 && y >= 6 && y < 9;
+            ASSERT_EQ(screen.Pixel(x, y), inside ? kRed : 0xFFFFFFFFu) << x << ", " << y;
+        }
 }
 
 } // namespace
