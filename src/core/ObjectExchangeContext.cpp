@@ -19,7 +19,9 @@ CObjectExchangeContext::CObjectExchangeContext(platform::PropertyExchange& excha
                                                int32_t version)
     : exchange_(exchange), objects_(1, nullptr), version_(version) {}
 
-CObjectExchangeContext::~CObjectExchangeContext() { ResetObjectIds(); }
+CObjectExchangeContext::~CObjectExchangeContext() {
+    ResetObjectIds();
+}
 
 std::string CObjectExchangeContext::DecorateKey(std::string_view key) const {
     std::string decorated(key);
@@ -54,8 +56,7 @@ void CObjectExchangeContext::ExchangeShort(std::string_view key, int16_t& value,
     Check(exchange_.ExchangeShort(decorated, value, defaultValue), decorated);
 }
 
-void CObjectExchangeContext::ExchangeFloat(std::string_view key, float& value,
-                                           float defaultValue) {
+void CObjectExchangeContext::ExchangeFloat(std::string_view key, float& value, float defaultValue) {
     const std::string decorated = DecorateKey(key);
     Check(exchange_.ExchangeFloat(decorated, value, defaultValue), decorated);
 }
@@ -71,8 +72,7 @@ void CObjectExchangeContext::ExchangeBool(std::string_view key, bool& value, boo
     Check(exchange_.ExchangeBool(decorated, value, defaultValue), decorated);
 }
 
-void CObjectExchangeContext::ExchangeBool(std::string_view key, int32_t& value,
-                                          bool defaultValue) {
+void CObjectExchangeContext::ExchangeBool(std::string_view key, int32_t& value, bool defaultValue) {
     bool flag = value != 0;
     ExchangeBool(key, flag, defaultValue);
     value = flag ? 1 : 0;

@@ -99,5 +99,4 @@ private:
     KeyStyle keyStyle_ = kUnderscoreKeys;
 };
 
-
 } // namespace vorn

@@ -32,6 +32,8 @@ const RuntimeClass* ClassRegistry::Find(std::string_view name) {
     return nullptr;
 }
 
-const std::vector<const RuntimeClass*>& ClassRegistry::All() { return Registry(); }
+const std::vector<const RuntimeClass*>& ClassRegistry::All() {
+    return Registry();
+}
 
 } // namespace vorn

@@ -33,7 +33,9 @@ public:
 #define VORN_DECLARE_CLASS(ClassName)                                                              \
 public:                                                                                            \
     static const ::vorn::RuntimeClass kRuntimeClass;                                               \
-    const ::vorn::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+    const ::vorn::RuntimeClass* GetRuntimeClass() const override {                                 \
+        return &kRuntimeClass;                                                                     \
+    }
 
 // In the source file of a concrete class with a default constructor.
 #define VORN_IMPLEMENT_CLASS(ClassName, BaseName)                                                  \

@@ -106,7 +106,9 @@ void CVornControlObject::SetName(const std::string& name) {
         options_ |= kOptionNamed;
 }
 
-void CVornControlObject::SetEditCopy(bool flag) { SetLong(editCopy_, flag ? 1 : 0); }
+void CVornControlObject::SetEditCopy(bool flag) {
+    SetLong(editCopy_, flag ? 1 : 0);
+}
 
 void CVornControlObject::NotifyPropertyChanged(int32_t dispatchId) {
     if (!IsEditCopy() && control_)

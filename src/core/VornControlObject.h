@@ -14,8 +14,8 @@ class OwnerControl;
 
 // Option bits of the options word shared by every control object.
 enum ControlObjectOption : uint32_t {
-    kOptionNamed = 0x1,       // the name is worth saving (kept equal to "name is non-empty")
-    kOptionVisible = 0x2,     // drawn
+    kOptionNamed = 0x1,   // the name is worth saving (kept equal to "name is non-empty")
+    kOptionVisible = 0x2, // drawn
     kOptionEnabled = 0x4,
     kOptionNoScaleRects = 0x8, // the scale rectangles are not persisted
     kOptionLegacy20 = 0x20,

@@ -12,6 +12,8 @@ CreationContextScope::CreationContextScope(OwnerControl* control, bool editCopy)
     CVornControlObjectStatic::Current() = {control, editCopy};
 }
 
-CreationContextScope::~CreationContextScope() { CVornControlObjectStatic::Current() = saved_; }
+CreationContextScope::~CreationContextScope() {
+    CVornControlObjectStatic::Current() = saved_;
+}
 
 } // namespace vorn

@@ -71,7 +71,9 @@ bool CVornGuiObject::UsesDefaultBackColor() const {
     return control->TranslateColor(colors_[0]) == GetDefaultBackColor();
 }
 
-void CVornGuiObject::Invalidate() { InvalidateRect(&bounds_); }
+void CVornGuiObject::Invalidate() {
+    InvalidateRect(&bounds_);
+}
 
 void CVornGuiObject::InvalidateRect(const platform::Rect* rect) {
     if (OwnerControl* control = GetControl())

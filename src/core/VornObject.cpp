@@ -8,7 +8,9 @@ const RuntimeClass CVornObject::kRuntimeClass{"CVornObject", nullptr, nullptr};
 static const bool CVornObjectRegistered =
     (ClassRegistry::Register(&CVornObject::kRuntimeClass), true);
 
-void CVornObject::Release() { ReleaseReference(); }
+void CVornObject::Release() {
+    ReleaseReference();
+}
 
 void CVornObject::ReleaseReference() {
     if (referenceCount_ == 1) {

@@ -26,7 +26,8 @@ public:
     // Copies the state of `source` into this object. `previousPeer` is the object that this
     // one replaces (when a copy is applied over an older tree), `cloneMap` is null for a
     // shallow copy that shares sub-objects.
-    virtual void CopyFrom(const CVornObject& source, CVornObject* previousPeer, CloneMap* cloneMap) {}
+    virtual void CopyFrom(const CVornObject& source, CVornObject* previousPeer,
+                          CloneMap* cloneMap) {}
     // Saves or loads this object's named values through the exchange context.
     virtual void DoPropExchange(CObjectExchangeContext& context) {}
     virtual void AddRef() { ++referenceCount_; }

@@ -143,8 +143,7 @@ CVornObject* CVornObjectArray::GetAt(int32_t index) const {
     return IsValidIndex(index) ? elements_[static_cast<size_t>(index)].Get() : nullptr;
 }
 
-std::string CVornObjectArray::MakeUniqueName(const std::string& prefix,
-                                             int32_t firstNumber) const {
+std::string CVornObjectArray::MakeUniqueName(const std::string& prefix, int32_t firstNumber) const {
     for (int32_t number = firstNumber;; ++number) {
         const std::string candidate = prefix + std::to_string(number);
         bool taken = false;

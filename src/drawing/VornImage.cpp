@@ -35,7 +35,9 @@ void CVornTextImage::SetText(const std::string& text) {
     Changed(true);
 }
 
-CVornPictImage::CVornPictImage() { options_ |= kOptionStretch; }
+CVornPictImage::CVornPictImage() {
+    options_ |= kOptionStretch;
+}
 
 void CVornPictImage::CopyFrom(const CVornObject& source, CVornObject* previousPeer,
                               CloneMap* cloneMap) {

@@ -12,11 +12,15 @@ constexpr double kDegreesToRadians = 0.017453292519943278;
 constexpr double kOrthographicDistance = 1.1;
 constexpr double kPerspectiveDistance = 2.8;
 
-double NormalizedDegrees(double degrees) { return std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0); }
+double NormalizedDegrees(double degrees) {
+    return std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0);
+}
 
 } // namespace
 
-Plot3DViewModel::Plot3DViewModel() { SetDefaultView(); }
+Plot3DViewModel::Plot3DViewModel() {
+    SetDefaultView();
+}
 
 double Plot3DViewModel::DefaultDistance() const {
     return projectionStyle_ == kPerspective ? kPerspectiveDistance : kOrthographicDistance;
@@ -34,10 +38,17 @@ void Plot3DViewModel::SetDefaultView() {
 void Plot3DViewModel::SetViewMode(int32_t mode) {
     viewMode_ = mode;
     switch (mode) {
-    case kViewXYPlane: latitude_ = 0, longitude_ = -90; break;
-    case kViewXZPlane: latitude_ = 90, longitude_ = -90; break;
-    case kViewYZPlane: latitude_ = 90, longitude_ = 0; break;
-    default: break;
+    case kViewXYPlane:
+        latitude_ = 0, longitude_ = -90;
+        break;
+    case kViewXZPlane:
+        latitude_ = 90, longitude_ = -90;
+        break;
+    case kViewYZPlane:
+        latitude_ = 90, longitude_ = 0;
+        break;
+    default:
+        break;
     }
 }
 

@@ -15,8 +15,12 @@ struct Point3D {
 
 class Plot3DViewModel {
 public:
-    enum ViewMode : int32_t { kViewXYPlane = 0, kViewXZPlane = 1, kViewYZPlane = 2,
-                              kViewUserDefined = 3 };
+    enum ViewMode : int32_t {
+        kViewXYPlane = 0,
+        kViewXZPlane = 1,
+        kViewYZPlane = 2,
+        kViewUserDefined = 3
+    };
     enum ProjectionStyle : int32_t { kOrthographic = 0, kPerspective = 1 };
     static constexpr double kMinimumDistance = 0.01;
 

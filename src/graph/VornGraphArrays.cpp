@@ -1,9 +1,9 @@
 #include "graph/VornGraphArrays.h"
 
+#include "core/OwnerControl.h"
+#include "graph/VornCursor.h"
 #include "graph/VornGraphFrameBase.h"
 #include "graph/VornLight.h"
-#include "graph/VornCursor.h"
-#include "core/OwnerControl.h"
 
 namespace vorn {
 
@@ -17,10 +17,18 @@ VORN_IMPLEMENT_CLASS(CVornGFAxisArrayEditor, CVornGFArrayEditor)
 VORN_IMPLEMENT_CLASS(CVornGFCursorArrayEditor, CVornGFArrayEditor)
 VORN_IMPLEMENT_CLASS(CVornGFLightArrayEditor, CVornGFArrayEditor)
 
-CVornDataPlots::CVornDataPlots() { SetElementClass(&CVornDataPlotBase::kRuntimeClass); }
-CVornAxes::CVornAxes() { SetElementClass(&CVornAxis::kRuntimeClass); }
-CVornCursors::CVornCursors() { SetElementClass(&CVornCursor::kRuntimeClass); }
-CVornLights::CVornLights() { SetElementClass(&CVornLight::kRuntimeClass); }
+CVornDataPlots::CVornDataPlots() {
+    SetElementClass(&CVornDataPlotBase::kRuntimeClass);
+}
+CVornAxes::CVornAxes() {
+    SetElementClass(&CVornAxis::kRuntimeClass);
+}
+CVornCursors::CVornCursors() {
+    SetElementClass(&CVornCursor::kRuntimeClass);
+}
+CVornLights::CVornLights() {
+    SetElementClass(&CVornLight::kRuntimeClass);
+}
 
 CVornGraphFrameBase* CVornGFArrayEditor::Frame() const {
     return dynamic_cast<CVornGraphFrameBase*>(GetOwner());

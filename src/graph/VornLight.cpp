@@ -8,11 +8,15 @@ VORN_IMPLEMENT_CLASS(CVornLight, CVornGuiObject)
 
 namespace {
 
-int32_t WrapDegrees(int32_t degrees) { return ((degrees % 360) + 360) % 360; }
+int32_t WrapDegrees(int32_t degrees) {
+    return ((degrees % 360) + 360) % 360;
+}
 
 } // namespace
 
-CVornLight::CVornLight() : CVornGuiObject(1) { ApplyDefaultColors(); }
+CVornLight::CVornLight() : CVornGuiObject(1) {
+    ApplyDefaultColors();
+}
 
 void CVornLight::CopyFrom(const CVornObject& source, CVornObject* previousPeer,
                           CloneMap* cloneMap) {
@@ -41,8 +45,12 @@ void CVornLight::SetAttenuation(int32_t attenuation) {
     SetShortInRange(attenuation_, attenuation, kNone, kQuadratic);
 }
 
-void CVornLight::SetLatitude(int32_t degrees) { SetLong(latitude_, WrapDegrees(degrees)); }
+void CVornLight::SetLatitude(int32_t degrees) {
+    SetLong(latitude_, WrapDegrees(degrees));
+}
 
-void CVornLight::SetLongitude(int32_t degrees) { SetLong(longitude_, WrapDegrees(degrees)); }
+void CVornLight::SetLongitude(int32_t degrees) {
+    SetLong(longitude_, WrapDegrees(degrees));
+}
 
 } // namespace vorn

@@ -28,9 +28,12 @@ void CVornPlotBase::DoPropExchange(CObjectExchangeContext& context) {
 
 CVornAxis* CVornPlotBase::GetAxis(int32_t direction) const {
     switch (direction) {
-    case kAxisX: return xAxis_.Get();
-    case kAxisY: return yAxis_.Get();
-    default: return nullptr;
+    case kAxisX:
+        return xAxis_.Get();
+    case kAxisY:
+        return yAxis_.Get();
+    default:
+        return nullptr;
     }
 }
 

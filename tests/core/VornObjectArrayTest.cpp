@@ -1,5 +1,5 @@
-#include "core/ObjectExchangeContext.h"
 #include "core/VornObjectArray.h"
+#include "core/ObjectExchangeContext.h"
 #include "platform/automation/Variant.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +29,9 @@ TEST(VornObjectArrayTest, LookupByNumberUsesTheScriptIndexBase) {
     };
     // 2.5 rounds half to even; empty, null and booleans name no element.
     const Case cases[] = {
-        {Variant::I4(1), 0},          {Variant::I2(3), 2},          {Variant::R8(2.0), 1},
-        {Variant::R8(2.5), 1},        {Variant::I4(0), kNotFound},  {Variant::I4(4), kNotFound},
-        {Variant(), kNotFound},       {Variant::Null(), kNotFound}, {Variant::Bool(true), kNotFound},
+        {Variant::I4(1), 0},    {Variant::I2(3), 2},          {Variant::R8(2.0), 1},
+        {Variant::R8(2.5), 1},  {Variant::I4(0), kNotFound},  {Variant::I4(4), kNotFound},
+        {Variant(), kNotFound}, {Variant::Null(), kNotFound}, {Variant::Bool(true), kNotFound},
     };
     for (const Case& c : cases) {
         const int32_t index = array->Lookup(c.key);

@@ -58,7 +58,9 @@ void ThrowErrorText(HResult scode, std::string_view text, int32_t helpContext) {
     throw AutomationError(scode, std::string(text), helpContext);
 }
 
-void ThrowOutOfMemory() { throw AutomationError::PlainFailure(kScodeOutOfMemory); }
+void ThrowOutOfMemory() {
+    throw AutomationError::PlainFailure(kScodeOutOfMemory);
+}
 
 HResult ScodeForNumberedError(int32_t number) {
     if (number >= -32766 && number <= -1001)

@@ -128,8 +128,7 @@ constexpr Entry kNumberedErrors[] = {
     {30007, "Out of memory."},
 };
 
-template <size_t N>
-std::optional<std::string_view> Find(const Entry (&table)[N], uint32_t id) {
+template <size_t N> std::optional<std::string_view> Find(const Entry (&table)[N], uint32_t id) {
     const auto* end = table + N;
     const auto* found =
         std::find_if(table, end, [id](const Entry& entry) { return entry.id == id; });
@@ -140,9 +139,13 @@ std::optional<std::string_view> Find(const Entry (&table)[N], uint32_t id) {
 
 } // namespace
 
-std::optional<std::string_view> FindMessage(uint32_t id) { return Find(kMessages, id); }
+std::optional<std::string_view> FindMessage(uint32_t id) {
+    return Find(kMessages, id);
+}
 
-std::string_view LoadMessage(uint32_t id) { return FindMessage(id).value_or(std::string_view{}); }
+std::string_view LoadMessage(uint32_t id) {
+    return FindMessage(id).value_or(std::string_view{});
+}
 
 std::optional<std::string_view> FindNumberedErrorText(int32_t number) {
     // Negated in unsigned arithmetic so that the most negative number has a magnitude too.

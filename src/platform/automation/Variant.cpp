@@ -16,7 +16,9 @@ namespace {
     throw std::logic_error(std::string("variant does not hold ") + what);
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.front()))
@@ -54,20 +56,46 @@ std::string FormatNumber(double value) {
 // The value of a scalar variant as a double, for the type changes.
 HResult ScalarToDouble(const Variant& v, double& result) {
     switch (v.BaseType()) {
-    case VT_EMPTY: result = 0.0; return 0;
-    case VT_I2: result = v.GetI2(); return 0;
-    case VT_I4: result = v.GetI4(); return 0;
-    case VT_R4: result = v.GetR4(); return 0;
-    case VT_R8: result = v.GetR8(); return 0;
-    case VT_CY: result = static_cast<double>(v.GetCurrency()) / 10000.0; return 0;
-    case VT_DATE: result = v.GetDate(); return 0;
-    case VT_BOOL: result = v.GetBool() ? -1.0 : 0.0; return 0;
-    case VT_I1: result = v.GetI1(); return 0;
-    case VT_UI1: result = v.GetUI1(); return 0;
-    case VT_UI2: result = v.GetUI2(); return 0;
-    case VT_UI4: result = v.GetUI4(); return 0;
-    case VT_BSTR: return VarR8FromStr(v.GetString(), result);
-    default: return kScodeTypeMismatch;
+    case VT_EMPTY:
+        result = 0.0;
+        return 0;
+    case VT_I2:
+        result = v.GetI2();
+        return 0;
+    case VT_I4:
+        result = v.GetI4();
+        return 0;
+    case VT_R4:
+        result = v.GetR4();
+        return 0;
+    case VT_R8:
+        result = v.GetR8();
+        return 0;
+    case VT_CY:
+        result = static_cast<double>(v.GetCurrency()) / 10000.0;
+        return 0;
+    case VT_DATE:
+        result = v.GetDate();
+        return 0;
+    case VT_BOOL:
+        result = v.GetBool() ? -1.0 : 0.0;
+        return 0;
+    case VT_I1:
+        result = v.GetI1();
+        return 0;
+    case VT_UI1:
+        result = v.GetUI1();
+        return 0;
+    case VT_UI2:
+        result = v.GetUI2();
+        return 0;
+    case VT_UI4:
+        result = v.GetUI4();
+        return 0;
+    case VT_BSTR:
+        return VarR8FromStr(v.GetString(), result);
+    default:
+        return kScodeTypeMismatch;
     }
 }
 
@@ -75,7 +103,9 @@ HResult DoubleToType(double value, VarType target, Variant& result) {
     int64_t integer = 0;
     HResult status = 0;
     switch (target) {
-    case VT_R8: result = Variant::R8(value); return 0;
+    case VT_R8:
+        result = Variant::R8(value);
+        return 0;
     case VT_DATE:
         if (!IsDateInRange(value))
             return kScodeOverflow;
@@ -86,8 +116,12 @@ HResult DoubleToType(double value, VarType target, Variant& result) {
             return kScodeOverflow;
         result = Variant::R4(static_cast<float>(value));
         return 0;
-    case VT_BOOL: result = Variant::Bool(value != 0.0); return 0;
-    case VT_BSTR: result = Variant::String(FormatNumber(value)); return 0;
+    case VT_BOOL:
+        result = Variant::Bool(value != 0.0);
+        return 0;
+    case VT_BSTR:
+        result = Variant::String(FormatNumber(value));
+        return 0;
     case VT_CY:
         status = ToInteger(value * 10000.0, -9.2e18, 9.2e18, integer);
         if (status == 0)
@@ -123,7 +157,8 @@ HResult DoubleToType(double value, VarType target, Variant& result) {
         if (status == 0)
             result = Variant::UI4(static_cast<uint32_t>(integer));
         return status;
-    default: return kScodeTypeMismatch;
+    default:
+        return kScodeTypeMismatch;
     }
 }
 
@@ -149,7 +184,9 @@ HResult DateToText(double date, Variant& result) {
 
 } // namespace
 
-Variant::Variant(const Variant& other) { CopyFrom(other); }
+Variant::Variant(const Variant& other) {
+    CopyFrom(other);
+}
 
 Variant::Variant(Variant&& other) noexcept
     : type_(other.type_), integer_(other.integer_), text_(std::move(other.text_)),
@@ -180,7 +217,9 @@ Variant& Variant::operator=(Variant&& other) noexcept {
     return *this;
 }
 
-Variant::~Variant() { Clear(); }
+Variant::~Variant() {
+    Clear();
+}
 
 void Variant::Clear() {
     if (dispatch_ && !IsByRef())
@@ -208,7 +247,9 @@ Variant Variant::Null() {
     return v;
 }
 
-Variant Variant::Missing() { return Error(kScodeParamNotFound); }
+Variant Variant::Missing() {
+    return Error(kScodeParamNotFound);
+}
 
 Variant Variant::I2(int16_t value) {
     Variant v;
@@ -471,12 +512,18 @@ SafeArray* Variant::GetArray() const {
 
 Variant Variant::ReferencedValue() const {
     switch (type_ & ~VT_BYREF) {
-    case VT_I2: return I2(GetI2());
-    case VT_I4: return I4(GetI4());
-    case VT_R4: return R4(GetR4());
-    case VT_R8: return R8(GetR8());
-    case VT_BSTR: return String(GetString());
-    default: WrongType("a by-reference scalar");
+    case VT_I2:
+        return I2(GetI2());
+    case VT_I4:
+        return I4(GetI4());
+    case VT_R4:
+        return R4(GetR4());
+    case VT_R8:
+        return R8(GetR8());
+    case VT_BSTR:
+        return String(GetString());
+    default:
+        WrongType("a by-reference scalar");
     }
 }
 
@@ -524,17 +571,22 @@ size_t RawElementSize(VarType type) {
     switch (type) {
     case VT_I2:
     case VT_UI2:
-    case VT_BOOL: return 2;
+    case VT_BOOL:
+        return 2;
     case VT_I4:
     case VT_UI4:
     case VT_R4:
-    case VT_ERROR: return 4;
+    case VT_ERROR:
+        return 4;
     case VT_R8:
     case VT_DATE:
-    case VT_CY: return 8;
+    case VT_CY:
+        return 8;
     case VT_I1:
-    case VT_UI1: return 1;
-    default: return 0;
+    case VT_UI1:
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -549,8 +601,8 @@ HResult VarR8FromStr(std::string_view text, double& result) {
         return kScodeTypeMismatch;
     // Only plain decimal notation: no "inf", "nan" or hexadecimal forms.
     for (char c : text) {
-        const bool allowed = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' ||
-                             c == 'e' || c == 'E';
+        const bool allowed =
+            (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
         if (!allowed)
             return kScodeTypeMismatch;
     }
@@ -620,21 +672,36 @@ Variant SafeArray::ElementAt(size_t index) const {
         return value;
     };
     switch (elementType_) {
-    case VT_BSTR: return Variant::String(strings_[index]);
-    case VT_VARIANT: return variants_[index];
-    case VT_I2: return Variant::I2(read(int16_t{}));
-    case VT_I4: return Variant::I4(read(int32_t{}));
-    case VT_R4: return Variant::R4(read(float{}));
-    case VT_R8: return Variant::R8(read(double{}));
-    case VT_CY: return Variant::Currency(read(int64_t{}));
-    case VT_DATE: return Variant::Date(read(double{}));
-    case VT_BOOL: return Variant::Bool(read(int16_t{}) != 0);
-    case VT_ERROR: return Variant::Error(read(int32_t{}));
-    case VT_I1: return Variant::I1(read(int8_t{}));
-    case VT_UI1: return Variant::UI1(read(uint8_t{}));
-    case VT_UI2: return Variant::UI2(read(uint16_t{}));
-    case VT_UI4: return Variant::UI4(read(uint32_t{}));
-    default: throw std::logic_error("unsupported safe array element type");
+    case VT_BSTR:
+        return Variant::String(strings_[index]);
+    case VT_VARIANT:
+        return variants_[index];
+    case VT_I2:
+        return Variant::I2(read(int16_t{}));
+    case VT_I4:
+        return Variant::I4(read(int32_t{}));
+    case VT_R4:
+        return Variant::R4(read(float{}));
+    case VT_R8:
+        return Variant::R8(read(double{}));
+    case VT_CY:
+        return Variant::Currency(read(int64_t{}));
+    case VT_DATE:
+        return Variant::Date(read(double{}));
+    case VT_BOOL:
+        return Variant::Bool(read(int16_t{}) != 0);
+    case VT_ERROR:
+        return Variant::Error(read(int32_t{}));
+    case VT_I1:
+        return Variant::I1(read(int8_t{}));
+    case VT_UI1:
+        return Variant::UI1(read(uint8_t{}));
+    case VT_UI2:
+        return Variant::UI2(read(uint16_t{}));
+    case VT_UI4:
+        return Variant::UI4(read(uint32_t{}));
+    default:
+        throw std::logic_error("unsupported safe array element type");
     }
 }
 
