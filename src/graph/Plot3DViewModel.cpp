@@ -2,6 +2,9 @@
 
 #include "core/ObjectExchangeContext.h"
 
+#include <GL/gl.h>
+#include <GL/glu.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -140,6 +143,85 @@ void Plot3DViewModel::Pan(double h, double v) {
     center_.x -= std::cos(a) * h + std::cos(lat) * std::cos(b) * v;
     center_.y -= std::sin(a) * h + std::cos(lat) * std::sin(b) * v;
     center_.z -= std::sin(lat) * v;
+}
+
+Point3D Plot3DViewModel::EyePosition() const {
+    const double latR = (latitude_ % 360) * kDegreesToRadians;
+    const double lonR = (longitude_ % 360) * kDegreesToRadians;
+    const double d = distance_;
+    auto single = [](double v) { return static_cast<double>(static_cast<float>(v)); };
+    return {single(std::cos(lonR) * std::sin(latR) * d + center_.x),
+            single(std::sin(lonR) * std::sin(latR) * d + center_.y),
+            single(std::cos(latR) * d + center_.z)};
+}
+
+Point3D Plot3DViewModel::UpVector() const {
+    const bool upsideDown = NormalizedDegrees(latitude_) >= 180.0;
+    const double s = upsideDown ? -1.0 : 1.0;
+    const Point3D eye = EyePosition();
+    const Point3D offset{eye.x - center_.x, eye.y - center_.y, eye.z - center_.z};
+    // offset x (0, 0, s) is zero exactly when the eye is straight above or below the centre.
+    Point3D up{0.0, 0.0, s};
+    if (offset.y * s == 0.0 && offset.x * s == 0.0) {
+        const double lonR = (longitude_ % 360) * kDegreesToRadians;
+        up = upsideDown ? Point3D{std::cos(lonR), std::sin(lonR), 0.0}
+                        : Point3D{-std::cos(lonR), -std::sin(lonR), 0.0};
+    }
+    const double length = std::sqrt(up.x * up.x + up.y * up.y + up.z * up.z);
+    if (length > 0.0)
+        up = {up.x / length, up.y / length, up.z / length};
+    return up;
+}
+
+void Plot3DViewModel::SetupMatrices() {
+    const double latN = NormalizedDegrees(latitude_);
+    const double lonN = NormalizedDegrees(longitude_);
+    const double d = distance_;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    if (projectionStyle_ == kPerspective)
+        gluPerspective(45.0, aspectRatio_, 0.001, 100.0);
+    else if (projectionStyle_ == kOrthographic)
+        glOrtho(-d, d, -d, d, -10.0, 100.0);
+    const Point3D eye = EyePosition();
+    eyeOffset_ = {eye.x - center_.x, eye.y - center_.y, eye.z - center_.z};
+    up_ = UpVector();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslated(0.0, 0.0, -d);
+    glRotated(90.0, 0.0, -1.0, 0.0);
+    glRotated(90.0, -1.0, 0.0, 0.0);
+    glRotated(lonN, 0.0, 0.0, -1.0);
+    const double alpha = (lonN + 90.0) * kDegreesToRadians;
+    glRotated(90.0 - latN, std::cos(alpha), std::sin(alpha), 0.0);
+    glTranslated(-center_.x, -center_.y, -center_.z);
+}
+
+bool Plot3DViewModel::MirroredFrontFaceIsClockwise() const {
+    int inverted = 0;
+    for (const AxisMapping& mapping : mappings_)
+        inverted += mapping.inverted ? 1 : 0;
+    return inverted % 2 == 1;
+}
+
+void Plot3DViewModel::ApplyAxisMirroring() const {
+    double scale[3];
+    double shift[3];
+    for (int i = 0; i < 3; ++i) {
+        scale[i] = mappings_[i].inverted ? -1.0 : 1.0;
+        shift[i] = mappings_[i].inverted ? 1.0 : 0.0;
+    }
+    static const GLfloat kFixedMaterial[] = {0.2f, 0.2f, 0.2f, 1.0f};
+    if (mappings_[2].inverted) {
+        glColorMaterial(GL_BACK, GL_AMBIENT_AND_DIFFUSE);
+        glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, kFixedMaterial);
+    } else {
+        glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+        glMaterialfv(GL_BACK, GL_AMBIENT_AND_DIFFUSE, kFixedMaterial);
+    }
+    glFrontFace(MirroredFrontFaceIsClockwise() ? GL_CW : GL_CCW);
+    glTranslated(shift[0], shift[1], shift[2]);
+    glScaled(scale[0], scale[1], scale[2]);
 }
 
 void Plot3DViewModel::CopyFrom(const Plot3DViewModel& other) {

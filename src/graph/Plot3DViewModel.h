@@ -65,6 +65,18 @@ public:
     // Moves the centre in the view plane by h and v unit-cube units.
     void Pan(double h, double v);
 
+    // The eye in unit-cube coordinates (each coordinate rounded to single precision).
+    Point3D EyePosition() const;
+    // The normalised up vector of the last SetupMatrices (or of the current angles).
+    Point3D UpVector() const;
+    // Loads the projection and model-view matrices of the current parameters (a GL context
+    // must be current).
+    void SetupMatrices();
+    // Mirrors inverted axes and chooses the colour-tracked face and the front-face winding.
+    void ApplyAxisMirroring() const;
+    // The front-face winding ApplyAxisMirroring selects: true for clockwise.
+    bool MirroredFrontFaceIsClockwise() const;
+
     void CopyFrom(const Plot3DViewModel& other);
     void DoPropExchange(CObjectExchangeContext& context);
 
@@ -86,6 +98,8 @@ private:
     int32_t centerLatitude_ = 0;
     int32_t centerLongitude_ = 0;
     AxisMapping mappings_[3];
+    Point3D up_{0.0, 0.0, 1.0};
+    Point3D eyeOffset_{};
 };
 
 } // namespace vorn
