@@ -38,38 +38,40 @@ void CObjectExchangeContext::Check(bool succeeded, std::string_view key) const {
                            "the value of \"" + std::string(key) + "\" cannot be exchanged");
 }
 
+template <class T, class Default>
+void CObjectExchangeContext::Exchange(
+    std::string_view key, T& value, Default defaultValue,
+    bool (platform::PropertyExchange::*operation)(std::string_view, T&, Default)) {
+    const std::string decorated = DecorateKey(key);
+    Check((exchange_.*operation)(decorated, value, defaultValue), decorated);
+}
+
 void CObjectExchangeContext::ExchangeLong(std::string_view key, int32_t& value,
                                           int32_t defaultValue) {
-    const std::string decorated = DecorateKey(key);
-    Check(exchange_.ExchangeLong(decorated, value, defaultValue), decorated);
+    Exchange(key, value, defaultValue, &platform::PropertyExchange::ExchangeLong);
 }
 
 void CObjectExchangeContext::ExchangeULong(std::string_view key, uint32_t& value,
                                            uint32_t defaultValue) {
-    const std::string decorated = DecorateKey(key);
-    Check(exchange_.ExchangeULong(decorated, value, defaultValue), decorated);
+    Exchange(key, value, defaultValue, &platform::PropertyExchange::ExchangeULong);
 }
 
 void CObjectExchangeContext::ExchangeShort(std::string_view key, int16_t& value,
                                            int16_t defaultValue) {
-    const std::string decorated = DecorateKey(key);
-    Check(exchange_.ExchangeShort(decorated, value, defaultValue), decorated);
+    Exchange(key, value, defaultValue, &platform::PropertyExchange::ExchangeShort);
 }
 
 void CObjectExchangeContext::ExchangeFloat(std::string_view key, float& value, float defaultValue) {
-    const std::string decorated = DecorateKey(key);
-    Check(exchange_.ExchangeFloat(decorated, value, defaultValue), decorated);
+    Exchange(key, value, defaultValue, &platform::PropertyExchange::ExchangeFloat);
 }
 
 void CObjectExchangeContext::ExchangeDouble(std::string_view key, double& value,
                                             double defaultValue) {
-    const std::string decorated = DecorateKey(key);
-    Check(exchange_.ExchangeDouble(decorated, value, defaultValue), decorated);
+    Exchange(key, value, defaultValue, &platform::PropertyExchange::ExchangeDouble);
 }
 
 void CObjectExchangeContext::ExchangeBool(std::string_view key, bool& value, bool defaultValue) {
-    const std::string decorated = DecorateKey(key);
-    Check(exchange_.ExchangeBool(decorated, value, defaultValue), decorated);
+    Exchange(key, value, defaultValue, &platform::PropertyExchange::ExchangeBool);
 }
 
 void CObjectExchangeContext::ExchangeBool(std::string_view key, int32_t& value, bool defaultValue) {
@@ -80,8 +82,7 @@ void CObjectExchangeContext::ExchangeBool(std::string_view key, int32_t& value, 
 
 void CObjectExchangeContext::ExchangeString(std::string_view key, std::string& value,
                                             std::string_view defaultValue) {
-    const std::string decorated = DecorateKey(key);
-    Check(exchange_.ExchangeString(decorated, value, defaultValue), decorated);
+    Exchange(key, value, defaultValue, &platform::PropertyExchange::ExchangeString);
 }
 
 void CObjectExchangeContext::ExchangeColor(std::string_view key, uint32_t& value,

@@ -87,6 +87,10 @@ public:
 
 private:
     void Check(bool succeeded, std::string_view key) const;
+    // One typed value through the platform exchange under the decorated key.
+    template <class T, class Default>
+    void Exchange(std::string_view key, T& value, Default defaultValue,
+                  bool (platform::PropertyExchange::*operation)(std::string_view, T&, Default));
     void WriteObject(std::string_view key, CVornObject* object);
     void ReadObject(std::string_view key, Ref<CVornObject>& slot,
                     const RuntimeClass* requiredClass);
