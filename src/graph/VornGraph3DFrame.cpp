@@ -106,6 +106,39 @@ void CVornGraph3DFrame::ClearData(bool onlySampleData) {
     RequestAutoScale();
 }
 
+void CVornGraph3DFrame::FillDesignData() {
+    CVornDataPlots* plots = GetPlots();
+    for (int32_t i = 0; i < plots->GetCount(); ++i)
+        if (auto* plot = plots->GetAt<Plot3DSurface>(i); plot && !plot->HasData())
+            plot->MakeSampleData(i);
+}
+
+void CVornGraph3DFrame::Plot3DSimpleSurface(const platform::Variant& zMatrix,
+                                            const platform::Variant& wMatrix) {
+    ChooseTargetPlot()->Plot3DSimpleSurface(zMatrix, wMatrix);
+}
+
+void CVornGraph3DFrame::Plot3DSurfaceXY(const platform::Variant& xVector,
+                                        const platform::Variant& yVector,
+                                        const platform::Variant& zMatrix,
+                                        const platform::Variant& wMatrix) {
+    ChooseTargetPlot()->Plot3DSurfaceXY(xVector, yVector, zMatrix, wMatrix);
+}
+
+void CVornGraph3DFrame::Plot3DParametricSurface(const platform::Variant& xMatrix,
+                                                const platform::Variant& yMatrix,
+                                                const platform::Variant& zMatrix,
+                                                const platform::Variant& wMatrix) {
+    ChooseTargetPlot()->Plot3DParametricSurface(xMatrix, yMatrix, zMatrix, wMatrix);
+}
+
+void CVornGraph3DFrame::Plot3DCurve(const platform::Variant& xVector,
+                                    const platform::Variant& yVector,
+                                    const platform::Variant& zVector,
+                                    const platform::Variant& wVector) {
+    ChooseTargetPlot()->Plot3DCurve(xVector, yVector, zVector, wVector);
+}
+
 Plot3DSurface* CVornGraph3DFrame::ChooseTargetPlot() {
     CVornDataPlots* plots = GetPlots();
     for (int32_t i = 0; i < plots->GetCount(); ++i)

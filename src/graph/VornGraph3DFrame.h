@@ -42,7 +42,19 @@ public:
     CVornAxis* AddAxis(int32_t index, int32_t direction) override;
     void CreatePlotTemplate() override;
     void ClearData(bool onlySampleData) override;
+    void FillDesignData() override;
     void SetTrackMode(int32_t mode) override;
+
+    // The graph's plot methods: each fills the target plot (ChooseTargetPlot); the last
+    // argument may be missing. The script method "Plot3DSurface" is Plot3DSurfaceXY here.
+    void Plot3DSimpleSurface(const platform::Variant& zMatrix, const platform::Variant& wMatrix);
+    void Plot3DSurfaceXY(const platform::Variant& xVector, const platform::Variant& yVector,
+                         const platform::Variant& zMatrix, const platform::Variant& wMatrix);
+    void Plot3DParametricSurface(const platform::Variant& xMatrix, const platform::Variant& yMatrix,
+                                 const platform::Variant& zMatrix,
+                                 const platform::Variant& wMatrix);
+    void Plot3DCurve(const platform::Variant& xVector, const platform::Variant& yVector,
+                     const platform::Variant& zVector, const platform::Variant& wVector);
 
     // The plot that the graph's plot methods fill: the first with MultiPlot set, else a new one.
     Plot3DSurface* ChooseTargetPlot();

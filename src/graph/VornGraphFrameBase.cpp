@@ -85,10 +85,6 @@ CVornObject* CVornGraphFrameBase::AddCursor(int32_t index) {
     return cursor.Get();
 }
 
-void CVornGraphFrameBase::FillDesignData() {
-    throw std::logic_error("design-time sample data are not available in this build yet");
-}
-
 void CVornGraphFrameBase::ClearData(bool onlySampleData) {
     for (int32_t i = 0; i < plots_->GetCount(); ++i) {
         auto* plot = plots_->GetAt<CVornDataPlotBase>(i);

@@ -30,7 +30,7 @@ public:
     virtual CVornObject* AddCursor(int32_t index);
     virtual CVornAxis* AddAxis(int32_t index, int32_t direction) = 0;
     // Gives every plot without data the design-time sample data.
-    virtual void FillDesignData();
+    virtual void FillDesignData() = 0;
     virtual void ClearData(bool onlySampleData);
     virtual int32_t GetAxisDirection(const CVornAxis& axis) const { return axis.GetDirection(); }
     virtual void CreatePlotTemplate() = 0;

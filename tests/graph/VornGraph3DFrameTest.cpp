@@ -2,8 +2,8 @@
 #include "core/ObjectExchangeContext.h"
 #include "core/VornControlObjectStatic.h"
 
-#include <functional>
 #include "platform/automation/AutomationError.h"
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -223,6 +223,63 @@ TEST_F(GraphFrameTest, SavedTreeLoadsWithItsSettingsAndSharing) {
     EXPECT_EQ(copy->GetPlotTemplate()->GetName(), "[Template]");
     EXPECT_EQ(copy->GetTrackMode(), 20);
     EXPECT_EQ(copy->GetCaptionColor(), 0x80000008u);
+}
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+using platform::SafeArray;
+using platform::Variant;
+
+Variant DoubleVector(std::initializer_list<double> values) {
+    auto array = SafeArray::Vector(platform::VT_R8, static_cast<uint32_t>(values.size()));
+    std::copy(values.begin(), values.end(), array->Elements<double>().begin());
+    return Variant::Array(array);
+}
+
+Variant DoubleGrid(uint32_t rows, uint32_t cols) {
+    auto array = SafeArray::Create(platform::VT_R8, {{rows, 0}, {cols, 0}});
+    auto elements = array->Elements<double>();
+    for (size_t i = 0; i < elements.size(); ++i)
+        elements[i] = static_cast<double>(i);
+    return Variant::Array(array);
+}
+
+TEST_F(GraphFrameTest, PlotMethodsFillTheTargetPlotAndClearDataEmptiesAll) {
+    auto* first = ElementAt<Plot3DSurface>(frame.GetPlots(), 0);
+    first->SetMultiPlot(false);
+    frame.Plot3DCurve(DoubleVector({1, 2, 3}), DoubleVector({4, 5, 6}), DoubleVector({7, 8, 9}),
+                      Variant::Missing());
+    ASSERT_EQ(frame.GetPlots()->GetCount(), 2);
+    auto* second = ElementAt<Plot3DSurface>(frame.GetPlots(), 1);
+    EXPECT_TRUE(second->HasData());
+    EXPECT_EQ(second->GetPlotType(), Plot3DSurface::kCurve);
+    frame.Plot3DSimpleSurface(DoubleGrid(4, 5), Variant::Missing());
+    EXPECT_EQ(frame.GetPlots()->GetCount(), 2);
+    EXPECT_EQ(second->GetPlotType(), Plot3DSurface::kSimpleSurface);
+    EXPECT_FALSE(first->HasData());
+    EXPECT_TRUE(frame.IsAutoScalePending());
+    frame.ClearData(false);
+    EXPECT_FALSE(second->HasData());
+}
+
+TEST(GraphFrameDesignModeTest, PlotsShowSampleDataUntilRefreshedFully) {
+    platform::HeadlessControlSite site;
+    site.userMode = false;
+    CGraph3DCtrl control(&site);
+    CVornGraph3DFrame& frame = *control.GetGraphFrame();
+    auto* plot = frame.GetPlots()->GetAt<Plot3DSurface>(0);
+    ASSERT_NE(plot, nullptr);
+    EXPECT_TRUE(plot->HasData());
+    EXPECT_TRUE(plot->HasSampleData());
+    Plot3DSurface* added = frame.AddPlot(-1);
+    EXPECT_TRUE(added->HasSampleData());
+    frame.Refresh(true);
+    EXPECT_FALSE(plot->HasData());
+    EXPECT_FALSE(added->HasData());
 }
 
 } // namespace
