@@ -54,13 +54,13 @@ bool HasFamily(const FcPattern* match, const std::string& name) {
 
 Font::Font() : Font(FontSpec{}) {}
 
-Font::Font(const FontSpec& spec) : spec_(spec) {
-    PatternPtr match = MatchFace(spec.faceName, spec.bold, spec.italic);
+Font::Font(const FontSpec& request) : request_(request) {
+    PatternPtr match = MatchFace(request.faceName, request.bold, request.italic);
     const bool found =
-        match && (IsGenericFamily(spec.faceName) || HasFamily(match.get(), spec.faceName));
+        match && (IsGenericFamily(request.faceName) || HasFamily(match.get(), request.faceName));
     if (!found) {
         fallback_ = true;
-        match = MatchFace(kFallbackFace, spec.bold, spec.italic);
+        match = MatchFace(kFallbackFace, request.bold, request.italic);
     }
     if (!match)
         throw std::runtime_error("fontconfig found no font at all");

@@ -25,9 +25,9 @@ public:
 
     // The fallback face at the default size.
     Font();
-    explicit Font(const FontSpec& spec);
+    explicit Font(const FontSpec& request);
 
-    const FontSpec& Spec() const { return spec_; }
+    const FontSpec& Request() const { return request_; }
     // The family fontconfig actually chose.
     const std::string& FamilyName() const { return family_; }
     // The font file fontconfig chose, for code that loads glyph outlines itself.
@@ -37,7 +37,7 @@ public:
     cairo_font_face_t* Face() const { return face_.get(); }
 
 private:
-    FontSpec spec_;
+    FontSpec request_;
     std::string family_;
     std::string file_;
     bool fallback_ = false;

@@ -253,7 +253,7 @@ void Surface::DrawText(const Rect& rect, const std::string& text, TextAlign alig
     if (text.empty())
         return;
     const Size extent = TextExtent(text);
-    const double angle = EscapementRadians(state_.font.Spec().escapement);
+    const double angle = EscapementRadians(state_.font.Request().escapement);
     // The aligned point of the rectangle, and the same point of the (unrotated) text box.
     const double anchorX = align.horizontal == HorizontalAlign::Left ? rect.left
                            : align.horizontal == HorizontalAlign::Right
@@ -334,7 +334,7 @@ void Surface::ApplyMatrix() {
 
 void Surface::ApplyFont() const {
     cairo_set_font_face(cr_, state_.font.Face());
-    cairo_set_font_size(cr_, state_.font.Spec().size);
+    cairo_set_font_size(cr_, state_.font.Request().size);
 }
 
 void Surface::SetSource(uint32_t color) const {
@@ -464,8 +464,8 @@ bool Surface::DrawTextFromCache(double x, double y, const std::string& text, dou
     // or shear in the mapping.
     if (kind_ != DeviceKind::Raster || matrix.xy != 0 || matrix.yx != 0)
         return false;
-    const FontSpec& spec = state_.font.Spec();
-    const bool stale = cache.IsEmpty() || cache.text_ != text || !(cache.font_ == spec) ||
+    const FontSpec& request = state_.font.Request();
+    const bool stale = cache.IsEmpty() || cache.text_ != text || !(cache.font_ == request) ||
                        cache.scaleX_ != matrix.xx || cache.scaleY_ != matrix.yy;
     if (stale) {
         ApplyFont();
@@ -502,13 +502,13 @@ bool Surface::DrawTextFromCache(double x, double y, const std::string& text, dou
         cairo_scale(mcr, matrix.xx, matrix.yy);
         cairo_rotate(mcr, -angle);
         cairo_set_font_face(mcr, state_.font.Face());
-        cairo_set_font_size(mcr, spec.size);
+        cairo_set_font_size(mcr, request.size);
         cairo_move_to(mcr, 0, font.ascent);
         cairo_show_text(mcr, text.c_str());
         cairo_destroy(mcr);
         cairo_surface_flush(mask.get());
         cache.text_ = text;
-        cache.font_ = spec;
+        cache.font_ = request;
         cache.scaleX_ = matrix.xx;
         cache.scaleY_ = matrix.yy;
         cache.originX_ = originX;

@@ -12,7 +12,7 @@ bool Contains(const std::string& text, const std::string& part) {
 
 TEST(FontTest, KnownFacesResolveToThemselves) {
     struct Case {
-        FontSpec spec;
+        FontSpec request;
         std::string family;
         std::string fileName; // part of the chosen file's name
     };
@@ -24,8 +24,8 @@ TEST(FontTest, KnownFacesResolveToThemselves) {
         {{"DejaVu Sans Mono", 12, true, true}, "DejaVu Sans Mono", "DejaVuSansMono-BoldOblique"},
     };
     for (const Case& c : cases) {
-        const Font font(c.spec);
-        EXPECT_FALSE(font.IsFallback()) << c.spec.faceName;
+        const Font font(c.request);
+        EXPECT_FALSE(font.IsFallback()) << c.request.faceName;
         EXPECT_EQ(font.FamilyName(), c.family);
         EXPECT_TRUE(Contains(font.FileName(), c.fileName)) << font.FileName();
         EXPECT_NE(font.Face(), nullptr);
@@ -38,7 +38,7 @@ TEST(FontTest, UnknownFacesFallBackToDejaVuSans) {
         EXPECT_TRUE(font.IsFallback()) << name;
         EXPECT_EQ(font.FamilyName(), Font::kFallbackFace) << name;
         EXPECT_TRUE(Contains(font.FileName(), "DejaVuSans-Bold")) << font.FileName();
-        EXPECT_EQ(font.Spec().faceName, name);
+        EXPECT_EQ(font.Request().faceName, name);
     }
 }
 
@@ -52,7 +52,7 @@ TEST(FontTest, DefaultFontIsTheFallbackFace) {
     const Font font;
     EXPECT_EQ(font.FamilyName(), "DejaVu Sans");
     EXPECT_FALSE(font.IsFallback());
-    EXPECT_EQ(font.Spec(), FontSpec{});
+    EXPECT_EQ(font.Request(), FontSpec{});
 }
 
 } // namespace

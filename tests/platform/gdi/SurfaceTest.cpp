@@ -202,7 +202,7 @@ TEST(SurfaceTest, SaveScopeRestoresPenFontPointAndMapping) {
     }
     EXPECT_EQ(s.GetPen().color, kRed);
     EXPECT_EQ(s.GetPen().width, 1);
-    EXPECT_EQ(s.SelectedFont().Spec(), FontSpec{});
+    EXPECT_EQ(s.SelectedFont().Request(), FontSpec{});
     EXPECT_EQ(s.CurrentPoint(), (Point{1, 1}));
     EXPECT_EQ(s.LogicalToDevice({1, 1, 2, 2}), (Rect{1, 1, 2, 2}));
 }
@@ -452,10 +452,10 @@ TEST(SurfaceTest, RotatedTextRunsInTheRotatedDirection) {
 }
 
 TEST(SurfaceTest, CachedRotatedTextMatchesDirectDrawing) {
-    const FontSpec spec{"DejaVu Sans", 18, false, false, 300};
+    const FontSpec request{"DejaVu Sans", 18, false, false, 300};
     Canvas direct(160, 160), cached(160, 160);
-    direct.surface.SelectFont(Font(spec));
-    cached.surface.SelectFont(Font(spec));
+    direct.surface.SelectFont(Font(request));
+    cached.surface.SelectFont(Font(request));
     RotatedTextCache cache;
     direct.surface.DrawText({40, 120, 40, 120}, "Rotated");
     cached.surface.DrawText({40, 120, 40, 120}, "Rotated", {}, &cache);
