@@ -1,31 +1,41 @@
 // The vorn3d command line: describes the component and, as the library grows, renders graphs
 // headless from the automation interface.
-#include <cstring>
+#include "control/FormatCommand.h"
+
 #include <iostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 void PrintVersion() {
-    std::cout << "vorn3d " << VORN_VERSION_STRING << "\n"
-              << "A 3D graph component: surfaces, parametric surfaces and curves in a rotatable box\n"
-              << "with axes, grid planes, lights, colour maps and contours, rendered with OpenGL.\n";
+    std::cout
+        << "vorn3d " << VORN_VERSION_STRING << "\n"
+        << "A 3D graph component: surfaces, parametric surfaces and curves in a rotatable box\n"
+        << "with axes, grid planes, lights, colour maps and contours, rendered with OpenGL.\n";
 }
 
 void PrintUsage(std::ostream& out) {
-    out << "usage: vorn3d --version\n";
+    out << "usage: vorn3d --version\n"
+        << "       vorn3d format FORMAT VALUE...   print each value as FORMAT shows it\n";
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::string_view(argv[1]) == "--version" || std::string_view(argv[1]) == "-V")) {
+    if (argc == 2 &&
+        (std::string_view(argv[1]) == "--version" || std::string_view(argv[1]) == "-V")) {
         PrintVersion();
         return 0;
     }
     if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
         PrintUsage(std::cout);
         return 0;
+    }
+    if (argc >= 3 && std::string_view(argv[1]) == "format") {
+        const std::vector<std::string> values(argv + 3, argv + argc);
+        return vorn::RunFormatCommand(argv[2], values, std::cout, std::cerr);
     }
     PrintUsage(std::cerr);
     return 2;
