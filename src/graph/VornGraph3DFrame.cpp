@@ -5,6 +5,8 @@
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/MessageTable.h"
 
+#include <algorithm>
+
 namespace vorn {
 
 VORN_IMPLEMENT_CLASS(CVornGraph3DFrame, CVornGraphFrameBase)
@@ -81,6 +83,7 @@ Plot3DSurface* CVornGraph3DFrame::AddPlot(int32_t index) {
 
 CVornAxis* CVornGraph3DFrame::AddAxis(int32_t index, int32_t direction) {
     Ref<CVornAxis3D> axis = CreateChild<CVornAxis3D>(this);
+    axis->SetFrame(this);
     axis->SetDirection(static_cast<AxisDirection>(direction));
     axis->InitNew();
     GetAxes()->Insert(GetAxes()->ClampIndex(index), axis);
@@ -233,8 +236,53 @@ void CVornGraph3DFrame::SetDefaultView() {
 void CVornGraph3DFrame::RefreshAxisMappings() {
     for (int32_t direction = kAxisX; direction <= kAxisZ; ++direction)
         if (const CVornAxis* axis = GetAxis(0, direction))
-            view_.Model().UpdateAxisMapping(direction, false, false, axis->GetMinimum(),
-                                            axis->GetMaximum());
+            view_.Model().UpdateAxisMapping(direction, axis->GetLog(), axis->GetInverted(),
+                                            axis->GetMinimum(), axis->GetMaximum());
+}
+
+bool CVornGraph3DFrame::AutoScaleAxes() {
+    CVornAxes* axes = GetAxes();
+    if (!axes || axes->GetCount() == 0)
+        return false;
+    autoScalePending_ = false;
+    bool changed = false;
+    for (int32_t direction = kAxisX; direction <= kAxisZ; ++direction) {
+        CVornAxis* axis = GetAxis(0, direction);
+        if (!axis || !axis->GetAutoScale())
+            continue;
+        double low = Plot3DExtents::kLargest;
+        double high = -Plot3DExtents::kLargest;
+        bool contributed = false;
+        for (int32_t i = 0; i < GetPlots()->GetCount(); ++i) {
+            const auto* plot = GetPlots()->GetAt<Plot3DSurface>(i);
+            if (!plot || !plot->HasData() || !plot->GetAutoScale())
+                continue;
+            const Plot3DExtents& extents = plot->GetExtents();
+            const double minimum = direction == kAxisX   ? extents.xmin
+                                   : direction == kAxisY ? extents.ymin
+                                                         : extents.zmin;
+            const double maximum = direction == kAxisX   ? extents.xmax
+                                   : direction == kAxisY ? extents.ymax
+                                                         : extents.zmax;
+            // Without a single finite point along this axis the plot has no extent to give.
+            if (minimum > maximum)
+                continue;
+            low = std::min(low, minimum);
+            high = std::max(high, maximum);
+            contributed = true;
+        }
+        if (contributed) {
+            axis->GetScale()->StoreRange(low, high);
+            changed = true;
+        }
+    }
+    if (!changed)
+        return false;
+    for (int32_t direction = kAxisX; direction <= kAxisZ; ++direction)
+        if (CVornAxis* axis = GetAxis(0, direction))
+            axis->Rescale();
+    RefreshAxisMappings();
+    return true;
 }
 
 double CVornGraph3DFrame::GetViewCenter(int32_t direction) {
@@ -301,6 +349,10 @@ void CVornGraph3DFrame::DoPropExchange(CObjectExchangeContext& context) {
 }
 
 void CVornGraph3DFrame::AfterExchange(bool loading) {
+    if (CVornAxes* axes = GetAxes())
+        for (int32_t i = 0; i < axes->GetCount(); ++i)
+            if (auto* axis = axes->GetAt<CVornAxis3D>(i))
+                axis->SetFrame(this);
     if (lights_)
         for (int32_t i = 0; i < lights_->GetCount(); ++i)
             if (auto* light = lights_->GetAt<CVornLight>(i))

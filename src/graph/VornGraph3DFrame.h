@@ -60,6 +60,10 @@ public:
     Plot3DSurface* ChooseTargetPlot();
     // Axes must be autoscaled before the next draw.
     void RequestAutoScale() { autoScalePending_ = true; }
+    // The first axis of each direction whose AutoScale is on takes the union of the extents of
+    // every plot that has data and autoscales; then the three first axes rescale. Returns whether
+    // any axis took a range (false, changing nothing, without axes or without such plots).
+    bool AutoScaleAxes();
     bool IsAutoScalePending() const { return autoScalePending_; }
     void SetDefaultView();
 
