@@ -17,7 +17,7 @@ std::string IndexedKey(std::string_view name, long index) {
 
 CObjectExchangeContext::CObjectExchangeContext(platform::PropertyExchange& exchange,
                                                int32_t version)
-    : exchange_(exchange), objects_(1, nullptr), version_(version) {}
+    : exchange_(exchange), objects_(1), version_(version) {}
 
 CObjectExchangeContext::~CObjectExchangeContext() {
     ResetObjectIds();
@@ -143,8 +143,8 @@ void CObjectExchangeContext::WriteObject(std::string_view key, CVornObject* obje
     const int32_t savedId = std::exchange(currentId_, id);
     std::string className = object->GetRuntimeClass()->name;
     ExchangeString("ClassName", className);
-    objects_.resize(static_cast<size_t>(id) + 1, nullptr);
-    objects_[static_cast<size_t>(id)] = object;
+    objects_.resize(static_cast<size_t>(id) + 1);
+    objects_[static_cast<size_t>(id)] = Ref<CVornObject>(object);
     object->SetPersistenceId(id);
     object->DoPropExchange(*this);
     currentId_ = savedId;
@@ -162,7 +162,7 @@ void CObjectExchangeContext::ReadObject(std::string_view key, Ref<CVornObject>& 
     if (id == 0)
         return;
     if (id <= nextId_) {
-        CVornObject* earlier = objects_[static_cast<size_t>(id)];
+        CVornObject* earlier = objects_[static_cast<size_t>(id)].Get();
         static const RuntimeClass* const arrayClass = ClassRegistry::Find("CVornObjectArray");
         if (!earlier ||
             !(earlier->IsKindOf(requiredClass) || (arrayClass && earlier->IsKindOf(arrayClass))))
@@ -183,8 +183,8 @@ void CObjectExchangeContext::ReadObject(std::string_view key, Ref<CVornObject>& 
     if (!created)
         throw ArchiveError(ArchiveError::kBadClass, "class \"" + className + "\" is abstract");
     slot = Ref<CVornObject>::Adopt(created);
-    objects_.resize(static_cast<size_t>(id) + 1, nullptr);
-    objects_[static_cast<size_t>(id)] = created;
+    objects_.resize(static_cast<size_t>(id) + 1);
+    objects_[static_cast<size_t>(id)] = Ref<CVornObject>(created);
     created->SetPersistenceId(id);
     created->DoPropExchange(*this);
     currentId_ = savedId;
@@ -194,7 +194,8 @@ void CObjectExchangeContext::ResetObjectIds() {
     for (size_t id = 1; id < objects_.size(); ++id)
         if (objects_[id])
             objects_[id]->SetPersistenceId(0);
-    objects_.assign(1, nullptr);
+    objects_.clear();
+    objects_.resize(1);
 }
 
 } // namespace vorn

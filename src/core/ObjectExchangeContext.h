@@ -98,7 +98,8 @@ private:
     platform::PropertyExchange& exchange_;
     int32_t currentId_ = 0;
     int32_t nextId_ = 0;
-    std::vector<CVornObject*> objects_; // index = id; entry 0 unused
+    // Every object met so far, by id (entry 0 unused); held so that ids can be reset safely.
+    std::vector<Ref<CVornObject>> objects_;
     int32_t version_;
     KeyStyle keyStyle_ = kUnderscoreKeys;
 };

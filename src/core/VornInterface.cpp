@@ -12,7 +12,12 @@ void IVornInterface::CopyFrom(const CVornObject& source, CVornObject* previousPe
     const auto* other = dynamic_cast<const IVornInterface*>(&source);
     if (!other)
         return;
-    // The copied reference is given back at once: the owner pointer holds none.
+    // An owner that is being copied (the editor's array is part of it) is the owner's clone;
+    // otherwise the copied reference is given back at once: the owner pointer holds none.
+    if (CVornObject* clone = cloneMap ? cloneMap->FindClone(other->owner_) : nullptr) {
+        owner_ = clone;
+        return;
+    }
     Ref<CVornObject> owner;
     CopyObjectRef(other->owner_, owner, nullptr, cloneMap);
     owner_ = owner.Get();

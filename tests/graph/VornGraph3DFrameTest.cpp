@@ -186,6 +186,12 @@ TEST_F(GraphFrameTest, CopyKeepsAnAxisSharedByTwoPlots) {
     EXPECT_EQ(copy1->GetAxis(kAxisZ), copy->GetAxis(0, kAxisZ));
     EXPECT_EQ(copy->GetLights()->GetCount(), 4);
     EXPECT_EQ(copy1->GetFrame(), copy.Get());
+    // The copy's editors act on the copy.
+    Plot3DSurface* added = dynamic_cast<Plot3DSurface*>(copy->GetPlots()->EditorAdd(-1));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetFrame(), copy.Get());
+    EXPECT_EQ(frame.GetPlots()->GetCount(), 2);
+    EXPECT_FALSE(copy->GetAxes()->EditorCanRemove(0));
 }
 
 TEST_F(GraphFrameTest, SavedTreeLoadsWithItsSettingsAndSharing) {
