@@ -15,101 +15,6 @@ VORN_IMPLEMENT_CLASS(CVornEnumArrayEditor, CVornArrayEditor)
 
 using platform::Variant;
 
-namespace {
-
-// The value key of a variant and the keys that streams before version 1.1 used per type (they
-// do not contain the property's name).
-struct VariantKeys {
-    std::string value;
-    bool old;
-
-    std::string For(const char* oldKey) const { return old ? std::string(oldKey) : value; }
-};
-
-// A variant saved as its type code and then its value by type. Types that carry no storable
-// value (empty, null, objects, arrays) keep only the type code; they load as an empty variant,
-// or as null.
-void ExchangeVariant(CObjectExchangeContext& context, const std::string& key, Variant& variant) {
-    const bool loading = context.IsLoading();
-    int16_t type = loading ? 0 : static_cast<int16_t>(variant.Type());
-    context.ExchangeShort(key + "VarType", type, 0);
-    const VariantKeys keys{
-        key + (context.GetKeyStyle() == CObjectExchangeContext::kColonKeys ? ":Val" : "_Val"),
-        context.VersionBelow(kVersion11)};
-    Variant result;
-    switch (static_cast<uint16_t>(type)) {
-    case platform::VT_I2: {
-        int16_t value = loading ? 0 : variant.GetI2();
-        context.ExchangeShort(keys.For("i2"), value, 0);
-        result = Variant::I2(value);
-        break;
-    }
-    case platform::VT_I4: {
-        int32_t value = loading ? 0 : variant.GetI4();
-        context.ExchangeLong(keys.For("i4"), value, 0);
-        result = Variant::I4(value);
-        break;
-    }
-    case platform::VT_R4: {
-        float value = loading ? 0.0f : variant.GetR4();
-        context.ExchangeFloat(keys.For("i4"), value, 0.0f);
-        result = Variant::R4(value);
-        break;
-    }
-    case platform::VT_R8: {
-        double value = loading ? 0.0 : variant.GetR8();
-        context.ExchangeDouble(keys.For("i4"), value, 0.0);
-        result = Variant::R8(value);
-        break;
-    }
-    case platform::VT_CY: {
-        const uint64_t scaled = loading ? 0 : static_cast<uint64_t>(variant.GetCurrency());
-        auto low = static_cast<int32_t>(static_cast<uint32_t>(scaled));
-        auto high = static_cast<int32_t>(static_cast<uint32_t>(scaled >> 32));
-        const std::string base = keys.For("cy");
-        context.ExchangeLong(base + ".lo", low, 0);
-        context.ExchangeLong(base + ".hi", high, 0);
-        const uint64_t joined =
-            (static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) | static_cast<uint32_t>(low);
-        result = Variant::Currency(static_cast<int64_t>(joined));
-        break;
-    }
-    case platform::VT_DATE: {
-        double value = loading ? 0.0 : variant.GetDate();
-        context.ExchangeDouble(keys.For("date"), value, 0.0);
-        result = Variant::Date(value);
-        break;
-    }
-    case platform::VT_BSTR: {
-        std::string value = loading ? std::string() : variant.GetString();
-        context.ExchangeString(keys.For("bstr"), value);
-        result = Variant::String(std::move(value));
-        break;
-    }
-    case platform::VT_ERROR: {
-        int32_t value = loading ? 0 : variant.GetError();
-        context.ExchangeLong(keys.For("i4"), value, 0);
-        result = Variant::Error(value);
-        break;
-    }
-    case platform::VT_BOOL: {
-        bool value = loading ? false : variant.GetBool();
-        context.ExchangeBool(keys.For("i4"), value, false);
-        result = Variant::Bool(value);
-        break;
-    }
-    case platform::VT_NULL:
-        result = Variant::Null();
-        break;
-    default:
-        break;
-    }
-    if (loading)
-        variant = std::move(result);
-}
-
-} // namespace
-
 CVornEnumElt::CVornEnumElt() : value_(Variant::R8(0.0)) {}
 
 CVornEnumElt::~CVornEnumElt() {
@@ -131,7 +36,7 @@ void CVornEnumElt::DoPropExchange(CObjectExchangeContext& context) {
     CVornControlObject::DoPropExchange(context);
     context.ExchangeLong("frame", frame_, 0);
     context.ExchangeObjectRef("DrawList", drawList_, &CVornObject::kRuntimeClass);
-    ExchangeVariant(context, "var", value_);
+    context.ExchangeVariant("var", value_);
 }
 
 void CVornEnumElt::SetName(const std::string& name) {

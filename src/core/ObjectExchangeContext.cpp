@@ -1,5 +1,7 @@
 #include "core/ObjectExchangeContext.h"
 
+#include "platform/automation/Variant.h"
+
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -8,6 +10,15 @@ namespace vorn {
 namespace {
 
 constexpr size_t kMaxKeyLength = 63;
+
+// The value key of a variant and the keys that streams before version 1.1 used per type (they
+// do not contain the property's name).
+struct VariantKeys {
+    std::string value;
+    bool old;
+
+    std::string For(const char* oldKey) const { return old ? std::string(oldKey) : value; }
+};
 
 } // namespace
 
@@ -122,6 +133,88 @@ void CObjectExchangeContext::ExchangeBlob(std::string_view key, void* bytes, siz
         return;
     const size_t stored = block.size() - sizeof(uint32_t);
     std::memcpy(bytes, block.data() + sizeof(uint32_t), std::min(stored, count));
+}
+
+// A variant saved as its type code and then its value by type. Types that carry no storable
+// value (empty, null, objects, arrays) keep only the type code; they load as an empty variant,
+// or as null.
+void CObjectExchangeContext::ExchangeVariant(std::string_view name, platform::Variant& variant) {
+    const std::string key(name);
+    const bool loading = IsLoading();
+    int16_t type = loading ? 0 : static_cast<int16_t>(variant.Type());
+    ExchangeShort(key + "VarType", type, 0);
+    const VariantKeys keys{key + (GetKeyStyle() == kColonKeys ? ":Val" : "_Val"),
+                           VersionBelow(kVersion11)};
+    platform::Variant result;
+    switch (static_cast<uint16_t>(type)) {
+    case platform::VT_I2: {
+        int16_t value = loading ? 0 : variant.GetI2();
+        ExchangeShort(keys.For("i2"), value, 0);
+        result = platform::Variant::I2(value);
+        break;
+    }
+    case platform::VT_I4: {
+        int32_t value = loading ? 0 : variant.GetI4();
+        ExchangeLong(keys.For("i4"), value, 0);
+        result = platform::Variant::I4(value);
+        break;
+    }
+    case platform::VT_R4: {
+        float value = loading ? 0.0f : variant.GetR4();
+        ExchangeFloat(keys.For("i4"), value, 0.0f);
+        result = platform::Variant::R4(value);
+        break;
+    }
+    case platform::VT_R8: {
+        double value = loading ? 0.0 : variant.GetR8();
+        ExchangeDouble(keys.For("i4"), value, 0.0);
+        result = platform::Variant::R8(value);
+        break;
+    }
+    case platform::VT_CY: {
+        const uint64_t scaled = loading ? 0 : static_cast<uint64_t>(variant.GetCurrency());
+        auto low = static_cast<int32_t>(static_cast<uint32_t>(scaled));
+        auto high = static_cast<int32_t>(static_cast<uint32_t>(scaled >> 32));
+        const std::string base = keys.For("cy");
+        ExchangeLong(base + ".lo", low, 0);
+        ExchangeLong(base + ".hi", high, 0);
+        const uint64_t joined =
+            (static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) | static_cast<uint32_t>(low);
+        result = platform::Variant::Currency(static_cast<int64_t>(joined));
+        break;
+    }
+    case platform::VT_DATE: {
+        double value = loading ? 0.0 : variant.GetDate();
+        ExchangeDouble(keys.For("date"), value, 0.0);
+        result = platform::Variant::Date(value);
+        break;
+    }
+    case platform::VT_BSTR: {
+        std::string value = loading ? std::string() : variant.GetString();
+        ExchangeString(keys.For("bstr"), value);
+        result = platform::Variant::String(std::move(value));
+        break;
+    }
+    case platform::VT_ERROR: {
+        int32_t value = loading ? 0 : variant.GetError();
+        ExchangeLong(keys.For("i4"), value, 0);
+        result = platform::Variant::Error(value);
+        break;
+    }
+    case platform::VT_BOOL: {
+        bool value = loading ? false : variant.GetBool();
+        ExchangeBool(keys.For("i4"), value, false);
+        result = platform::Variant::Bool(value);
+        break;
+    }
+    case platform::VT_NULL:
+        result = platform::Variant::Null();
+        break;
+    default:
+        break;
+    }
+    if (loading)
+        variant = std::move(result);
 }
 
 void CObjectExchangeContext::ExchangeObjectRef(std::string_view key, Ref<CVornObject>& slot,

@@ -12,6 +12,10 @@
 #include <string_view>
 #include <vector>
 
+namespace vorn::platform {
+class Variant;
+}
+
 namespace vorn {
 
 // A failure inside the tree exchange; the kind tells generic (1), bad index (5), bad class (6).
@@ -65,6 +69,9 @@ public:
     void ExchangeColor(std::string_view key, uint32_t& value, uint32_t defaultValue = 0);
     void ExchangeRect(std::string_view key, platform::Rect& rect);
     void ExchangeSize(std::string_view key, platform::Size& size);
+    // A variant: its type code under key + "VarType", then its value by type (empty, null,
+    // objects and arrays keep only the type code).
+    void ExchangeVariant(std::string_view key, platform::Variant& variant);
     // `count` raw bytes at `bytes`, stored behind their 32-bit length.
     void ExchangeBlob(std::string_view key, void* bytes, size_t count);
 
