@@ -9,6 +9,8 @@
 
 namespace vorn {
 
+class CDCDrawable;
+
 class CVornGuiObject : public CVornControlObject {
     VORN_DECLARE_CLASS(CVornGuiObject)
 public:
@@ -21,6 +23,8 @@ public:
 
     virtual void SetDrawState(bool on, const platform::Rect* rect = nullptr);
     virtual bool UsesDefaultBackColor() const;
+    // Draws the object onto the control's 2D surface; objects drawn only in 3D draw nothing here.
+    virtual void Draw(CDCDrawable& drawable) {}
     virtual void Invalidate();
     virtual void InvalidateRect(const platform::Rect* rect);
     virtual bool HitTest(platform::Point point) const { return bounds_.Contains(point); }

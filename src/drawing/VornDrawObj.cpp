@@ -1,6 +1,7 @@
 #include "drawing/VornDrawObj.h"
 
 #include "core/ObjectExchangeContext.h"
+#include "drawing/DCDrawable.h"
 
 namespace vorn {
 
@@ -44,6 +45,24 @@ void CVornDrawObj::SetColor(int32_t index, uint32_t color) {
     CVornGuiObject::SetColor(index, color);
     if (color != old && parent_)
         parent_->OnChildColorChanged(*this, index);
+}
+
+void CVornDrawObj::Draw(CDCDrawable& drawable) {
+    if (!HasOption(kOptionVisible) || !DrawState() || !image_)
+        return;
+    const uint32_t color = drawable.Resolve(GetColor(0));
+    platform::Surface& surface = drawable.Surface();
+    const platform::SaveScope save(surface);
+    platform::DrawAttributes attributes;
+    attributes.foreground = attributes.background = color;
+    surface.SetAttributes(attributes);
+    image_->Draw(drawable, bounds_);
+}
+
+bool CVornDrawObj::UsesDefaultBackColor() const {
+    if (!image_)
+        return true;
+    return HasOption(kOptionVisible) && !image_->IsSeeThrough();
 }
 
 void CVornDrawObj::SetTextImage(const std::string& text) {

@@ -16,6 +16,13 @@ public:
                   CloneMap* cloneMap) override;
     void DoPropExchange(CObjectExchangeContext& context) override;
     void SetColor(int32_t index, uint32_t color) override;
+    // Draws the image into the bounds with colour 0 as the surface's foreground and background;
+    // nothing when the decoration is hidden, its draw state is off or it has no image.
+    void Draw(CDCDrawable& drawable) override;
+    // True without an image, or when the decoration is visible and its image covers what lies
+    // under it; false when it is hidden or its image is see-through.
+    bool UsesDefaultBackColor() const override;
+    bool HasText() const { return image_ && image_->IsTextImage(); }
 
     // Replaces the image with a text image holding `text`.
     void SetTextImage(const std::string& text);

@@ -1,10 +1,41 @@
 #include "drawing/VornImage.h"
 
 #include "core/ObjectExchangeContext.h"
+#include "drawing/DCDrawable.h"
+#include "platform/gdi/FrameDrawer.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace vorn {
+
+namespace {
+
+// Flags of the built-in frame images: bits 0-7 the border width, bits 8-19 the style (0x100 set
+// for a sunken frame), bits 20-23 the frame kind, bit 24 set when the fill colour is the
+// picture's own rather than the edge colour.
+constexpr uint32_t kRaisedFrameFlags = 0x1004201;
+constexpr uint32_t kSunkenFrameFlags = 0x1004101;
+constexpr uint32_t kOwnFillColor = 0x1000000;
+constexpr uint32_t kFrameStateBits = 0x1F00000;
+constexpr uint32_t kStyleBits = 0x10FF00;
+constexpr uint32_t kWidthBits = 0xFF;
+
+// The drawer flags of a built-in frame image, or nothing for the kit's other pictures.
+std::optional<uint32_t> BuiltinFrameFlags(int32_t number) {
+    if (number == 0)
+        return kRaisedFrameFlags;
+    if (number == 1)
+        return kSunkenFrameFlags;
+    return std::nullopt;
+}
+
+// The bit that tells the drawer which frame of a multi-frame image it draws (none for 0).
+uint32_t FrameStateBit(int32_t frameState) {
+    return frameState >= 1 && frameState <= 4 ? 0x100000u << (frameState - 1) : 0u;
+}
+
+} // namespace
 
 VORN_IMPLEMENT_ABSTRACT_CLASS(CVornImage, CVornControlObject)
 VORN_IMPLEMENT_CLASS(CVornTextImage, CVornImage)
@@ -26,6 +57,16 @@ void CVornTextImage::DoPropExchange(CObjectExchangeContext& context) {
     context.ExchangeString("szText", text_);
     context.ExchangeLong("style", style_);
     context.ExchangeObjectRef("font", font_, &CVornObject::kRuntimeClass);
+}
+
+void CVornTextImage::Draw(CDCDrawable& drawable, const platform::Rect& rect) {
+    if (text_.empty())
+        return;
+    drawable.Surface().DrawText(rect, text_, {}, &rotatedText_);
+}
+
+platform::Size CVornTextImage::MeasureText(const platform::Surface& surface) const {
+    return text_.empty() ? platform::Size{} : surface.TextExtent(text_);
 }
 
 void CVornTextImage::SetText(const std::string& text) {
@@ -83,6 +124,27 @@ void CVornPictImage::DoPropExchange(CObjectExchangeContext& context) {
     }
     context.ExchangeColor("F", picture_.edgeColor, 0x80000008);
     context.ExchangeColor("B", picture_.fillColor, 0x80000005);
+}
+
+void CVornPictImage::Draw(CDCDrawable& drawable, const platform::Rect& rect) {
+    const std::optional<uint32_t> frameFlags = BuiltinFrameFlags(picture_.number);
+    if (!IsBuiltin() || !frameFlags)
+        return;
+    const uint32_t flags = *frameFlags;
+    const uint32_t drawerFlags = (flags & ~kFrameStateBits) | FrameStateBit(picture_.frameState);
+    const uint32_t fill = (flags & kOwnFillColor) ? picture_.fillColor : picture_.edgeColor;
+    platform::DrawFrame(drawable.Surface(), rect, picture_.edgeColor, fill,
+                        drawerFlags & kStyleBits, static_cast<int>(drawerFlags & kWidthBits),
+                        drawable.Resolver());
+}
+
+int32_t CVornPictImage::GetPictureType() const {
+    return IsBuiltin() ? kPictureTypeMetafile : kPictureTypeNone;
+}
+
+bool CVornPictImage::IsSeeThrough() const {
+    const int32_t type = GetPictureType();
+    return type == kPictureTypeMetafile || type == kPictureTypeNone;
 }
 
 int32_t CVornPictImage::GetImageType() const {

@@ -148,6 +148,13 @@ void CVornGraphFrameBase::SetColor(int32_t index, uint32_t color) {
     colorSetInProgress_ = 1;
     try {
         CVornGuiObject::SetColor(index, color);
+        // The frame decorations draw in the frame colour they stand for; the flag keeps their
+        // colour-change hook from answering back.
+        CVornDrawObj* decoration = index == kGraphFrameColorIndex ? graphFrame_.Get()
+                                   : index == kPlotAreaColorIndex ? plotFrame_.Get()
+                                                                  : nullptr;
+        for (int32_t i = 0; decoration && i < decoration->ColorCount(); ++i)
+            decoration->SetColor(i, color);
     } catch (...) {
         colorSetInProgress_ = 0;
         throw;
@@ -156,6 +163,8 @@ void CVornGraphFrameBase::SetColor(int32_t index, uint32_t color) {
 }
 
 void CVornGraphFrameBase::OnChildColorChanged(CVornGuiObject& child, int32_t index) {
+    if (colorSetInProgress_)
+        return;
     if (&child == graphFrame_.Get())
         SetColor(kGraphFrameColorIndex, child.GetColor(index));
     else if (&child == plotFrame_.Get())
