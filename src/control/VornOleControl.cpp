@@ -1,10 +1,53 @@
 #include "control/VornOleControl.h"
 
 #include "core/VornControlObjectStatic.h"
+#include "drawing/DCDrawManager.h"
+#include "platform/fpu/FpuGuard.h"
 
+#include <cmath>
+#include <optional>
 #include <utility>
 
 namespace vorn {
+
+namespace {
+
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+// The smallest logical rectangle covering a device rectangle, for the mapping of `logical`
+// onto `device`.
+platform::Rect DeviceToLogical(const platform::Rect& rect, const platform::Rect& logical,
+                               const platform::Rect& device) {
+    const double sx = static_cast<double>(logical.Width()) / device.Width();
+    const double sy = static_cast<double>(logical.Height()) / device.Height();
+    auto x = [&](int32_t v) { return logical.left + (v - device.left) * sx; };
+    auto y = [&](int32_t v) { return logical.top + (v - device.top) * sy; };
+    return {static_cast<int32_t>(std::floor(x(rect.left))),
+            static_cast<int32_t>(std::floor(y(rect.top))),
+            static_cast<int32_t>(std::ceil(x(rect.right))),
+            static_cast<int32_t>(std::ceil(y(rect.bottom)))};
+}
+
+// The clone of a wrapper's object in a deep copy, or null.
+CVornControlObject* CloneOf(const CloneMap& cloneMap, const CVornObject* source) {
+    return dynamic_cast<CVornControlObject*>(cloneMap.FindClone(source));
+}
+
+// Sets a flag for a scope and gives it its previous value back.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag), previous_(std::exchange(flag, true)) {}
+    ~FlagScope() { flag_ = previous_; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+    bool previous_;
+};
+
+} // namespace
 
 bool CVornSimpleOleControl::SetEventFiring(bool enable) {
     return std::exchange(eventFiringEnabled_, enable);
@@ -154,6 +197,47 @@ void CVornGuiOleControl::OnTreeChanged(bool live, bool redraw) {
         needsRelayout_ = true;
         InvalidateControl(nullptr);
     }
+}
+
+void CVornGuiOleControl::OnDraw(platform::Surface& surface, const platform::Rect& bounds,
+                                const platform::Rect& invalid) {
+    invalidRect_ = {};
+    const platform::CFpuEntryGuard guard;
+    if (CDCDrawManager::ForThread().IsDrawing())
+        return;
+    const FlagScope drawing(drawing_);
+    CDCDrawable drawable(surface, this);
+    const CDCDrawManager::Scope current(drawable);
+    const platform::SaveScope save(surface);
+
+    CVornGuiObject* root = GetRoot();
+    if (!root) {
+        surface.FillRect(bounds, kWhite);
+        surface.SetPen({kBlack});
+        surface.FrameRect(bounds);
+        return;
+    }
+    const platform::Size size = GetControlSize();
+    const platform::Rect rootBounds = root->GetBounds();
+    const bool resize = rootBounds.Width() != size.cx || rootBounds.Height() != size.cy;
+    const platform::Rect drawRect = resize ? platform::Rect{0, 0, size.cx, size.cy} : rootBounds;
+    // A zero-sized control or area has nothing to show.
+    if (bounds.IsEmpty() || !surface.SetMapping(drawRect, bounds))
+        return;
+    drawable.SetControlSize(size);
+    const platform::FontScope font(surface, platform::Font());
+    if (resize)
+        root->SetBounds(drawRect);
+    const platform::ClipScope clip(
+        surface, drawRect.Intersected(DeviceToLogical(invalid, drawRect, bounds)));
+    std::optional<platform::BufferScope> buffer;
+    if (drawRect.Width() == bounds.Width() && drawRect.Height() == bounds.Height())
+        buffer.emplace(surface);
+    if (needsRelayout_) {
+        root->SetBounds(root->GetBounds());
+        needsRelayout_ = false;
+    }
+    root->Draw(drawable);
 }
 
 } // namespace vorn

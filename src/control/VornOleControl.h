@@ -6,6 +6,7 @@
 #include "core/OwnerControl.h"
 #include "core/VornGuiObject.h"
 #include "platform/control/ControlBase.h"
+#include "platform/gdi/Surface.h"
 
 #include <cstdint>
 #include <vector>
@@ -85,6 +86,15 @@ public:
     void InvalidateRoot(const platform::Rect* rect) override;
     bool NeedsRelayout() const { return needsRelayout_; }
     bool IsDrawing() const { return drawing_; }
+
+    // Paints the control onto surface, where it occupies bounds; only the invalid rectangle
+    // (in the same coordinates) needs bringing up to date. The root lays itself out when the
+    // control's size or the tree changed, then draws. A paint that re-enters draws nothing.
+    void OnDraw(platform::Surface& surface, const platform::Rect& bounds,
+                const platform::Rect& invalid);
+    void OnDrawMetafile(platform::Surface& surface, const platform::Rect& bounds) {
+        OnDraw(surface, bounds, bounds);
+    }
 
 protected:
     void OnTreeChanged(bool live, bool redraw) override;

@@ -1,23 +1,86 @@
 #pragma once
-// The graph's view: the viewing parameters and the flags that decide when the scene is drawn
-// again and whether mouse drags rotate, zoom and pan.
+// The graph's view: the window in which the 3D scene shows, with the viewing parameters, the
+// render target and the flags that decide when the scene is rendered again. The frame owns one
+// and hands it the control's surface at every paint; the view chooses how the scene reaches that
+// surface (its kept off-screen image, printer bands or a metafile image) and runs the scene pass.
 #include "graph/Plot3DViewModel.h"
+#include "platform/gdi/Rect.h"
+#include "render/AggregateRenderContext.h"
+
+#include <cstdint>
 
 namespace vorn {
 
+class CDCDrawable;
+class CVornGraph3DFrame;
+
+namespace platform {
+class Surface;
+}
+
 class Plot3DView {
 public:
+    explicit Plot3DView(CVornGraph3DFrame& frame) : frame_(frame) {}
+    Plot3DView(const Plot3DView&) = delete;
+    Plot3DView& operator=(const Plot3DView&) = delete;
+
     Plot3DViewModel& Model() { return model_; }
     const Plot3DViewModel& Model() const { return model_; }
+    AggregateRenderContext& RenderContextHolder() { return holder_; }
+
     bool SceneNeedsRedraw() const { return sceneNeedsRedraw_; }
     void SetSceneNeedsRedraw(bool on) { sceneNeedsRedraw_ = on; }
     bool ZoomPanRotate() const { return zoomPanRotate_; }
     void SetZoomPanRotate(bool on) { zoomPanRotate_ = on; }
+    // Set for every scene pass: FastDraw is on and a mouse drag is in progress.
+    bool FastDrawNow() const { return fastDrawNow_; }
+    // The mouse interaction reports drags through it.
+    void SetDragInProgress(bool on) { dragInProgress_ = on; }
+    // How many scene passes have run: a paint that only copied the kept image adds none.
+    int ScenePassCount() const { return scenePasses_; }
+
+    // The 3D area in the frame's coordinates, as last laid out.
+    const platform::Rect& LayoutRect() const { return layoutRect_; }
+    // Where the view window was last placed, in device coordinates of the surface drawn on.
+    const platform::Rect& WindowRect() const { return windowRect_; }
+
+    // The view window's life: creating it gives the view a fresh render target (a window target
+    // only when Acceleration is on and the window has a parent); destroying it releases the
+    // target and asks for a new scene pass.
+    bool HasWindow() const { return hasWindow_; }
+    void CreateWindow(bool withParent);
+    void DestroyWindow();
+    // Moves the view window; a new size recreates the render target and sets the aspect ratio.
+    void PlaceWindow(const platform::Rect& windowRect, const platform::Rect& layoutRect);
+
+    // Brings the scene onto the drawable: a memory image gets a pass through the view's render
+    // target, printers get bands, metafiles one image.
+    void Draw(CDCDrawable& drawable);
+    // One pass through the current render target into surface (null when the view window paints
+    // itself): the scene is rendered only when it needs to be, else the kept image is copied.
+    void RenderPass(platform::Surface* surface, bool windowPaint);
+    // The OpenGL scene; the render target's context must be current.
+    void RenderScene();
+    void PrintPass(CDCDrawable& drawable);
+    void MetafilePass(CDCDrawable& drawable);
 
 private:
-    Plot3DViewModel model_;
+    void SetUpSceneState() const;
+    void SetUpLighting() const;
+    bool UseWindowTarget() const;
+
+    CVornGraph3DFrame& frame_;
     bool sceneNeedsRedraw_ = true;
+    bool fastDrawNow_ = false;
     bool zoomPanRotate_ = true;
+    Plot3DViewModel model_;
+    AggregateRenderContext holder_;
+    platform::Rect layoutRect_;
+    platform::Rect windowRect_;
+    bool hasWindow_ = false;
+    bool windowHasParent_ = false;
+    bool dragInProgress_ = false;
+    int scenePasses_ = 0;
 };
 
 } // namespace vorn

@@ -2,10 +2,14 @@
 
 #include "core/ObjectExchangeContext.h"
 #include "core/OwnerControl.h"
+#include "drawing/DCDrawManager.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/MessageTable.h"
+#include "platform/gdi/ImageSurface.h"
 
 #include <algorithm>
+#include <cfenv>
+#include <utility>
 
 namespace vorn {
 
@@ -18,6 +22,27 @@ constexpr int32_t kFrameColorsBefore11 = 2;
 constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kDefaultFill = 0x0000C0;
 
+constexpr uint32_t kSystemWindow = 0x80000005;
+
+// Fills the rectangle with a frame colour, except the window background of a windowless control.
+void FillBackground(const CVornGraph3DFrame& frame, CDCDrawable& drawable,
+                    const platform::Rect& rect, int32_t colorIndex) {
+    const uint32_t rgb = drawable.Resolve(frame.GetColor(colorIndex));
+    if (frame.IsWindowless() && rgb == drawable.Resolve(kSystemWindow))
+        return;
+    drawable.Surface().FillRect(rect, rgb);
+}
+
+// The caption text's size, measured on a scratch surface in the font the caption draws with.
+platform::Size MeasureCaption(const CVornDrawObj* caption) {
+    const CVornTextImage* text = caption ? caption->GetTextImage() : nullptr;
+    if (!text || text->GetText().empty())
+        return {};
+    platform::Bitmap scratch(1, 1);
+    const platform::ImageSurface surface(scratch);
+    return text->MeasureText(surface);
+}
+
 void ThrowNotInEnumeration() {
     platform::ThrowErrorById(platform::kScodeIllegalCall, platform::kMsgValueNotInEnumeration);
 }
@@ -26,7 +51,8 @@ void ThrowNotInEnumeration() {
 
 // Dither stays off by default: every display this component runs on has more than 8 bits per
 // pixel, the depth at or below which dithering is switched on.
-CVornGraph3DFrame::CVornGraph3DFrame() : CVornGraphFrameBase(kFrameColorCount, kFrameColorsBefore11) {
+CVornGraph3DFrame::CVornGraph3DFrame()
+    : CVornGraphFrameBase(kFrameColorCount, kFrameColorsBefore11), view_(*this) {
     options_ |= kOptionImmediateUpdates | kOptionKeyboardMode;
     ApplyDefaultColors();
 }
@@ -157,6 +183,64 @@ Plot3DSurface* CVornGraph3DFrame::ChooseTargetPlot() {
 void CVornGraph3DFrame::SetTrackMode(int32_t mode) {
     CVornGraphFrameBase::SetTrackMode(mode);
     view_.SetZoomPanRotate(trackMode_ == kTrackZoomPanRotate);
+}
+
+void CVornGraph3DFrame::SetBounds(const platform::Rect& rect) {
+    CVornGraphFrameBase::SetBounds(rect);
+    CVornDrawObj* caption = GetCaption();
+    const bool framed = GetGraphFrameVisible();
+    layout_ = LayOutGraphFrame(rect, MeasureCaption(caption), GetGraphFrame() && framed,
+                               GetPlotFrame() && framed);
+    if (caption)
+        caption->SetBounds(caption->HasOption(kOptionNoScaleRects) ? layout_.caption : rect);
+    if (!view_.HasWindow())
+        CreateViewWindow();
+    const CDCDrawable* drawable = CDCDrawManager::ForThread().Current();
+    const platform::Rect mapped =
+        drawable ? drawable->Surface().LogicalToDevice(layout_.plotArea) : layout_.plotArea;
+    view_.PlaceWindow(mapped, layout_.plotArea);
+    if (CVornDrawObj* graphFrame = GetGraphFrame())
+        graphFrame->SetBounds(layout_.graphFrame);
+    if (CVornDrawObj* plotFrame = GetPlotFrame())
+        plotFrame->SetBounds(layout_.plotFrame);
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+void CVornGraph3DFrame::Draw(CDCDrawable& drawable) {
+    if (IsAutoScalePending()) {
+        AutoScaleAxes();
+        autoScalePending_ = false;
+    }
+    if (CVornDrawObj* graphFrame = GetGraphFrame()) {
+        FillBackground(*this, drawable, graphFrame->GetBounds(),
+                       graphFrame->UsesDefaultBackColor() ? kBackColor : kGraphFrameColor);
+        graphFrame->Draw(drawable);
+    }
+    if (CVornDrawObj* caption = GetCaption(); caption && caption->GetBounds().Height() > 0) {
+        FillBackground(*this, drawable,
+                       {bounds_.left, bounds_.top, bounds_.right, caption->GetBounds().bottom},
+                       kBackColor);
+        caption->Draw(drawable);
+    }
+    if (CVornDrawObj* plotFrame = GetPlotFrame()) {
+        const auto* picture = dynamic_cast<const CVornPictImage*>(plotFrame->GetImage());
+        if (picture && picture->GetPictureType() == kPictureTypeMetafile)
+            FillBackground(*this, drawable, plotFrame->GetBounds(), kPlotAreaColor);
+        plotFrame->Draw(drawable);
+    }
+    view_.Draw(drawable);
+}
+
+void CVornGraph3DFrame::CreateViewWindow() {
+    view_.CreateWindow(false);
+}
+
+bool CVornGraph3DFrame::IsWindowless() const {
+    return InUserMode() || GetWindowless();
+}
+
+bool CVornGraph3DFrame::SwapGridSmoothing(bool on) {
+    return std::exchange(gridSmoothing_, on ? 1 : 0) != 0;
 }
 
 void CVornGraph3DFrame::SetKeyboardMode(int32_t mode) {

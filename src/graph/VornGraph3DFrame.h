@@ -2,6 +2,7 @@
 // The root object of the 3D graph control: it owns the lights and the view with its viewing
 // parameters besides what every graph frame owns, holds every graph-level setting, builds the
 // default content and directs the graph's plot methods to their target plot.
+#include "graph/GraphFrameLayout.h"
 #include "graph/Plot3DView.h"
 #include "graph/VornGraphFrameBase.h"
 #include "graph/VornLight.h"
@@ -44,6 +45,10 @@ public:
     void ClearData(bool onlySampleData) override;
     void FillDesignData() override;
     void SetTrackMode(int32_t mode) override;
+    // Lays out the caption, the decorations and the view in rect.
+    void SetBounds(const platform::Rect& rect) override;
+    // Draws the decorations and then hands the drawable to the view.
+    void Draw(CDCDrawable& drawable) override;
 
     // The graph's plot methods: each fills the target plot (ChooseTargetPlot); the last
     // argument may be missing. The script method "Plot3DSurface" is Plot3DSurfaceXY here.
@@ -68,6 +73,18 @@ public:
     void SetDefaultView();
 
     CVornLights* GetLights() const { return lights_.Get(); }
+    // Creates the view window anew. Controls here have no window of their own to hold it, so
+    // it is always a window of the view's own, without a parent.
+    void CreateViewWindow();
+    // The rectangles of the last layout.
+    const GraphFrameLayout& GetLayout() const { return layout_; }
+    // Without a window of its own the control is drawn by its container, which shows through
+    // wherever the window background colour would be filled; in design mode only when the
+    // Windowless option asks for it.
+    bool IsWindowless() const;
+    // Grid smoothing for one printing or metafile pass, switched without notification; returns
+    // the previous setting.
+    bool SwapGridSmoothing(bool on);
     Plot3DView& GetView() { return view_; }
     const Plot3DView& GetView() const { return view_; }
 
@@ -130,6 +147,7 @@ private:
     void AfterExchange(bool loading);
 
     Plot3DView view_;
+    GraphFrameLayout layout_;
     bool autoScalePending_ = false;
     Ref<CVornLights> lights_;
     int32_t graphFrameVisible_ = 1;

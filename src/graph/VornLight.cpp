@@ -1,12 +1,19 @@
 #include "graph/VornLight.h"
 
 #include "core/ObjectExchangeContext.h"
+#include "drawing/DCDrawable.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
 
 namespace vorn {
 
 VORN_IMPLEMENT_CLASS(CVornLight, CVornGuiObject)
 
 namespace {
+
+constexpr double kDegreesToRadians = 0.017453292519943278;
 
 int32_t WrapDegrees(int32_t degrees) {
     return ((degrees % 360) + 360) % 360;
@@ -51,6 +58,46 @@ void CVornLight::SetLatitude(int32_t degrees) {
 
 void CVornLight::SetLongitude(int32_t degrees) {
     SetLong(longitude_, WrapDegrees(degrees));
+}
+
+std::array<float, 4> CVornLight::Position() const {
+    // Latitude and distance pass through single precision before the sines are taken.
+    const double lon = longitude_ * kDegreesToRadians;
+    const double lat = static_cast<float>(latitude_ * kDegreesToRadians);
+    const double d = static_cast<float>(distance_);
+    return {static_cast<float>(std::cos(lon) * std::sin(lat) * d + 0.5),
+            static_cast<float>(std::sin(lon) * std::sin(lat) * d + 0.5),
+            static_cast<float>(std::cos(lat) * d + 0.5), 1.0f};
+}
+
+std::array<float, 3> CVornLight::AttenuationFactors() const {
+    switch (attenuation_) {
+    case kLinear:
+        return {0.0f, 1.0f, 0.0f};
+    case kQuadratic:
+        return {0.0f, 0.0f, 1.0f};
+    default:
+        return {1.0f, 0.0f, 0.0f};
+    }
+}
+
+void CVornLight::SetupLight() const {
+    const auto light = static_cast<GLenum>(lightId_);
+    if (!GetEnabled()) {
+        glDisable(light);
+        return;
+    }
+    glEnable(light);
+    const uint32_t rgb = ResolveColor(GetControl(), GetColor(0));
+    const GLfloat color[] = {(rgb & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f,
+                             ((rgb >> 16) & 0xFF) / 255.0f, 1.0f};
+    glLightfv(light, GL_DIFFUSE, color);
+    glLightfv(light, GL_SPECULAR, color);
+    glLightfv(light, GL_POSITION, Position().data());
+    const std::array<float, 3> factors = AttenuationFactors();
+    glLightf(light, GL_CONSTANT_ATTENUATION, factors[0]);
+    glLightf(light, GL_LINEAR_ATTENUATION, factors[1]);
+    glLightf(light, GL_QUADRATIC_ATTENUATION, factors[2]);
 }
 
 } // namespace vorn

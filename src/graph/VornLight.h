@@ -3,6 +3,8 @@
 // cube by latitude, longitude and distance, with a colour and an attenuation mode.
 #include "core/VornGuiObject.h"
 
+#include <array>
+
 namespace vorn {
 
 class CVornLight : public CVornGuiObject {
@@ -32,6 +34,15 @@ public:
     void SetLongitude(int32_t degrees);
     double GetDistance() const { return distance_; }
     void SetDistance(double distance) { SetDouble(distance_, distance); }
+
+    // Where the light sits in the unit cube, as OpenGL takes it: on the sphere of its distance
+    // around the cube's centre, w = 1 (a point light).
+    std::array<float, 4> Position() const;
+    // The constant, linear and quadratic attenuation factors of the attenuation mode.
+    std::array<float, 3> AttenuationFactors() const;
+    // Sets up the OpenGL light it drives (colour, position, attenuation), or disables it. The
+    // current model-view matrix places it, so it turns with the graph.
+    void SetupLight() const;
 
 private:
     int32_t lightId_ = kFirstLightId;

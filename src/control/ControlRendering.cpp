@@ -1,0 +1,30 @@
+#include "control/ControlRendering.h"
+
+#include "control/VornOleControl.h"
+#include "platform/gdi/ImageSurface.h"
+#include "platform/gdi/PdfSurface.h"
+
+namespace vorn {
+
+platform::Bitmap RenderControlImage(CVornGuiOleControl& control, platform::Size size) {
+    control.SetControlSize(size);
+    platform::Bitmap image(size.cx, size.cy);
+    image.Fill(platform::ArgbFromOleColor(control.TranslateColor(control.AmbientBackColor())));
+    platform::ImageSurface surface(image);
+    const platform::Rect bounds{0, 0, image.Width(), image.Height()};
+    control.OnDraw(surface, bounds, bounds);
+    surface.Flush();
+    return image;
+}
+
+bool PrintControlToPdf(CVornGuiOleControl& control, platform::Size size, const std::string& path) {
+    control.SetControlSize(size);
+    const double scale = platform::PdfSurface::kDefaultDpi / platform::ImageSurface::kScreenDpi;
+    const platform::Size page{static_cast<int>(size.cx * scale), static_cast<int>(size.cy * scale)};
+    platform::PdfSurface pdf(path, page);
+    const platform::Rect bounds{0, 0, page.cx, page.cy};
+    control.OnDraw(pdf, bounds, bounds);
+    return pdf.Finish();
+}
+
+} // namespace vorn

@@ -1,0 +1,21 @@
+#pragma once
+// Drawing a control headless, the way a container without a window draws it: onto a memory
+// image with the container's background painted first, or onto a PDF page through the printing
+// path. The command line, the Python module and the image tests use it.
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Rect.h"
+
+#include <string>
+
+namespace vorn {
+
+class CVornGuiOleControl;
+
+// The control resized to size and drawn onto an image of that size.
+platform::Bitmap RenderControlImage(CVornGuiOleControl& control, platform::Size size);
+
+// The control resized to size (screen pixels) and printed onto one PDF page of the same size at
+// printer resolution. False when the file could not be written.
+bool PrintControlToPdf(CVornGuiOleControl& control, platform::Size size, const std::string& path);
+
+} // namespace vorn

@@ -1,0 +1,248 @@
+#include "graph/Plot3DView.h"
+
+#include "axes/GridPlanes.h"
+#include "drawing/DCDrawable.h"
+#include "graph/VornGraph3DFrame.h"
+#include "graph/VornLight.h"
+#include "render/BandedRenderContext.h"
+#include "render/DIBRenderContext.h"
+#include "render/MetafileRenderContext.h"
+
+#include <GL/gl.h>
+
+#include <memory>
+#include <optional>
+
+namespace vorn {
+
+namespace {
+
+// The device rectangle as the render targets take it: relative to where the surface's logical
+// origin lies on the device, because delivering the image adds that origin again.
+platform::Rect RelativeToOrigin(const platform::Surface& surface, const platform::Rect& rect) {
+    const platform::Rect origin = surface.LogicalToDevice({0, 0, 0, 0});
+    return {rect.left - origin.left, rect.top - origin.top, rect.right - origin.left,
+            rect.bottom - origin.top};
+}
+
+void SetLightModelColor(GLenum pname, uint32_t rgb) {
+    const GLfloat color[] = {(rgb & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f,
+                             ((rgb >> 16) & 0xFF) / 255.0f, 1.0f};
+    glLightModelfv(pname, color);
+}
+
+// Installs a target in the holder for one pass and puts the previous one back afterwards,
+// destroying the temporary one.
+class SwappedTarget {
+public:
+    SwappedTarget(AggregateRenderContext& holder, std::unique_ptr<RenderContext> target)
+        : holder_(holder), previous_(holder.Swap(std::move(target))) {}
+    ~SwappedTarget() { holder_.Swap(std::move(previous_)); }
+    SwappedTarget(const SwappedTarget&) = delete;
+    SwappedTarget& operator=(const SwappedTarget&) = delete;
+
+private:
+    AggregateRenderContext& holder_;
+    std::unique_ptr<RenderContext> previous_;
+};
+
+// Printers and metafiles get unsmoothed grid lines: smoothing blends with whatever the band or
+// bitmap holds, which does not survive scaling. The setting reads as before afterwards.
+class GridSmoothingOff {
+public:
+    explicit GridSmoothingOff(CVornGraph3DFrame& frame)
+        : frame_(frame), previous_(frame.SwapGridSmoothing(false)) {}
+    ~GridSmoothingOff() { frame_.SwapGridSmoothing(previous_); }
+    GridSmoothingOff(const GridSmoothingOff&) = delete;
+    GridSmoothingOff& operator=(const GridSmoothingOff&) = delete;
+
+private:
+    CVornGraph3DFrame& frame_;
+    bool previous_;
+};
+
+} // namespace
+
+bool Plot3DView::UseWindowTarget() const {
+    return frame_.GetAcceleration() && windowHasParent_;
+}
+
+void Plot3DView::CreateWindow(bool withParent) {
+    if (hasWindow_)
+        DestroyWindow();
+    hasWindow_ = true;
+    windowHasParent_ = withParent;
+    holder_.Reset(UseWindowTarget());
+}
+
+void Plot3DView::DestroyWindow() {
+    holder_.Release();
+    sceneNeedsRedraw_ = true;
+    hasWindow_ = false;
+    windowHasParent_ = false;
+    // A new window starts with no size, so the next placement counts as a resize.
+    windowRect_ = {};
+}
+
+void Plot3DView::PlaceWindow(const platform::Rect& windowRect, const platform::Rect& layoutRect) {
+    const int width = windowRect.Width();
+    const int height = windowRect.Height();
+    if (width != windowRect_.Width() || height != windowRect_.Height()) {
+        holder_.Recreate(UseWindowTarget());
+        // A collapsed area keeps the last ratio: width / 0 would be stored and saved as infinite.
+        if (width > 0 && height > 0)
+            model_.SetAspectRatio(static_cast<double>(width) / static_cast<double>(height));
+    }
+    windowRect_ = windowRect;
+    layoutRect_ = layoutRect;
+}
+
+void Plot3DView::Draw(CDCDrawable& drawable) {
+    platform::Surface& surface = drawable.Surface();
+    if (drawable.IsMemoryDevice() && !frame_.IsEditCopy()) {
+        RenderPass(&surface, false);
+        return;
+    }
+    if (drawable.IsMetafile()) {
+        MetafilePass(drawable);
+        return;
+    }
+    if (drawable.IsRasterPrinter()) {
+        PrintPass(drawable);
+        return;
+    }
+    const platform::Rect mapped = surface.LogicalToDevice(layoutRect_);
+    if (mapped != windowRect_)
+        PlaceWindow(mapped, layoutRect_);
+    // Controls draw through their container here and have no window of their own that could
+    // show the view window, so the scene is rendered into the device.
+    RenderPass(&surface, false);
+}
+
+void Plot3DView::RenderPass(platform::Surface* surface, bool windowPaint) {
+    if (!surface && !windowPaint)
+        return;
+    if (surface && surface->ClipBox().IsEmpty())
+        return;
+    std::optional<SurfaceRenderDevice> surfaceDevice;
+    if (surface)
+        surfaceDevice.emplace(*surface);
+    RenderDevice* device = surfaceDevice ? &*surfaceDevice : nullptr;
+
+    if (!windowPaint) {
+        if (!dynamic_cast<DIBRenderContext*>(holder_.Current()))
+            holder_.Recreate(false);
+    } else if (auto* bitmap = dynamic_cast<DIBRenderContext*>(holder_.Current())) {
+        if (frame_.GetAcceleration())
+            holder_.Recreate(true);
+        else
+            bitmap->SetTargetRect({0, 0, windowRect_.Width(), windowRect_.Height()});
+    }
+
+    const RenderWindow window{nullptr, 0, windowRect_.Width(), windowRect_.Height()};
+    if (!holder_.BeginDraw(device, window, sceneNeedsRedraw_)) {
+        // A context that was made current but could not draw still restores the environment.
+        if (RenderContext* target = holder_.Current())
+            target->Unbind(device);
+        return;
+    }
+    if (!windowPaint)
+        if (auto* bitmap = dynamic_cast<DIBRenderContext*>(holder_.Current()))
+            bitmap->SetTargetRect(RelativeToOrigin(*surface, windowRect_));
+    if (sceneNeedsRedraw_) {
+        sceneNeedsRedraw_ = false;
+        RenderScene();
+    }
+    sceneNeedsRedraw_ = holder_.Present(device);
+}
+
+void Plot3DView::SetUpSceneState() const {
+    if (frame_.GetDither())
+        glEnable(GL_DITHER);
+    else
+        glDisable(GL_DITHER);
+    glDisable(GL_LIGHTING);
+    const uint32_t background = ResolveColor(frame_.GetControl(), frame_.GetColor(kPlotAreaColor));
+    glClearColor((background & 0xFF) / 255.0f, ((background >> 8) & 0xFF) / 255.0f,
+                 ((background >> 16) & 0xFF) / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glFrontFace(GL_CCW);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    for (const GLenum capability : {GL_BLEND, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH})
+        if (frame_.GetSmoothing())
+            glEnable(capability);
+        else
+            glDisable(capability);
+    static const GLfloat kSpecular[] = {1.0f, 1.0f, 1.0f, 1.0f};
+    static const GLfloat kShininess[] = {50.0f};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, kSpecular);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, kShininess);
+    glEnable(GL_COLOR_MATERIAL);
+    glDepthFunc(GL_LEQUAL);
+}
+
+void Plot3DView::SetUpLighting() const {
+    if (!frame_.GetLighting())
+        return;
+    glEnable(GL_LIGHTING);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 0);
+    SetLightModelColor(GL_LIGHT_MODEL_AMBIENT,
+                       ResolveColor(frame_.GetControl(), frame_.GetColor(kAmbientLightColor)));
+    const CVornLights* lights = frame_.GetLights();
+    for (int32_t i = 0; lights && i < lights->GetCount(); ++i)
+        if (const auto* light = lights->GetAt<CVornLight>(i))
+            light->SetupLight();
+}
+
+void Plot3DView::RenderScene() {
+    ++scenePasses_;
+    frame_.RefreshAxisMappings();
+    fastDrawNow_ = frame_.GetFastDraw() && dragInProgress_;
+    SetUpSceneState();
+    model_.SetupMatrices();
+    DrawGridPlanes(*this, frame_, model_.GetViewMode());
+    SetUpLighting();
+    model_.ApplyAxisMirroring();
+    // The plots draw here, lit and mirrored, once they can draw themselves.
+    glFlush();
+}
+
+void Plot3DView::PrintPass(CDCDrawable& drawable) {
+    platform::Surface& surface = drawable.Surface();
+    const GridSmoothingOff smoothingOff(frame_);
+    const platform::Rect target = RelativeToOrigin(surface, surface.LogicalToDevice(layoutRect_));
+    const platform::ClipScope clip(surface, layoutRect_);
+    SurfaceRenderDevice device(surface);
+    auto banded = std::make_unique<BandedRenderContext>();
+    BandedRenderContext& bands = *banded;
+    const SwappedTarget swapped(holder_, std::move(banded));
+    bands.SetTarget(&device, target);
+    for (int band = 0; bands.BeginBand(&device, band); ++band) {
+        RenderScene();
+        bands.Present(&device);
+    }
+}
+
+void Plot3DView::MetafilePass(CDCDrawable& drawable) {
+    platform::Surface& surface = drawable.Surface();
+    const GridSmoothingOff smoothingOff(frame_);
+    const platform::Rect mapped = surface.LogicalToDevice(layoutRect_);
+    const platform::ClipScope clip(surface, layoutRect_);
+    SurfaceRenderDevice device(surface);
+    auto metafile = std::make_unique<MetafileRenderContext>();
+    MetafileRenderContext& image = *metafile;
+    const SwappedTarget swapped(holder_, std::move(metafile));
+    // The metafile records the image in its own logical units; the bitmap has the device size,
+    // capped at 1200 pixels across.
+    image.SetTarget(&device, layoutRect_, MetafileRenderContext::BitmapSizeFor(mapped));
+    if (!image.BeginDraw(&device)) {
+        image.Unbind(&device);
+        return;
+    }
+    RenderScene();
+    image.Present(&device);
+}
+
+} // namespace vorn
