@@ -99,8 +99,12 @@ Plot3DSurface* CVornGraph3DFrame::AddPlot(int32_t index) {
     plot->SetFrame(this);
     plot->InitNew();
     GetPlots()->Insert(GetPlots()->ClampIndex(index), plot);
-    if (plotTemplate_)
+    if (plotTemplate_) {
         plot->CopyFrom(*plotTemplate_, plotTemplate_.Get(), nullptr);
+        // The copy shares the template's contour model; the plot gets its own with the same
+        // contour settings.
+        plot->CopyContourSettings(*plotTemplate_);
+    }
     plot->SetName("Plot-" + std::to_string(GetPlots()->GetCount()));
     if (!InUserMode())
         FillDesignData();

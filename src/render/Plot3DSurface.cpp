@@ -1,5 +1,6 @@
 #include "render/Plot3DSurface.h"
 
+#include "contours/ContourData.h"
 #include "core/ObjectExchangeContext.h"
 #include "graph/VornGraph3DFrame.h"
 #include "platform/automation/MessageTable.h"
@@ -180,6 +181,8 @@ void Plot3DSurface::SetAxis(int32_t direction, CVornAxis* axis) {
 }
 
 void Plot3DSurface::DiscardData() {
+    if (ContourData* contours = GetContourModel())
+        contours->Reset();
     DropCaches();
     data_.reset();
     extentsStale_ = true;
@@ -224,6 +227,7 @@ void Plot3DSurface::SetStyle(int32_t style) {
         return;
     ReseedColorMap();
     stale_.colors = true;
+    TraceContoursForStyle();
     Changed(true);
 }
 
@@ -257,6 +261,8 @@ void Plot3DSurface::SetCoordinateSystem(int32_t system) {
         ThrowIllegal(platform::kMsgValueNotInEnumeration);
     if (!Assign(coordinateSystem_, system))
         return;
+    if (ContourData* contours = GetContourModel())
+        contours->Reset();
     stale_.normalMatrix = true;
     stale_.normals = true;
     stale_.vertices = true;
@@ -280,6 +286,8 @@ void Plot3DSurface::SetData(int32_t plotType, std::unique_ptr<Plot3DData> data) 
         ReseedColorMap();
     }
     DropCaches();
+    if (ContourData* contours = GetContourModel())
+        contours->Reset();
     data_ = std::move(data);
     double min = 0.0;
     double max = 0.0;
@@ -288,6 +296,7 @@ void Plot3DSurface::SetData(int32_t plotType, std::unique_ptr<Plot3DData> data) 
     colorMap_.SetColorMapRange(max - min);
     extentsStale_ = true;
     RequestFrameAutoScale();
+    TraceContoursForStyle();
     Changed(true);
 }
 
@@ -412,6 +421,40 @@ void Plot3DSurface::MakeSampleData(int plotIndex) {
     SetData(kSurface, std::move(data));
 }
 
+void Plot3DSurface::InitNew() {
+    CVornDataPlotBase::InitNew();
+    AttachContourData();
+}
+
+ContourData* Plot3DSurface::GetContourModel() const {
+    return dynamic_cast<ContourData*>(contourData_.Get());
+}
+
+void Plot3DSurface::AttachContourData() {
+    if (!contourData_)
+        contourData_ = CreateChild<ContourData>(this);
+    if (ContourData* contours = GetContourModel())
+        contours->SetPlot(this);
+}
+
+void Plot3DSurface::CopyContourSettings(const Plot3DSurface& source) {
+    const ContourData* settings = source.GetContourModel();
+    if (!settings)
+        return;
+    Ref<ContourData> contours = CreateChild<ContourData>(this);
+    contours->CopyFrom(*settings, nullptr, nullptr);
+    contours->Reset();
+    contours->SetPlot(this);
+    contourData_ = contours;
+}
+
+void Plot3DSurface::TraceContoursForStyle() {
+    ContourData* contours = GetContourModel();
+    if (data_ && contours && !contours->IsTraced() &&
+        (style_ == vornContourLine || style_ == vornSurfaceContour))
+        contours->Trace(*data_, coordinateSystem_);
+}
+
 Plot3DExtents Plot3DSurface::ComputeExtents() const {
     Plot3DExtents extents;
     if (!data_)
@@ -444,8 +487,6 @@ void Plot3DSurface::CopyFrom(const CVornObject& source, CVornObject* previousPee
         return;
     const auto* previous = dynamic_cast<const Plot3DSurface*>(previousPeer);
     CopyRef(other->zAxis_, zAxis_, previous ? previous->zAxis_.Get() : nullptr, cloneMap);
-    CopyRef(other->contourData_, contourData_, previous ? previous->contourData_.Get() : nullptr,
-            cloneMap);
     lineWidth_ = other->lineWidth_;
     style_ = other->style_;
     pointFrequency_ = other->pointFrequency_;
@@ -466,13 +507,20 @@ void Plot3DSurface::CopyFrom(const CVornObject& source, CVornObject* previousPee
     plotType_ = other->plotType_;
     extents_ = other->extents_;
     extentsStale_ = other->extentsStale_;
+    // After the data: dropping the old data resets the contour model, and the copied model's
+    // levels and lines belong to the copied data. A clone is this plot's own; without a clone
+    // map the model is shared and stays the source's.
+    CopyRef(other->contourData_, contourData_, previous ? previous->contourData_.Get() : nullptr,
+            cloneMap);
+    if (contourData_ != other->contourData_)
+        AttachContourData();
 }
 
 void Plot3DSurface::DoPropExchange(CObjectExchangeContext& context) {
     CVornDataPlotBase::DoPropExchange(context);
     const bool loading = context.IsLoading();
     context.ExchangeObjectRef("Z", zAxis_, &CVornAxis3D::kRuntimeClass);
-    context.ExchangeObjectRef("ContourData", contourData_, &CVornObject::kRuntimeClass);
+    context.ExchangeObjectRef("ContourData", contourData_, &ContourData::kRuntimeClass);
     context.ExchangeDouble("LineWidth", lineWidth_);
     context.ExchangeLong("Style", style_);
     context.ExchangeLong("PointFrequency", pointFrequency_);
@@ -502,6 +550,10 @@ void Plot3DSurface::DoPropExchange(CObjectExchangeContext& context) {
     // A loaded data set without nodes leaves the plot empty, as storing one would.
     if (loading && data_ && static_cast<int64_t>(data_->GetRows()) * data_->GetCols() == 0)
         DiscardData();
+    if (loading) {
+        AttachContourData();
+        GetContourModel()->RebuildAfterLoad();
+    }
     double range = colorMap_.ColorMapRange();
     double minValue = colorMap_.ColorMapMinValue();
     context.ExchangeDouble("ColorMapRange", range);

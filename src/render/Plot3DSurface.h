@@ -19,6 +19,7 @@ class Variant;
 
 namespace vorn {
 
+class ContourData;
 class CVornGraph3DFrame;
 
 enum VornPlot3DStyles : int32_t {
@@ -92,6 +93,8 @@ public:
 
     Plot3DSurface();
 
+    // A new plot gets its contour model here (loading and copying bring their own).
+    void InitNew() override;
     void CopyFrom(const CVornObject& source, CVornObject* previousPeer,
                   CloneMap* cloneMap) override;
     void DoPropExchange(CObjectExchangeContext& context) override;
@@ -143,6 +146,11 @@ public:
     const Plot3DData* GetData() const { return data_.get(); }
     const OxilColorMap& GetColorMap() const { return colorMap_; }
     CVornObject* GetContourData() const { return contourData_.Get(); }
+    // The plot's contour model: levels, contours and traced lines; null before InitNew, loading
+    // or copying, or when something else was set.
+    ContourData* GetContourModel() const;
+    // A contour model of this plot's own with the contour settings of `source`'s.
+    void CopyContourSettings(const Plot3DSurface& source);
     // The colour the colour map is shaded from: LineColor for styles 1, 3, 4, 8, PointColor for
     // 2, FillColor for 5, 6, 7, 9, black otherwise.
     OxilColor PlotBaseColor() const;
@@ -201,6 +209,10 @@ private:
     void StoreCurve(std::unique_ptr<Plot3DData> data, bool hasW);
     void StoreUserData(int32_t plotType, std::unique_ptr<Plot3DData> data);
     void DropCaches();
+    // Makes a contour model when there is none and points it back at this plot.
+    void AttachContourData();
+    // The contour styles show traced lines: they are traced when the data or style arrive.
+    void TraceContoursForStyle();
     void ReseedColorMap();
     void RequestFrameAutoScale();
 

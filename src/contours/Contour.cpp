@@ -1,0 +1,141 @@
+#include "contours/Contour.h"
+
+#include "axes/VornFormat.h"
+#include "contours/ContourData.h"
+#include "core/ObjectExchangeContext.h"
+#include "platform/automation/AutomationError.h"
+#include "platform/automation/MessageTable.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace vorn {
+
+VORN_IMPLEMENT_CLASS(Contour, CVornGuiObject)
+
+namespace {
+
+constexpr std::string_view kPositionField = "%level";
+
+bool SamePoint(const Vector3D& a, const Vector3D& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+bool IsLine3DStyle(int32_t style) {
+    return style == 1 || style == 4 || style == 5 || style == 6;
+}
+
+// `value` printed with "%lf", however long the text becomes.
+std::string FixedText(double value) {
+    const int length = std::snprintf(nullptr, 0, "%lf", value);
+    std::string text(static_cast<size_t>(length), '\0');
+    std::snprintf(text.data(), text.size() + 1, "%lf", value);
+    return text;
+}
+
+void ReplaceAll(std::string& text, std::string_view field, const std::string& replacement) {
+    for (size_t at = text.find(field); at != std::string::npos;
+         at = text.find(field, at + replacement.size()))
+        text.replace(at, field.size(), replacement);
+}
+
+} // namespace
+
+bool ContourLine::IsClosed() const {
+    return points.size() > 1 && SamePoint(points.front(), points.back());
+}
+
+Contour::Contour() {
+    attributes_.format = CreateChild<CVornFormat>(this);
+}
+
+void Contour::CopyFrom(const CVornObject& source, CVornObject* previousPeer, CloneMap* cloneMap) {
+    CVornGuiObject::CopyFrom(source, previousPeer, cloneMap);
+    if (const auto* other = dynamic_cast<const Contour*>(&source))
+        CopyAttributesFrom(*other);
+}
+
+void Contour::CopyAttributesFrom(const Contour& other) {
+    // Each contour parses its own label format: a shared format object would change the label
+    // of every contour that shares it.
+    Ref<CVornFormat> format = CreateChild<CVornFormat>(this);
+    if (other.attributes_.format)
+        format->CopyFrom(*other.attributes_.format, nullptr, nullptr);
+    attributes_ = other.attributes_;
+    attributes_.format = std::move(format);
+    lines_ = other.lines_;
+}
+
+void Contour::DoPropExchange(CObjectExchangeContext& context) {
+    CVornGuiObject::DoPropExchange(context);
+    ContourAttributes& a = attributes_;
+    context.ExchangeObjectRef("Format", a.format);
+    context.ExchangeDouble("Level", a.level, 0.0);
+    context.ExchangeString("Label", a.labelFormat);
+    context.ExchangeBool("LabelVisible", a.labelVisible, true);
+    context.ExchangeColor("LabelColor", a.labelColor, 0x000000);
+    context.ExchangeObjectRef("LabelFont", a.labelFont, &CVornObject::kRuntimeClass);
+    context.ExchangeColor("LineColor", a.lineColor, 0x000000);
+    context.ExchangeLong("LineStyle", a.lineStyle, 1);
+    context.ExchangeDouble("LineWidth", a.lineWidth, 1.0);
+    if (context.IsLoading() && !a.format) {
+        a.format = CreateChild<CVornFormat>(this);
+        a.format->SetFormatString(a.labelFormat);
+    }
+}
+
+void Contour::SetLevel(double level, bool notify) {
+    // The contour's own level is in the list too: assigning it again changes nothing.
+    if (level == attributes_.level)
+        return;
+    if (contourData_ && contourData_->LevelListContains(level))
+        platform::ThrowErrorById(platform::kScodeIllegalCall, platform::kMsgDuplicateContourLevel);
+    attributes_.level = level;
+    if (notify && contourData_)
+        contourData_->OnContourLevelSet(*this);
+    Changed(true);
+}
+
+void Contour::SetLineColor(uint32_t color) {
+    SetLong(attributes_.lineColor, color);
+}
+
+void Contour::SetLineStyle(int32_t style) {
+    if (!IsLine3DStyle(style))
+        platform::ThrowErrorById(platform::kScodeIllegalCall, platform::kMsgValueNotInEnumeration);
+    SetLong(attributes_.lineStyle, style);
+}
+
+void Contour::SetLineWidth(double width) {
+    SetDoubleInRange(attributes_.lineWidth, width, 0.0, 100.0);
+}
+
+void Contour::SetLabelFormat(const std::string& text) {
+    if (text == attributes_.labelFormat)
+        return;
+    attributes_.labelFormat = text;
+    attributes_.format->SetFormatString(text);
+    if (contourData_)
+        contourData_->RefreshLabel(*this);
+    Changed(true);
+}
+
+void Contour::SetLabelColor(uint32_t color) {
+    SetLong(attributes_.labelColor, color);
+}
+
+void Contour::SetLabelFont(CVornObject* font) {
+    SetObjectRef(attributes_.labelFont, font);
+}
+
+void Contour::SetLabelVisible(bool visible) {
+    SetLong(attributes_.labelVisible, visible ? 1 : 0);
+}
+
+void Contour::MakeLabel(int32_t position, int32_t digits) {
+    attributes_.levelText = FixedText(attributes_.level);
+    attributes_.labelText = attributes_.format->FormatValue(attributes_.level, digits);
+    ReplaceAll(attributes_.labelText, kPositionField, std::to_string(position));
+}
+
+} // namespace vorn

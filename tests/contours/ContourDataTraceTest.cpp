@@ -1,0 +1,215 @@
+#include "contours/ContourData.h"
+
+#include "contours/ContourFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace vorn {
+namespace {
+
+using test::kNan;
+
+struct XY {
+    double x, y;
+    bool operator==(const XY&) const = default;
+};
+
+std::vector<XY> Points(const ContourLine& line) {
+    std::vector<XY> points;
+    for (const Vector3D& p : line.points)
+        points.push_back({p.x, p.y});
+    return points;
+}
+
+class ContourTraceTest : public test::PlotFixture {
+protected:
+    // Traces one contour at `level` over a simple surface.
+    void TraceAt(int rows, int cols, const std::vector<double>& z, double level) {
+        SetZ(rows, cols, z);
+        Model().SetLevelList(std::vector<double>{level});
+        Model().Trace(*plot->GetData(), vornCartesian);
+    }
+    const std::vector<ContourLine>& Lines(int32_t contour = 0) const {
+        return Model().GetContour(contour)->GetLines();
+    }
+};
+
+TEST_F(ContourTraceTest, APeakGivesOneClosedLine) {
+    TraceAt(3, 3, {0, 0, 0, 0, 1, 0, 0, 0, 0}, 0.5);
+    ASSERT_TRUE(Model().IsTraced());
+    ASSERT_EQ(Lines().size(), 1u);
+    const ContourLine& line = Lines()[0];
+    EXPECT_TRUE(line.IsClosed());
+    ASSERT_EQ(line.points.size(), 5u);
+    // The four crossings around the peak, each once, then the first again.
+    const std::vector<XY> points = Points(line);
+    for (const XY& p : {XY{0.5, 1}, XY{1, 1.5}, XY{1.5, 1}, XY{1, 0.5}})
+        EXPECT_EQ(std::count(points.begin(), points.end() - 1, p), 1) << p.x << ", " << p.y;
+    EXPECT_EQ(Model().GetCells().size(), 4u);
+}
+
+TEST_F(ContourTraceTest, ARidgeAcrossTheGridGivesOneOpenLine) {
+    TraceAt(2, 4, {0, 0, 0, 0, 1, 1, 1, 1}, 0.5);
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_FALSE(Lines()[0].IsClosed());
+    std::vector<XY> points = Points(Lines()[0]);
+    if (points.front().y > points.back().y)
+        std::reverse(points.begin(), points.end());
+    EXPECT_EQ(points, (std::vector<XY>{{0.5, 0}, {0.5, 1}, {0.5, 2}, {0.5, 3}}));
+}
+
+TEST_F(ContourTraceTest, ANonFiniteCornerSplitsTheLine) {
+    TraceAt(2, 5, {0, 0, kNan, 0, 0, 1, 1, 1, 1, 1}, 0.5);
+    // Cells 1 and 2 touch the NaN: the parts before and after stay separate lines.
+    ASSERT_EQ(Lines().size(), 2u);
+    EXPECT_EQ(Lines()[0].points.size(), 2u);
+    EXPECT_EQ(Lines()[1].points.size(), 2u);
+    EXPECT_EQ(Model().FindCell(1), nullptr);
+    EXPECT_EQ(Model().FindCell(2), nullptr);
+    ASSERT_NE(Model().FindCell(3), nullptr);
+    EXPECT_EQ(Model().FindCell(3)->index, 3);
+}
+
+TEST_F(ContourTraceTest, ALevelOutsideTheDataTracesNothing) {
+    TraceAt(2, 2, {0, 1, 2, 3}, 7);
+    EXPECT_EQ(Model().GetContourCount(), 1);
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_TRUE(Model().GetCells().empty());
+    EXPECT_TRUE(Model().IsTraced());
+}
+
+TEST_F(ContourTraceTest, ALevelThroughGridValuesPassesThroughTheNodes) {
+    // The level equals the whole middle row: the cells above give that row's nodes through
+    // their corners c2 and c3, the cells below through c0 and c1.
+    TraceAt(3, 2, {0, 0, 1, 1, 2, 2}, 1);
+    ASSERT_EQ(Lines().size(), 1u);
+    std::vector<XY> points = Points(Lines()[0]);
+    for (const XY& p : points)
+        EXPECT_EQ(p.x, 1.0);
+    std::sort(points.begin(), points.end(), [](const XY& a, const XY& b) { return a.y < b.y; });
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    EXPECT_EQ(points, (std::vector<XY>{{1, 0}, {1, 1}}));
+}
+
+TEST_F(ContourTraceTest, TheCellMapHoldsEverySegmentWithItsContour) {
+    SetZ(2, 3, {0, 0, 0, 4, 4, 4});
+    Model().SetLevelList(std::vector<double>{1, 3});
+    Model().Trace(*plot->GetData(), vornCartesian);
+    ASSERT_EQ(Model().GetCells().size(), 2u);
+    for (const int64_t cell : {0, 1}) {
+        const ContourCell* record = Model().FindCell(cell);
+        ASSERT_NE(record, nullptr);
+        ASSERT_EQ(record->segments.size(), 2u);
+        EXPECT_EQ(record->segments[0].contour, 0);
+        EXPECT_EQ(record->segments[1].contour, 1);
+        EXPECT_EQ(record->segments[0].a.x, 0.25);
+        EXPECT_EQ(record->segments[1].a.x, 0.75);
+    }
+}
+
+TEST_F(ContourTraceTest, TracingAgainStartsFromScratch) {
+    TraceAt(2, 3, {0, 0, 0, 1, 1, 1}, 0.5);
+    Model().Trace(*plot->GetData(), vornCartesian);
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(Lines()[0].points.size(), 3u);
+    Model().Invalidate();
+    EXPECT_FALSE(Model().IsTraced());
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_TRUE(Model().GetCells().empty());
+}
+
+TEST_F(ContourTraceTest, ContourStylesTraceWhenDataOrStyleArrive) {
+    SetZ(2, 2, {0, 1, 1, 0});
+    EXPECT_FALSE(Model().IsTraced());
+    plot->SetStyle(vornContourLine);
+    EXPECT_TRUE(Model().IsTraced());
+    EXPECT_EQ(Model().GetContourCount(), 5);
+    plot->SetStyle(vornSurfaceContour);
+    SetZ(2, 2, {0, 2, 2, 0});
+    EXPECT_TRUE(Model().IsTraced());
+}
+
+// Segments chained by hand: A B C D are points along a line.
+class AddSegmentTest : public test::PlotFixture {
+protected:
+    void SetUp() override {
+        PlotFixture::SetUp();
+        Model().SetLevelList(std::vector<double>{1});
+        Model().EnsureLevels();
+    }
+    void Add(const XY& a, const XY& b, int64_t cell = 0) {
+        Model().AddSegment(Vector3D(a.x, a.y, 0), Vector3D(b.x, b.y, 0), 0, cell);
+    }
+    std::vector<std::vector<XY>> Lines() const {
+        std::vector<std::vector<XY>> lines;
+        for (const ContourLine& line : Model().GetContour(0)->GetLines())
+            lines.push_back(Points(line));
+        return lines;
+    }
+
+    const XY A{0, 0}, B{1, 0}, C{2, 0}, D{3, 0}, E{4, 0};
+};
+
+TEST_F(AddSegmentTest, SegmentsGrowALineAtEitherEnd) {
+    Add(B, C);
+    Add(C, D); // appended at the end
+    Add(A, B); // put in front
+    Add(E, D); // the shared end given second
+    EXPECT_EQ(Lines(), (std::vector<std::vector<XY>>{{A, B, C, D, E}}));
+}
+
+TEST_F(AddSegmentTest, LinesGrowingTowardsEachOtherMerge) {
+    struct Case {
+        std::string name;
+        std::vector<XY> first, second; // added as segments in this order
+        XY joinA, joinB;
+    };
+    const Case cases[] = {
+        {"end to start", {A, B}, {C, D}, B, C},
+        {"end to end", {A, B}, {D, C}, B, C},
+        {"start to end", {B, A}, {C, D}, B, C},
+        {"start to start", {B, A}, {D, C}, B, C},
+        {"joined from the far side", {A, B}, {C, D}, C, B},
+    };
+    for (const Case& c : cases) {
+        Model().Invalidate();
+        Add(c.first[0], c.first[1]);
+        Add(c.second[0], c.second[1]);
+        Add(c.joinA, c.joinB);
+        const auto lines = Lines();
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        std::vector<XY> merged = lines[0];
+        if (merged.front() == D)
+            std::reverse(merged.begin(), merged.end());
+        EXPECT_EQ(merged, (std::vector<XY>{A, B, C, D})) << c.name;
+    }
+}
+
+TEST_F(AddSegmentTest, ASegmentBackToTheStartClosesTheLine) {
+    const XY P{0, 1};
+    Add(A, B);
+    Add(B, P);
+    Add(P, A);
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].size(), 4u);
+    EXPECT_EQ(lines[0].front(), lines[0].back());
+    EXPECT_TRUE(Model().GetContour(0)->GetLines()[0].IsClosed());
+}
+
+TEST_F(AddSegmentTest, EverySegmentIsRecordedUnderItsCell) {
+    Add(A, B, 7);
+    Add(C, D, 7);
+    Add(B, C, 2);
+    ASSERT_NE(Model().FindCell(7), nullptr);
+    EXPECT_EQ(Model().FindCell(7)->segments.size(), 2u);
+    EXPECT_EQ(Model().FindCell(2)->segments.size(), 1u);
+    EXPECT_EQ(Model().FindCell(3), nullptr);
+}
+
+} // namespace
+} // namespace vorn
