@@ -1,11 +1,161 @@
 #include "control/Graph3DCtrl.h"
 
+#include "control/MemberBinding.h"
+#include "control/OleCollection.h"
+#include "control/OlePlot3D.h"
+#include "control/OleWrapperFactory.h"
+#include "control/TypeLibrary.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/MessageTable.h"
+#include "platform/fpu/FpuGuard.h"
+
+#include <stdexcept>
 
 namespace vorn {
 
-CGraph3DCtrl::CGraph3DCtrl(platform::ControlSite* site) {
+using platform::Variant;
+
+namespace {
+
+using F = CVornGraph3DFrame;
+using Arguments = std::span<const Variant>;
+
+CGraph3DCtrl& Control(CVornOleControl& control) {
+    return static_cast<CGraph3DCtrl&>(control);
+}
+
+template <int32_t Index> Variant GetFrameColor(CVornOleControl&, F& frame) {
+    return Variant::UI4(frame.GetColor(Index));
+}
+
+template <int32_t Index> void PutFrameColor(CVornOleControl&, F& frame, const Variant& value) {
+    frame.SetColor(Index, binding::FromVariant<uint32_t>(value));
+}
+
+template <int32_t Index> constexpr MemberBinding<F> FrameColor(platform::DispatchId id) {
+    return {id, &GetFrameColor<Index>, &PutFrameColor<Index>};
+}
+
+template <int32_t Direction> Variant GetViewCenter(CVornOleControl&, F& frame) {
+    return Variant::R8(frame.GetViewCenter(Direction));
+}
+
+template <int32_t Direction> void PutViewCenter(CVornOleControl&, F& frame, const Variant& value) {
+    frame.SetViewCenter(Direction, binding::FromVariant<double>(value));
+}
+
+template <class C>
+Variant Collection(CVornOleControl& control, CVornObjectArray* array,
+                   const platform::InterfaceInfo& interface) {
+    const Ref<C> collection = GetCollectionWrapper<C>(&control, array, interface, &WrapTreeObject);
+    return Variant::Dispatch(collection.Get());
+}
+
+// The stock properties live in the control; the graph's own properties and methods in the
+// frame. ImportStyle, ExportStyle (style files), ControlImage (the control image) and AboutBox
+// (the about dialog) wait for their parts of the control.
+constexpr MemberBinding<F> kBindings[] = {
+    {25,
+     [](CVornOleControl& c, F& frame) {
+         return Collection<COleCollectionAdd>(c, frame.GetPlots(), typelib::kVornPlots3D);
+     }},
+    {26,
+     [](CVornOleControl& c, F& frame) {
+         return Collection<COleCollectionFixed>(c, frame.GetAxes(), typelib::kVornAxes3D);
+     }},
+    {27, nullptr, nullptr,
+     [](CVornOleControl&, F& frame, Arguments) {
+         frame.ClearData(false);
+         return Variant();
+     }},
+    {29,
+     [](CVornOleControl& c, F& frame) {
+         return Collection<COleCollectionFixed>(c, frame.GetLights(), typelib::kVornLights);
+     }},
+    {30, nullptr, nullptr,
+     [](CVornOleControl&, F& frame, Arguments a) {
+         frame.Plot3DSimpleSurface(a[0], a[1]);
+         return Variant();
+     }},
+    {31, nullptr, nullptr,
+     [](CVornOleControl&, F& frame, Arguments a) {
+         frame.Plot3DSurfaceXY(a[0], a[1], a[2], a[3]);
+         return Variant();
+     }},
+    {32, nullptr, nullptr,
+     [](CVornOleControl&, F& frame, Arguments a) {
+         frame.Plot3DParametricSurface(a[0], a[1], a[2], a[3]);
+         return Variant();
+     }},
+    {33, nullptr, nullptr,
+     [](CVornOleControl&, F& frame, Arguments a) {
+         frame.Plot3DCurve(a[0], a[1], a[2], a[3]);
+         return Variant();
+     }},
+    {37, nullptr, nullptr,
+     [](CVornOleControl&, F& frame, Arguments) {
+         frame.SetDefaultView();
+         return Variant();
+     }},
+    {platform::kDispidEnabled,
+     [](CVornOleControl& c, F&) { return Variant::Bool(Control(c).GetEnabled()); },
+     [](CVornOleControl& c, F&, const Variant& value) {
+         Control(c).SetEnabled(binding::FromVariant<bool>(value));
+     }},
+    {platform::kDispidFont,
+     [](CVornOleControl& c, F&) { return Variant::Dispatch(&Control(c).GetFont()); },
+     [](CVornOleControl& c, F&, const Variant& value) {
+         Control(c).GetFont().SetDescription(DescriptionOfFont(value));
+     }},
+    {platform::kDispidCaption,
+     [](CVornOleControl& c, F&) { return Variant::String(Control(c).GetText()); },
+     [](CVornOleControl& c, F&, const Variant& value) {
+         Control(c).SetText(binding::FromVariant<std::string>(value));
+     }},
+    {platform::kDispidBackColor,
+     [](CVornOleControl& c, F&) { return Variant::UI4(Control(c).GetBackColor()); },
+     [](CVornOleControl& c, F&, const Variant& value) {
+         Control(c).SetBackColor(binding::FromVariant<uint32_t>(value));
+     }},
+    {platform::kDispidReadyState,
+     [](CVornOleControl& c, F&) { return Variant::I4(Control(c).GetReadyState()); }},
+    FrameColor<kPlotAreaColor>(1),
+    FrameColor<kGraphFrameColor>(2),
+    Property<F, &F::GetTrackMode, &F::SetTrackMode>(3),
+    {4,
+     [](CVornOleControl& c, F& frame) {
+         const Ref<COlePlot3D> plot = GetWrapper<COlePlot3D>(&c, frame.GetPlotTemplate());
+         return Variant::Dispatch(plot.Get());
+     }},
+    Property<F, &F::GetImmediateUpdates, &F::SetImmediateUpdates>(5),
+    Property<F, &F::GetWindowless, &F::SetWindowless>(6),
+    Property<F, &F::GetCaptionColor, &F::SetCaptionColor>(7),
+    Property<F, &F::GetKeyboardMode, &F::SetKeyboardMode>(8),
+    Property<F, &F::GetGraphFrameVisible, &F::SetGraphFrameVisible>(9),
+    Property<F, &F::GetDither, &F::SetDither>(10),
+    Property<F, &F::GetFastDraw, &F::SetFastDraw>(11),
+    FrameColor<kGridFrameColor>(12),
+    Property<F, &F::GetGridSmoothing, &F::SetGridSmoothing>(13),
+    Property<F, &F::GetGridXY, &F::SetGridXY>(14),
+    Property<F, &F::GetGridXZ, &F::SetGridXZ>(15),
+    Property<F, &F::GetGridYZ, &F::SetGridYZ>(16),
+    Property<F, &F::GetLighting, &F::SetLighting>(17),
+    FrameColor<kAmbientLightColor>(18),
+    Property<F, &F::GetProjectionStyle, &F::SetProjectionStyle>(19),
+    Property<F, &F::GetViewAutoDistance, &F::SetViewAutoDistance>(20),
+    Property<F, &F::GetViewDistance, &F::SetViewDistance>(21),
+    Property<F, &F::GetViewLatitude, &F::SetViewLatitude>(22),
+    Property<F, &F::GetViewLongitude, &F::SetViewLongitude>(23),
+    Property<F, &F::GetViewMode, &F::SetViewMode>(24),
+    {34, &GetViewCenter<kAxisX>, &PutViewCenter<kAxisX>},
+    {35, &GetViewCenter<kAxisY>, &PutViewCenter<kAxisY>},
+    {36, &GetViewCenter<kAxisZ>, &PutViewCenter<kAxisZ>},
+};
+
+} // namespace
+
+CGraph3DCtrl::CGraph3DCtrl(platform::ControlSite* site) : font_(MakeRef<COleFont>()) {
+    font_->SetListener(this);
     SetSite(site);
     if (!BuildDefaultTree())
         platform::ThrowErrorById(platform::kScodeControlOutOfMemory,
@@ -13,14 +163,90 @@ CGraph3DCtrl::CGraph3DCtrl(platform::ControlSite* site) {
     SetModifiedFlag(false);
 }
 
-CGraph3DCtrl::~CGraph3DCtrl() = default;
+CGraph3DCtrl::~CGraph3DCtrl() {
+    font_->SetListener(nullptr);
+}
 
-Ref<CVornGuiObject> CGraph3DCtrl::CreateDefaultRoot() { return MakeRef<CVornGraph3DFrame>(); }
+Ref<CVornGuiObject> CGraph3DCtrl::CreateDefaultRoot() {
+    return MakeRef<CVornGraph3DFrame>();
+}
 
 void CGraph3DCtrl::OnLiveTreeChanged(bool redraw) {
     if (CVornGraph3DFrame* frame = GetGraphFrame())
         frame->GetView().SetSceneNeedsRedraw(true);
     CGraphCtrlBase::OnLiveTreeChanged(redraw);
+}
+
+bool CGraph3DCtrl::CanFireEvents() const {
+    return CGraphCtrlBase::CanFireEvents() && GetEnabled();
+}
+
+void CGraph3DCtrl::Release() {
+    if (--referenceCount_ == 0)
+        delete this;
+}
+
+const platform::InterfaceInfo& CGraph3DCtrl::GetInterfaceInfo() const {
+    return typelib::kDVornGraph3D;
+}
+
+Variant CGraph3DCtrl::Invoke(platform::DispatchId id, uint16_t kind,
+                             std::vector<Variant>& arguments) {
+    const platform::CFpuEntryGuard guard;
+    const platform::PreparedCall call = platform::PrepareCall(*this, id, kind, arguments);
+    const InvalidationBatchScope batch(*this);
+    CVornGraph3DFrame* frame = GetGraphFrame();
+    if (!frame)
+        platform::ThrowErrorById(platform::kScodeIllegalCall, platform::kMsgCantAccessItem);
+    return InvokeBinding<F>(kBindings, GetInterfaceInfo(), call, *this, *frame);
+}
+
+void CGraph3DCtrl::FireGraphEvent(platform::DispatchId id, const std::vector<Variant>& values) {
+    const platform::MemberInfo* event = platform::FindMemberById(typelib::kDVornGraph3DEvents, id);
+    if (!event || values.size() != event->parameters.size())
+        throw std::invalid_argument("FireGraphEvent: no such event or wrong argument count");
+    if (!CanFireEvents())
+        return;
+    const size_t count = values.size();
+    // The handlers' by-reference arguments point into these; they are dropped afterwards.
+    std::vector<int16_t> shorts(count);
+    std::vector<int32_t> longs(count);
+    std::vector<Variant> variants(count);
+    std::vector<Variant> arguments;
+    arguments.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        switch (event->parameters[i].type.type) {
+        case platform::ValueType::kShort:
+            shorts[i] = binding::FromVariant<int16_t>(values[i]);
+            arguments.push_back(Variant::RefTo(shorts[i]));
+            break;
+        case platform::ValueType::kLong:
+            longs[i] = binding::FromVariant<int32_t>(values[i]);
+            arguments.push_back(Variant::RefTo(longs[i]));
+            break;
+        default:
+            variants[i] = values[i];
+            arguments.push_back(Variant::RefToVariant(variants[i]));
+            break;
+        }
+    }
+    FireEvent(id, arguments);
+}
+
+void CGraph3DCtrl::OnBackColorChanged() {
+    if (CVornGraph3DFrame* frame = GetGraphFrame())
+        frame->SetColor(kBackColor, GetBackColor());
+}
+
+void CGraph3DCtrl::OnTextChanged() {
+    if (CVornGraph3DFrame* frame = GetGraphFrame())
+        frame->SetCaptionText(GetText());
+}
+
+void CGraph3DCtrl::OnFontChanged() {
+    SetModifiedFlag(true);
+    BoundPropertyChanged(platform::kDispidFont);
+    InvalidateControl(nullptr);
 }
 
 } // namespace vorn

@@ -1,5 +1,9 @@
 #pragma once
-// The 3D graph control: a thin shell over its root object, the graph frame.
+// The 3D graph control: a thin shell over its root object, the graph frame. It is also the
+// control's automation object: its dispatch interface _DVornGraph3D forwards the graph's
+// properties and methods to the frame and serves the stock properties, and it fires the events
+// of _DVornGraph3DEvents to the connected sinks.
+#include "control/OleFont.h"
 #include "control/VornOleControl.h"
 #include "graph/VornGraph3DFrame.h"
 
@@ -8,22 +12,50 @@ namespace vorn {
 class CGraphCtrlBase : public CVornGuiOleControl {
 public:
     // The live root frame.
-    CVornGraph3DFrame* GetGraphFrame() const {
-        return dynamic_cast<CVornGraph3DFrame*>(GetRoot());
-    }
+    CVornGraph3DFrame* GetGraphFrame() const { return dynamic_cast<CVornGraph3DFrame*>(GetRoot()); }
 };
 
-class CGraph3DCtrl : public CGraphCtrlBase {
+class CGraph3DCtrl : public CGraphCtrlBase,
+                     public platform::DispatchObject,
+                     private FontChangeListener {
 public:
     static constexpr int32_t kHelpContext = 11030;
 
-    // A control with the default graph, hosted by `site` (may be null).
+    // A control with the default graph, hosted by `site` (may be null). Its reference count
+    // starts at 1 for the creator; hosts that hand the control out as an automation object
+    // create it with `new` and let Release delete it.
     explicit CGraph3DCtrl(platform::ControlSite* site = nullptr);
     ~CGraph3DCtrl() override;
 
     Ref<CVornGuiObject> CreateDefaultRoot() override;
     // On the live tree the frame marks its scene for a rebuild before the control invalidates.
     void OnLiveTreeChanged(bool redraw) override;
+    // Events also need the graph's Enabled property.
+    bool CanFireEvents() const override;
+
+    void AddRef() override { ++referenceCount_; }
+    void Release() override;
+    const platform::InterfaceInfo& GetInterfaceInfo() const override;
+    platform::Variant Invoke(platform::DispatchId id, uint16_t kind,
+                             std::vector<platform::Variant>& arguments) override;
+
+    // Fires event `id` of _DVornGraph3DEvents with one value per parameter, when the control
+    // can fire events. The handlers get the values by reference; what they write back is
+    // ignored.
+    void FireGraphEvent(platform::DispatchId id, const std::vector<platform::Variant>& values);
+
+    // The stock font (the caption's).
+    COleFont& GetFont() const { return *font_; }
+
+protected:
+    void OnBackColorChanged() override;
+    void OnTextChanged() override;
+
+private:
+    void OnFontChanged() override;
+
+    int32_t referenceCount_ = 1;
+    Ref<COleFont> font_;
 };
 
 } // namespace vorn

@@ -1,10 +1,13 @@
 #include "control/VornOleControl.h"
 
+#include "control/OleDisp.h"
 #include "core/VornControlObjectStatic.h"
 #include "drawing/DCDrawManager.h"
 #include "platform/fpu/FpuGuard.h"
 
+#include <algorithm>
 #include <cmath>
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -62,14 +65,86 @@ void CVornSimpleOleControl::OnFreezeEvents(bool freeze) {
     eventsFrozen_ = freezeCount_ > 0;
 }
 
+uint32_t CVornSimpleOleControl::Advise(platform::DispatchObject& sink) {
+    sinks_.emplace_back(++lastCookie_, Ref<platform::DispatchObject>(&sink));
+    OnEventAdvise(true);
+    return lastCookie_;
+}
+
+bool CVornSimpleOleControl::Unadvise(uint32_t cookie) {
+    const auto found = std::find_if(sinks_.begin(), sinks_.end(),
+                                    [cookie](const auto& sink) { return sink.first == cookie; });
+    if (found == sinks_.end())
+        return false;
+    sinks_.erase(found);
+    if (sinks_.empty())
+        OnEventAdvise(false);
+    return true;
+}
+
+void CVornSimpleOleControl::FireEvent(int32_t dispatchId,
+                                      std::vector<platform::Variant>& arguments) {
+    const platform::CFpuCallOutGuard guard;
+    ControlBase::FireEvent(dispatchId, arguments);
+    // A handler may connect or disconnect sinks; the event goes to those connected now.
+    std::vector<Ref<platform::DispatchObject>> sinks;
+    for (const auto& [cookie, sink] : sinks_)
+        sinks.push_back(sink);
+    for (const Ref<platform::DispatchObject>& sink : sinks) {
+        try {
+            sink->Invoke(dispatchId, platform::kInvokeMethod, arguments);
+        } catch (const std::exception&) {
+            // As with connection points, the control ignores what a sink answers.
+        }
+    }
+}
+
 CVornOleControl::~CVornOleControl() {
     destroying_ = true;
     if (editCopy_)
         EndEditCopy();
     SetRoot(nullptr);
+    // A wrapper that outlives the control must not keep objects whose control pointer would
+    // dangle: every wrapper lets its objects go now and answers "Can't access item" from then on.
+    DetachAutomationWrappers();
 }
 
-void CVornOleControl::SetRoot(CVornGuiObject* root) { root_ = Ref<CVornGuiObject>(root); }
+void CVornOleControl::AddAutomationWrapper(COleDisp& wrapper) {
+    wrappers_.push_back(&wrapper);
+}
+
+void CVornOleControl::RemoveAutomationWrapper(COleDisp& wrapper) {
+    std::erase(wrappers_, &wrapper);
+}
+
+void CVornOleControl::DetachAutomationWrappers() {
+    while (!wrappers_.empty()) {
+        const Ref<COleDisp> wrapper(wrappers_.back());
+        wrapper->Detach();
+    }
+}
+
+void CVornOleControl::ReleaseObjectReferences(CVornObject* object) {
+    const int32_t others = object->ReferenceCount() - 1;
+    if (others < 1)
+        return;
+    std::vector<Ref<COleDisp>> holders;
+    int32_t held = 0;
+    for (COleDisp* wrapper : wrappers_) {
+        if (const int32_t count = wrapper->CountReferencesTo(object)) {
+            held += count;
+            holders.emplace_back(wrapper);
+        }
+    }
+    if (held != others)
+        return;
+    for (const Ref<COleDisp>& wrapper : holders)
+        wrapper->Detach();
+}
+
+void CVornOleControl::SetRoot(CVornGuiObject* root) {
+    root_ = Ref<CVornGuiObject>(root);
+}
 
 int32_t CVornOleControl::SetControlState(int32_t value) {
     return std::exchange(controlState_, value);
@@ -93,12 +168,16 @@ void CVornOleControl::BeginEditCopy() {
         const CreationContextScope context(this, true);
         CloneMap cloneMap;
         CopyRef(root_, editCopy_, static_cast<CVornGuiObject*>(nullptr), &cloneMap);
+        for (COleDisp* wrapper : wrappers_)
+            wrapper->SetEditPeer(CloneOf(cloneMap, wrapper->GetTarget()));
     }
     editCopyModified_ = false;
     buildingEditCopy_ = wasBuilding;
 }
 
 void CVornOleControl::EndEditCopy() {
+    for (COleDisp* wrapper : wrappers_)
+        wrapper->SetEditPeer(nullptr);
     if (root_)
         root_->AttachWrapperToSelf();
     if (editCopy_ && editCopy_->ReferenceCount() > 1)
@@ -122,6 +201,13 @@ void CVornOleControl::ApplyEditCopy(CVornGuiObject* source) {
         Ref<CVornGuiObject> newRoot;
         CopyRef(Ref<CVornGuiObject>(source), newRoot, oldRoot.Get(), &cloneMap);
         root_ = newRoot;
+        // Wrappers follow the applied state before the old tree goes; a foreign source leaves
+        // nothing for them to follow.
+        if (source != editCopy_.Get())
+            DetachAutomationWrappers();
+        for (COleDisp* wrapper : wrappers_)
+            if (CVornControlObject* applied = CloneOf(cloneMap, wrapper->GetEditPeer()))
+                wrapper->MoveTo(*applied);
     }
     const Ref<CVornGuiObject> hiddenEditCopy = std::move(editCopy_);
     OnLiveTreeChanged(true);
@@ -195,7 +281,8 @@ void CVornGuiOleControl::InvalidateRootRect(const platform::Rect* rect) {
 void CVornGuiOleControl::OnTreeChanged(bool live, bool redraw) {
     if (live && redraw) {
         needsRelayout_ = true;
-        InvalidateControl(nullptr);
+        // Through the batch, so that one automation call or input message invalidates once.
+        InvalidateRoot(nullptr);
     }
 }
 

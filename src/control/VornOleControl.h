@@ -4,14 +4,19 @@
 // entries (CVornOleControl); invalidation batching and the hand-over of drawing and input to the
 // root object (CVornGuiOleControl).
 #include "core/OwnerControl.h"
+#include "core/Ref.h"
 #include "core/VornGuiObject.h"
+#include "platform/automation/DispatchObject.h"
 #include "platform/control/ControlBase.h"
 #include "platform/gdi/Surface.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace vorn {
+
+class COleDisp;
 
 class CVornSimpleOleControl : public platform::ControlBase, public OwnerControl {
 public:
@@ -24,7 +29,19 @@ public:
     void OnFreezeEvents(bool freeze);
     bool EventsFrozen() const { return eventsFrozen_; }
 
+    // Connects an event sink (holding a reference to it): events arrive as calls of
+    // sink.Invoke(dispatch id, method, arguments). Returns the connection's cookie; the first
+    // connection advises the control.
+    uint32_t Advise(platform::DispatchObject& sink);
+    // Ends a connection; the last one unadvises the control. False for an unknown cookie.
+    bool Unadvise(uint32_t cookie);
+    // Delivers an event to the container and to every connected sink, inside the call-out
+    // guard. A sink that fails does not keep the others from the event.
+    void FireEvent(int32_t dispatchId, std::vector<platform::Variant>& arguments);
+
 private:
+    std::vector<std::pair<uint32_t, Ref<platform::DispatchObject>>> sinks_;
+    uint32_t lastCookie_ = 0;
     bool eventsFrozen_ = false;
     bool eventsAdvised_ = false;
     bool eventFiringEnabled_ = true;
@@ -50,7 +67,15 @@ public:
     }
     bool AmbientUserMode() const override { return ControlBase::AmbientUserMode(); }
     int32_t SetControlState(int32_t value) override;
-    void ReleaseObjectReferences(CVornObject* object) override {}
+    // Detaches the wrappers that hold the last references to a released object, so that the
+    // object is freed although scripts still hold its wrappers.
+    void ReleaseObjectReferences(CVornObject* object) override;
+
+    // The live automation wrappers of this control's objects (not counted: a wrapper leaves the
+    // list when it is detached or destroyed).
+    void AddAutomationWrapper(COleDisp& wrapper);
+    void RemoveAutomationWrapper(COleDisp& wrapper);
+    const std::vector<COleDisp*>& GetAutomationWrappers() const { return wrappers_; }
 
     void OnLiveTreeChanged(bool redraw) override;
     void OnEditCopyChanged(bool redraw) override;
@@ -71,9 +96,13 @@ protected:
     virtual void OnTreeChanged(bool live, bool redraw) {}
 
 private:
+    // Detaches every wrapper from the control and empties the list.
+    void DetachAutomationWrappers();
+
     Ref<CVornGuiObject> root_;
     Ref<CVornGuiObject> editCopy_;
     bool editCopyModified_ = false;
+    std::vector<COleDisp*> wrappers_;
     bool buildingEditCopy_ = false;
     bool destroying_ = false;
     int32_t controlState_ = 0;

@@ -1,0 +1,42 @@
+#include "control/OleWrapperFactory.h"
+
+#include "axes/VornAxis3D.h"
+#include "control/OleAxis3D.h"
+#include "control/OleLight.h"
+#include "control/OlePlot3D.h"
+#include "graph/VornLight.h"
+#include "render/Plot3DSurface.h"
+
+namespace vorn {
+namespace {
+
+struct FactoryEntry {
+    const RuntimeClass* modelClass;
+    ElementFactory factory;
+};
+
+const FactoryEntry kFactories[] = {
+    {&Plot3DSurface::kRuntimeClass, &MakeElementWrapper<COlePlot3D>},
+    {&CVornAxis::kRuntimeClass, &MakeElementWrapper<COleAxis3D>},
+    {&CVornLight::kRuntimeClass, &MakeElementWrapper<COleLight>},
+};
+
+} // namespace
+
+ElementFactory FindElementFactory(const RuntimeClass* modelClass) {
+    for (const RuntimeClass* c = modelClass; c; c = c->base)
+        for (const FactoryEntry& entry : kFactories)
+            if (entry.modelClass == c)
+                return entry.factory;
+    return nullptr;
+}
+
+Ref<COleDisp> WrapTreeObject(CVornOleControl* control, CVornControlObject* element,
+                             CVornObject* extra) {
+    if (!element)
+        return nullptr;
+    const ElementFactory factory = FindElementFactory(element->GetRuntimeClass());
+    return factory ? factory(control, element, extra) : nullptr;
+}
+
+} // namespace vorn
