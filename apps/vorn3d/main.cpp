@@ -1,6 +1,7 @@
 // The vorn3d command line: describes the component and, as the library grows, renders graphs
 // headless from the automation interface.
 #include "control/FormatCommand.h"
+#include "control/SettingsCommand.h"
 
 #include <iostream>
 #include <string>
@@ -18,7 +19,10 @@ void PrintVersion() {
 
 void PrintUsage(std::ostream& out) {
     out << "usage: vorn3d --version\n"
-        << "       vorn3d format FORMAT VALUE...   print each value as FORMAT shows it\n";
+        << "       vorn3d format FORMAT VALUE...   print each value as FORMAT shows it\n"
+        << "       vorn3d [--set PATH=VALUE]... [get PATH...]\n"
+        << "                                       assign settings of the graph in order, then\n"
+        << "                                       print values, e.g. --set \"Plots(1).Style=4\"\n";
 }
 
 } // namespace
@@ -36,6 +40,10 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::string_view(argv[1]) == "format") {
         const std::vector<std::string> values(argv + 3, argv + argc);
         return vorn::RunFormatCommand(argv[2], values, std::cout, std::cerr);
+    }
+    if (argc >= 2 && vorn::IsSettingsCommand(argv[1])) {
+        const std::vector<std::string> arguments(argv + 1, argv + argc);
+        return vorn::RunSettingsCommand(arguments, std::cout, std::cerr);
     }
     PrintUsage(std::cerr);
     return 2;

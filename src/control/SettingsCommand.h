@@ -1,0 +1,28 @@
+#pragma once
+// The command line's settings: `--set PATH=VALUE` (repeatable, applied in order) and
+// `get PATH...` (printing each value afterwards), both through the graph's automation
+// interface. Automation errors are printed as "error 0x800A0005: Value not in enumeration.".
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorn {
+
+class CGraph3DCtrl;
+
+constexpr int kSettingsExitError = 2;
+
+// Whether a command line starting with `argument` is a settings command.
+bool IsSettingsCommand(std::string_view argument);
+
+// Assigns each "PATH=VALUE" in order. Returns 0, or 2 after printing the error of the first
+// setting that fails.
+int ApplySettings(CGraph3DCtrl& control, const std::vector<std::string>& settings,
+                  std::ostream& errors);
+
+// `[--set PATH=VALUE]... [get PATH...]` on the default graph: 0, or 2 after an error message.
+int RunSettingsCommand(const std::vector<std::string>& arguments, std::ostream& out,
+                       std::ostream& errors);
+
+} // namespace vorn
