@@ -1,6 +1,7 @@
 // The vorn3d command line: describes the component and, as the library grows, renders graphs
 // headless from the automation interface.
 #include "control/FormatCommand.h"
+#include "control/RenderCommand.h"
 #include "control/SettingsCommand.h"
 
 #include <iostream>
@@ -22,7 +23,10 @@ void PrintUsage(std::ostream& out) {
         << "       vorn3d format FORMAT VALUE...   print each value as FORMAT shows it\n"
         << "       vorn3d [--set PATH=VALUE]... [get PATH...]\n"
         << "                                       assign settings of the graph in order, then\n"
-        << "                                       print values, e.g. --set \"Plots(1).Style=4\"\n";
+        << "                                       print values, e.g. --set \"Plots(1).Style=4\"\n"
+        << "       vorn3d render [--set PATH=VALUE]... [--size WxH] -o FILE\n"
+        << "                                       draw the graph into a PNG file (a PDF page\n"
+        << "                                       through the printing path for FILE.pdf)\n";
 }
 
 } // namespace
@@ -44,6 +48,10 @@ int main(int argc, char** argv) {
     if (argc >= 2 && vorn::IsSettingsCommand(argv[1])) {
         const std::vector<std::string> arguments(argv + 1, argv + argc);
         return vorn::RunSettingsCommand(arguments, std::cout, std::cerr);
+    }
+    if (argc >= 2 && std::string_view(argv[1]) == "render") {
+        const std::vector<std::string> arguments(argv + 2, argv + argc);
+        return vorn::RunRenderCommand(arguments, std::cout, std::cerr);
     }
     PrintUsage(std::cerr);
     return 2;

@@ -1,0 +1,119 @@
+#include "control/RenderCommand.h"
+
+#include "control/ControlRendering.h"
+#include "control/Graph3DCtrl.h"
+#include "control/SettingsCommand.h"
+#include "platform/control/ControlSite.h"
+
+#include <cctype>
+#include <charconv>
+#include <string_view>
+
+namespace vorn {
+
+namespace {
+
+// Larger images than this are refused rather than attempted.
+constexpr int kMaxSide = 16384;
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+    if (text.size() < suffix.size())
+        return false;
+    for (size_t i = 0; i < suffix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - suffix.size() + i])) !=
+            suffix[i])
+            return false;
+    return true;
+}
+
+std::optional<int> ParseSide(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > kMaxSide)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<platform::Size> ParseSize(const std::string& text) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos)
+        return std::nullopt;
+    const std::optional<int> width = ParseSide(std::string_view(text).substr(0, x));
+    const std::optional<int> height = ParseSide(std::string_view(text).substr(x + 1));
+    if (!width || !height)
+        return std::nullopt;
+    return platform::Size{*width, *height};
+}
+
+} // namespace
+
+std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>& arguments,
+                                                  std::ostream& errors) {
+    RenderOptions options;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (argument == "--set" && hasValue) {
+            options.settings.push_back(arguments[++i]);
+        } else if (argument.starts_with("--set=")) {
+            options.settings.push_back(argument.substr(6));
+        } else if (argument == "--size" && hasValue) {
+            const std::optional<platform::Size> size = ParseSize(arguments[++i]);
+            if (!size) {
+                errors << "error: --size takes WIDTHxHEIGHT, each 1 to " << kMaxSide
+                       << " pixels, not \"" << arguments[i] << "\"\n";
+                return std::nullopt;
+            }
+            options.size = *size;
+        } else if (argument == "-o" && hasValue) {
+            options.output = arguments[++i];
+        } else {
+            errors << "error: unexpected argument \"" << argument << "\"\n";
+            return std::nullopt;
+        }
+    }
+    if (options.output.empty()) {
+        errors << "error: render needs an output file: -o FILE\n";
+        return std::nullopt;
+    }
+    return options;
+}
+
+int RenderControlToFile(CGraph3DCtrl& control, const RenderOptions& options, std::ostream& errors) {
+    const Plot3DView& view = control.GetGraphFrame()->GetView();
+    const int passesBefore = view.ScenePassCount();
+    bool written = true;
+    std::optional<platform::Bitmap> image;
+    if (EndsWith(options.output, ".pdf"))
+        written = PrintControlToPdf(control, options.size, options.output);
+    else
+        image = RenderControlImage(control, options.size);
+    if (view.ScenePassCount() == passesBefore) {
+        errors << "error: the 3D scene could not be rendered (no OpenGL context)\n";
+        return 1;
+    }
+    if (image)
+        written = image->WritePng(options.output);
+    if (!written) {
+        errors << "error: cannot write \"" << options.output << "\"\n";
+        return 1;
+    }
+    return 0;
+}
+
+int RunRenderCommand(const std::vector<std::string>& arguments, std::ostream& out,
+                     std::ostream& errors) {
+    const std::optional<RenderOptions> options = ParseRenderArguments(arguments, errors);
+    if (!options)
+        return 2;
+    platform::HeadlessControlSite site;
+    CGraph3DCtrl control(&site);
+    if (const int status = ApplySettings(control, options->settings, errors))
+        return status;
+    const int status = RenderControlToFile(control, *options, errors);
+    if (status == 0)
+        out << options->output << "\n";
+    return status;
+}
+
+} // namespace vorn
