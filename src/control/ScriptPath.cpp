@@ -181,7 +181,10 @@ ScriptPath ScriptPath::Parse(std::string_view text) {
 }
 
 std::pair<ScriptPath, Variant> ScriptPath::ParseAssignment(std::string_view text) {
-    const size_t equals = FindOutside(text, '=');
+    size_t equals = FindOutside(text, '=');
+    // An '=' inside an unclosed list still splits, so that the path reports what is wrong.
+    if (equals == std::string_view::npos)
+        equals = text.find('=');
     if (equals == std::string_view::npos)
         throw std::invalid_argument("invalid setting \"" + std::string(text) +
                                     "\": expected PATH=VALUE");

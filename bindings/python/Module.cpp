@@ -1,0 +1,317 @@
+// The Python module vorn3d: the graph control and its automation objects, reached by attribute
+// access through the dispatch interface (names in any case), with NumPy arrays in, automation
+// errors as vorn3d.AutomationError and events as Python callbacks.
+#include "PythonGraph.h"
+#include "PythonVariant.h"
+#include "RefHolder.h"
+#include "control/TypeLibrary.h"
+#include "platform/automation/DispatchCall.h"
+#include "platform/automation/EnumVariant.h"
+#include "platform/automation/MessageTable.h"
+
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <string>
+#include <vector>
+
+namespace py = pybind11;
+
+namespace vorn::python {
+namespace {
+
+using platform::DispatchObject;
+using platform::Variant;
+using DispatchRef = Ref<DispatchObject>;
+
+constexpr uint16_t kReadOrCall = platform::kInvokeMethod | platform::kInvokePropertyGet;
+
+// The exception classes, created when the module is imported.
+PyObject* automationErrorType = nullptr;
+PyObject* unknownMemberErrorType = nullptr;
+
+void RaiseAutomationError(const platform::AutomationError& error) {
+    PyObject* type = error.Scode() == platform::kScodeNoSuchMember ? unknownMemberErrorType
+                                                                   : automationErrorType;
+    const std::string text = error.Message().empty() ? error.what() : error.Message();
+    const py::object instance = py::reinterpret_borrow<py::object>(type)(text);
+    instance.attr("scode") = static_cast<uint32_t>(error.Scode());
+    instance.attr("message") = error.Message();
+    instance.attr("help_file") = error.HelpFile();
+    instance.attr("help_context") = error.HelpContext();
+    PyErr_SetObject(type, instance.ptr());
+}
+
+std::vector<Variant> ToVariants(const py::args& values) {
+    std::vector<Variant> converted;
+    converted.reserve(values.size());
+    for (const py::handle value : values)
+        converted.push_back(ToVariant(value));
+    return converted;
+}
+
+// Positional arguments, then keyword arguments placed by parameter name (any case); arguments
+// left out in between are missing.
+std::vector<Variant> CallArguments(const platform::MemberInfo& member, const py::args& args,
+                                   const py::kwargs& kwargs) {
+    std::vector<Variant> converted = ToVariants(args);
+    for (const auto& [key, value] : kwargs) {
+        const std::string name = py::str(key);
+        size_t index = 0;
+        while (index < member.parameters.size() &&
+               !platform::NamesEqual(member.parameters[index].name, name))
+            ++index;
+        if (index == member.parameters.size())
+            throw py::type_error(std::string(member.name) + "() has no parameter \"" + name + "\"");
+        if (index < converted.size() && !converted[index].IsMissing())
+            throw py::type_error(std::string(member.name) + "() got \"" + name + "\" twice");
+        if (converted.size() <= index)
+            converted.resize(index + 1, Variant::Missing());
+        converted[index] = ToVariant(value);
+    }
+    return converted;
+}
+
+// A method of an automation object, bound to it, as attribute access hands it out.
+struct BoundMethod {
+    DispatchRef object;
+    const platform::MemberInfo* member;
+
+    py::object Call(const py::args& args, const py::kwargs& kwargs) const {
+        std::vector<Variant> arguments = CallArguments(*member, args, kwargs);
+        return FromVariant(object->Invoke(member->id, kReadOrCall, arguments));
+    }
+
+    std::string Signature() const {
+        std::string text =
+            std::string(object->GetInterfaceInfo().name) + "." + std::string(member->name) + "(";
+        for (size_t i = 0; i < member->parameters.size(); ++i) {
+            const platform::ParameterInfo& parameter = member->parameters[i];
+            text += (i ? ", " : "") + std::string(parameter.optional ? "[" : "") +
+                    std::string(parameter.name) + (parameter.optional ? "]" : "");
+        }
+        return text + ")";
+    }
+};
+
+// Python iteration over a collection's enumerator.
+struct EnumeratorIterator {
+    Ref<platform::EnumVariant> enumerator;
+
+    py::object Next() {
+        Variant value;
+        uint32_t fetched = 0;
+        const platform::HResult status = enumerator->Next(1, &value, &fetched);
+        if (status < 0)
+            platform::ThrowErrorById(platform::kScodeIllegalCall, platform::kMsgCantAccessItem);
+        if (fetched == 0)
+            throw py::stop_iteration();
+        return FromVariant(value);
+    }
+};
+
+const platform::MemberInfo& RequireMember(const DispatchObject& object, const std::string& name) {
+    const platform::MemberInfo* member = object.FindMember(name);
+    if (!member)
+        platform::ThrowNoSuchMember(object.GetInterfaceInfo(), name);
+    return *member;
+}
+
+py::object GetAttribute(DispatchObject& object, const std::string& name) {
+    // Python's own protocol names are never automation members.
+    if (name.starts_with("__"))
+        throw py::attribute_error(name);
+    const platform::MemberInfo& member = RequireMember(object, name);
+    if (!member.IsProperty())
+        return py::cast(BoundMethod{DispatchRef(&object), &member});
+    std::vector<Variant> none;
+    return FromVariant(object.Invoke(member.id, platform::kInvokePropertyGet, none));
+}
+
+void SetAttribute(DispatchObject& object, const std::string& name, const py::handle value) {
+    const platform::MemberInfo& member = RequireMember(object, name);
+    std::vector<Variant> arguments = {ToVariant(value)};
+    object.Invoke(member.id, platform::kInvokePropertyPut, arguments);
+}
+
+py::object CallDefault(DispatchObject& object, const py::args& args) {
+    std::vector<Variant> arguments = ToVariants(args);
+    return FromVariant(object.Invoke(platform::kDispidValue, kReadOrCall, arguments));
+}
+
+EnumeratorIterator Iterate(DispatchObject& object) {
+    if (!object.FindMember(platform::kDispidNewEnum))
+        throw py::type_error(std::string(object.GetInterfaceInfo().name) + " is not a collection");
+    std::vector<Variant> none;
+    const Variant enumerator = object.Invoke(platform::kDispidNewEnum, kReadOrCall, none);
+    auto* found = dynamic_cast<platform::EnumVariant*>(enumerator.GetDispatch());
+    if (!found)
+        throw py::type_error("the collection handed out no enumerator");
+    return {Ref<platform::EnumVariant>(found)};
+}
+
+std::string Representation(DispatchObject& object) {
+    const std::string name(object.GetInterfaceInfo().name);
+    const platform::MemberInfo* value = object.FindMember(platform::kDispidValue);
+    if (!value || !value->IsProperty())
+        return "<" + name + ">";
+    try {
+        std::vector<Variant> none;
+        const py::object shown =
+            FromVariant(object.Invoke(platform::kDispidValue, platform::kInvokePropertyGet, none));
+        return "<" + name + " " + py::repr(shown).cast<std::string>() + ">";
+    } catch (const platform::AutomationError& error) {
+        return "<" + name + " (" + error.Message() + ")>";
+    }
+}
+
+std::vector<std::string> MemberNames(const DispatchObject& object) {
+    std::vector<std::string> names;
+    for (const platform::MemberInfo& member : object.GetInterfaceInfo().members)
+        names.emplace_back(member.name);
+    return names;
+}
+
+py::dict DescribeMember(const platform::MemberInfo& member) {
+    static const char* const kKinds[] = {"property", "read-only property", "method",
+                                         "default member"};
+    py::list parameters;
+    for (const platform::ParameterInfo& parameter : member.parameters)
+        parameters.append(py::dict(py::arg("name") = std::string(parameter.name),
+                                   py::arg("type") = platform::DescribeType(parameter.type),
+                                   py::arg("optional") = parameter.optional));
+    return py::dict(py::arg("name") = std::string(member.name), py::arg("dispid") = member.id,
+                    py::arg("kind") = kKinds[static_cast<int>(member.kind)],
+                    py::arg("type") = platform::DescribeType(member.type),
+                    py::arg("parameters") = parameters, py::arg("help") = std::string(member.help));
+}
+
+py::dict DescribeInterface(const platform::InterfaceInfo& interface) {
+    py::list members;
+    for (const platform::MemberInfo& member : interface.members)
+        members.append(DescribeMember(member));
+    return py::dict(py::arg("name") = std::string(interface.name),
+                    py::arg("help_context") = interface.helpContext,
+                    py::arg("help") = std::string(interface.help), py::arg("members") = members);
+}
+
+// What a Python value becomes when it is handed to an automation member.
+py::tuple AsVariant(const py::handle value) {
+    const Variant variant = ToVariant(value);
+    py::list shape;
+    py::list elements;
+    if (const platform::SafeArray* array = variant.GetArray()) {
+        for (const auto& dimension : array->Dimensions())
+            shape.append(dimension.count);
+        for (size_t i = 0; i < array->ElementCount(); ++i)
+            elements.append(FromVariant(array->ElementAt(i)));
+    } else {
+        elements.append(FromVariant(variant));
+    }
+    return py::make_tuple(variant.Type(), shape, elements);
+}
+
+void AddEnumerations(py::module_& module) {
+    const py::object intEnum = py::module_::import("enum").attr("IntEnum");
+    for (const platform::EnumInfo* enumeration : typelib::Enumerations()) {
+        py::list members;
+        for (const platform::EnumConstant& constant : enumeration->constants) {
+            members.append(py::make_tuple(std::string(constant.name), constant.value));
+            module.attr(std::string(constant.name).c_str()) = constant.value;
+        }
+        py::object type =
+            intEnum(std::string(enumeration->name), members, py::arg("module") = "vorn3d");
+        type.attr("__doc__") = std::string(enumeration->help);
+        module.attr(std::string(enumeration->name).c_str()) = type;
+    }
+}
+
+} // namespace
+} // namespace vorn::python
+
+PYBIND11_MODULE(vorn3d, module) {
+    using namespace vorn::python;
+    module.doc() = "The vorn3d 3D graph component: vorn3d.Graph() is a headless graph whose "
+                   "automation interface is reached by attribute access.";
+
+    automationErrorType = PyErr_NewExceptionWithDoc(
+        "vorn3d.AutomationError",
+        "An automation error of the component, with scode, message, help_file and help_context.",
+        PyExc_Exception, nullptr);
+    const py::tuple unknownBases =
+        py::make_tuple(py::handle(automationErrorType), py::handle(PyExc_AttributeError));
+    unknownMemberErrorType =
+        PyErr_NewExceptionWithDoc("vorn3d.UnknownMemberError",
+                                  "The object has no member of that name (also an AttributeError).",
+                                  unknownBases.ptr(), nullptr);
+    module.attr("AutomationError") = py::handle(automationErrorType);
+    module.attr("UnknownMemberError") = py::handle(unknownMemberErrorType);
+    py::register_exception_translator([](std::exception_ptr pointer) {
+        try {
+            if (pointer)
+                std::rethrow_exception(pointer);
+        } catch (const vorn::platform::AutomationError& error) {
+            RaiseAutomationError(error);
+        }
+    });
+
+    py::class_<vorn::platform::DispatchObject, DispatchRef>(
+        module, "Dispatch", "An automation object; its members are its attributes.")
+        .def("__getattr__", &GetAttribute)
+        .def("__setattr__", &SetAttribute)
+        .def("__call__", &CallDefault, "Calls the default member (Item of a collection).")
+        .def("__iter__", &Iterate)
+        .def("__dir__", &MemberNames)
+        .def("__repr__", &Representation)
+        .def("__eq__",
+             [](const DispatchObject& a, const py::object& b) {
+                 return py::isinstance<DispatchObject>(b) && &a == b.cast<const DispatchObject*>();
+             })
+        .def("__hash__", [](const DispatchObject& a) { return std::hash<const void*>()(&a); });
+
+    py::class_<BoundMethod>(module, "Method", "A method of an automation object.")
+        .def("__call__", &BoundMethod::Call)
+        .def("__repr__", [](const BoundMethod& m) { return "<method " + m.Signature() + ">"; })
+        .def_property_readonly("__doc__", [](const BoundMethod& m) {
+            return m.Signature() + "\n\n" + std::string(m.member->help);
+        });
+
+    py::class_<EnumeratorIterator>(module, "Enumerator")
+        .def("__iter__", [](EnumeratorIterator& self) -> EnumeratorIterator& { return self; })
+        .def("__next__", &EnumeratorIterator::Next);
+
+    py::class_<PythonGraph, DispatchObject, vorn::Ref<PythonGraph>>(
+        module, "Graph",
+        "A headless 3D graph with the default content: three axes, one plot, four lights.",
+        // The dispatch interface is not the control's first base class.
+        py::multiple_inheritance())
+        .def(py::init([] { return vorn::Ref<PythonGraph>::Adopt(new PythonGraph()); }))
+        .def("connect", &PythonGraph::Connect, py::arg("event"), py::arg("handler"),
+             "Calls handler(*values) whenever the graph fires the event (e.g. \"Rotate\").")
+        .def("disconnect", &PythonGraph::Disconnect, py::arg("event"),
+             py::arg("handler") = py::none(),
+             "Removes the handler, or every handler of the event when none is given.")
+        .def("fire_event", &PythonGraph::Fire, py::arg("event"),
+             "Fires an event with the given values as the graph's interaction does, so that "
+             "hosts can exercise their handlers.");
+
+    module.def("as_variant", &AsVariant, py::arg("value"),
+               "The automation form of a value: (variant type, shape, elements in memory order, "
+               "first dimension fastest).");
+    module.def(
+        "interface",
+        [](const DispatchObject& object) { return DescribeInterface(object.GetInterfaceInfo()); },
+        py::arg("object"), "The interface of an automation object: its members and their types.");
+    module.def(
+        "type_library",
+        [] {
+            py::dict interfaces;
+            for (const vorn::platform::InterfaceInfo* interface : vorn::typelib::Interfaces())
+                interfaces[py::str(std::string(interface->name))] = DescribeInterface(*interface);
+            return interfaces;
+        },
+        "Every interface of the type library Vorn3DGraphLib by name.");
+    module.attr("type_library_name") = std::string(vorn::typelib::kLibraryName);
+    module.attr("type_library_version") = std::string(vorn::typelib::kLibraryVersion);
+    AddEnumerations(module);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// vorn3d.Graph: a headless graph control for Python. Its automation interface is reached by
+// attribute access like every other automation object; events reach Python callables
+// registered with connect().
+#include "RefHolder.h"
+#include "control/Graph3DCtrl.h"
+
+#include <pybind11/pybind11.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vorn::python {
+
+// A container without a window that keeps nothing: it runs in user mode and ignores
+// invalidations, as a script drives the control without showing it.
+class PythonControlSite : public platform::ControlSite {
+public:
+    void InvalidateControl(const platform::Rect*) override {}
+    bool AmbientUserMode() const override { return true; }
+    uint32_t AmbientBackColor() const override { return 0x80000005; }
+    void OnPropertyChanged(int32_t) override {}
+    void OnEvent(int32_t, std::vector<platform::Variant>&) override {}
+    void OnModified() override {}
+};
+
+// The event sink that calls the Python handlers of each event with the event's values. A
+// handler that raises is reported as an unraisable exception; the others still run.
+class PythonEventSink : public platform::DispatchObject {
+public:
+    void AddRef() override { ++referenceCount_; }
+    void Release() override;
+    platform::Variant Invoke(platform::DispatchId id, uint16_t kind,
+                             std::vector<platform::Variant>& arguments) override;
+
+    void Add(platform::DispatchId event, pybind11::object handler);
+    // Removes `handler`, or every handler of the event when it is None; returns how many.
+    size_t Remove(platform::DispatchId event, const pybind11::object& handler);
+    bool IsEmpty() const { return handlers_.empty(); }
+
+private:
+    int32_t referenceCount_ = 1;
+    std::map<platform::DispatchId, std::vector<pybind11::object>> handlers_;
+};
+
+// Keeps the site alive for as long as the control that uses it.
+struct PythonGraphSite {
+    PythonControlSite site;
+};
+
+class PythonGraph : private PythonGraphSite, public CGraph3DCtrl {
+public:
+    PythonGraph();
+    ~PythonGraph() override;
+
+    // `event` is an event name of _DVornGraph3DEvents (any case); ValueError otherwise.
+    void Connect(const std::string& event, pybind11::object handler);
+    void Disconnect(const std::string& event, const pybind11::object& handler);
+    // Fires the event with the given values, as the control's interaction does.
+    void Fire(const std::string& event, const pybind11::args& values);
+
+private:
+    const platform::MemberInfo& FindEvent(const std::string& name) const;
+
+    Ref<PythonEventSink> sink_;
+    uint32_t cookie_ = 0;
+};
+
+} // namespace vorn::python

@@ -1,0 +1,82 @@
+"""Python values as the component receives them."""
+import unittest
+
+import numpy as np
+
+import vorn3d
+
+VT_I1, VT_I2, VT_I4, VT_R4, VT_R8, VT_BSTR, VT_BOOL, VT_VARIANT = 16, 2, 3, 4, 5, 8, 11, 12
+VT_UI1, VT_UI2, VT_UI4, VT_ARRAY, VT_ERROR = 17, 18, 19, 0x2000, 10
+
+
+class ArrayTest(unittest.TestCase):
+    def test_every_numeric_dtype_becomes_a_safe_array(self):
+        cases = [
+            (np.int8, VT_I1), (np.int16, VT_I2), (np.int32, VT_I4), (np.int64, VT_R8),
+            (np.uint8, VT_UI1), (np.uint16, VT_UI2), (np.uint32, VT_UI4), (np.uint64, VT_R8),
+            (np.float16, VT_R4), (np.float32, VT_R4), (np.float64, VT_R8),
+            (np.longdouble, VT_R8), (np.bool_, VT_BOOL),
+        ]
+        for dtype, element_type in cases:
+            with self.subTest(dtype=dtype):
+                array = np.array([[0, 1, 1], [1, 0, 1]], dtype=dtype)
+                vartype, shape, elements = vorn3d.as_variant(array)
+                self.assertEqual(vartype, VT_ARRAY | element_type)
+                self.assertEqual(shape, [2, 3])
+                self.assertEqual([bool(e) for e in elements], [False, True, True, False, True, True])
+
+    def test_element_i_j_is_row_i_column_j(self):
+        matrix = np.arange(6).reshape(2, 3)
+        # The first dimension varies fastest: (0,0) (1,0) (0,1) (1,1) (0,2) (1,2).
+        expected = [0, 3, 1, 4, 2, 5]
+        for given in (matrix, matrix.T.copy().T, np.asfortranarray(matrix), matrix.tolist(),
+                      matrix[:, ::1]):
+            with self.subTest(given=type(given).__name__):
+                _, shape, elements = vorn3d.as_variant(given)
+                self.assertEqual(shape, [2, 3])
+                self.assertEqual(elements, expected)
+        _, shape, elements = vorn3d.as_variant(np.arange(12).reshape(4, 3)[::2, 1:])
+        self.assertEqual(shape, [2, 2])
+        self.assertEqual(elements, [1, 7, 2, 8])
+
+    def test_scalars_texts_lists_and_none(self):
+        cases = [
+            (True, VT_BOOL, True), (3, VT_I4, 3), (2**31, VT_UI4, 2**31), (2**40, VT_R8, 2**40),
+            (2.5, VT_R8, 2.5), ("x", VT_BSTR, "x"), (np.float32(1.5), VT_R4, 1.5),
+            (np.int16(-2), VT_I2, -2), (np.int64(7), VT_I4, 7),
+        ]
+        for value, vartype, back in cases:
+            with self.subTest(value=value):
+                self.assertEqual(vorn3d.as_variant(value), (vartype, [], [back]))
+        self.assertEqual(vorn3d.as_variant(None)[0], VT_ERROR)
+        self.assertEqual(vorn3d.as_variant(["a", "bc"]), (VT_ARRAY | VT_BSTR, [2], ["a", "bc"]))
+        self.assertEqual(vorn3d.as_variant([1, None, "t"]),
+                         (VT_ARRAY | VT_VARIANT, [3], [1, None, "t"]))
+        self.assertEqual(vorn3d.as_variant(np.zeros((0, 3)))[1], [0, 3])
+
+    def test_values_that_cannot_travel_are_refused(self):
+        with self.assertRaises(TypeError):
+            vorn3d.as_variant(np.array([1j, 2j]))
+        with self.assertRaises(TypeError):
+            vorn3d.as_variant(object())
+        with self.assertRaises(ValueError):
+            vorn3d.as_variant(2**60)
+        with self.assertRaises(ValueError):
+            vorn3d.as_variant(np.array([2**60], dtype=np.int64))
+        with self.assertRaises(ValueError):
+            vorn3d.as_variant([[1, 2], [3]])
+
+    def test_arrays_reach_the_plot_with_their_shape(self):
+        graph = vorn3d.Graph()
+        x = np.linspace(0, 1, 4)
+        y = np.linspace(0, 2, 5)
+        graph.Plot3DSurface(x, y, np.outer(x, y))
+        graph.Plot3DCurve(x.astype(np.float32), x.astype(np.int16), [1, 2, 3, 4])
+        graph.Plot3DParametricSurface(np.ones((2, 3)), np.zeros((2, 3), np.int8),
+                                      np.ones((2, 3), np.uint16))
+        with self.assertRaises(vorn3d.AutomationError):
+            graph.Plot3DSurface(x, y, np.arange(4.0))
+
+
+if __name__ == "__main__":
+    unittest.main()
