@@ -5,6 +5,10 @@
 #include "graph/VornGraph3DFrame.h"
 #include "platform/automation/MessageTable.h"
 #include "platform/automation/Variant.h"
+#include "platform/control/SystemColors.h"
+#include "render/GlAttribScope.h"
+#include "render/Plot3DContourPainter.h"
+#include "render/Plot3DSurfaceRenderer.h"
 
 #include <algorithm>
 #include <optional>
@@ -421,6 +425,51 @@ void Plot3DSurface::MakeSampleData(int plotIndex) {
     SetData(kSurface, std::move(data));
 }
 
+void Plot3DSurface::Draw(CVornGraph3DFrame& frame, Plot3DViewModel& viewModel,
+                         AggregateRenderContext* renderContext, bool fast, int32_t dotsPerInch) {
+    if (!GetVisible() || !data_)
+        return;
+    const GlAttribScope attributes(GL_ALL_ATTRIB_BITS);
+    // The vertex-array pointers aim into buffers of this plot, some of which live only for this
+    // draw: nobody after it may find them enabled.
+    const GlClientAttribScope clientArrays(GL_CLIENT_VERTEX_ARRAY_BIT);
+    frame_ = &frame;
+    RefreshDrawState(frame, viewModel, renderContext, fast, dotsPerInch);
+    Plot3DSurfaceRenderer(*this).Render();
+}
+
+void Plot3DSurface::RefreshDrawState(const CVornGraph3DFrame& frame, Plot3DViewModel& viewModel,
+                                     AggregateRenderContext* renderContext, bool fast,
+                                     int32_t dotsPerInch) {
+    DrawState& state = drawState_;
+    // The view model's mappings are what the scene mirrors: their inverted flags decide where a
+    // projection must flatten to so that it lands on the box face the grid planes use.
+    state.xInverted = viewModel.GetAxisMapping(kAxisX).inverted ? 1.0 : 0.0;
+    state.yInverted = viewModel.GetAxisMapping(kAxisY).inverted ? 1.0 : 0.0;
+    state.zInverted = viewModel.GetAxisMapping(kAxisZ).inverted ? 1.0 : 0.0;
+    state.viewModel = &viewModel;
+    state.renderContext = renderContext;
+    state.plotAreaColor =
+        OxilColor(platform::TranslateOleColor(frame.GetColor(kPlotAreaColor)).value_or(kBlack));
+    state.opacity = (100 - transparency_) / 100.0;
+    state.lighting = frame.GetLighting();
+    state.normalsNeeded = state.lighting || style_ == vornSurfaceNormal;
+    state.colorMapActive = colorMapStyle_ != vornNone;
+    state.fast = fast;
+    state.dotsPerInch = dotsPerInch;
+    state.rows = data_->GetRows();
+    state.cols = data_->GetCols();
+    state.fillColor = OxilColor(GetColor(kFillColor));
+    state.lineColor = OxilColor(GetColor(kLineColor));
+    state.pointColor = OxilColor(GetColor(kPointColor));
+}
+
+void Plot3DSurface::SetProjectionIndex(int32_t index) {
+    drawState_.projectionIndex = index;
+    if (drawState_.viewModel)
+        drawState_.viewModel->SetGridPlaneExceptionAxis(index);
+}
+
 void Plot3DSurface::InitNew() {
     CVornDataPlotBase::InitNew();
     AttachContourData();
@@ -453,6 +502,10 @@ void Plot3DSurface::TraceContoursForStyle() {
     if (data_ && contours && !contours->IsTraced() &&
         (style_ == vornContourLine || style_ == vornSurfaceContour))
         contours->Trace(*data_, coordinateSystem_);
+}
+
+Plot3DContourPainter* Plot3DSurface::GetContourPainter() const {
+    return dynamic_cast<Plot3DContourPainter*>(contourData_.Get());
 }
 
 Plot3DExtents Plot3DSurface::ComputeExtents() const {

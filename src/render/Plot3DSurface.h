@@ -1,8 +1,9 @@
 #pragma once
 // A plot of the 3D graph: its data set, axes, appearance (style, colours, line and point
-// attributes, fill, transparency, projections), colour map, data extents and the stale flags of
-// the caches that the drawing fills. The graph's frame creates plots, attaches them to its axes,
-// directs the plot methods to them and autoscales from their extents.
+// attributes, fill, transparency, projections), colour map, data extents, the caches that the
+// drawing fills and the state of the current draw. The graph's frame creates plots, attaches them
+// to its axes, directs the plot methods to them and autoscales from their extents; the scene
+// draws every visible plot once per pass.
 #include "data/Plot3DData.h"
 #include "data/PlotVectorMatrix.h"
 #include "render/OxilColorMap.h"
@@ -19,8 +20,11 @@ class Variant;
 
 namespace vorn {
 
+class AggregateRenderContext;
 class ContourData;
 class CVornGraph3DFrame;
+class Plot3DContourPainter;
+class Plot3DViewModel;
 
 enum VornPlot3DStyles : int32_t {
     vornLine = 1,
@@ -91,6 +95,43 @@ public:
         bool vertices = true;
     };
 
+    // One vertex of the vertex arrays, laid out as OpenGL reads them interleaved (stride 28):
+    // position in plot coordinates (x NaN for an invalid point), colour-map colour with alpha,
+    // unit vertex normal.
+    struct VertexRecord {
+        float position[3];
+        uint8_t color[4];
+        float normal[3];
+    };
+
+    // What a draw takes from its caller, the frame and the plot's settings at its start. It
+    // stays as the last draw left it, for the contour drawing and picking that follow it.
+    struct DrawState {
+        // 1.0 where the axis of that direction is inverted, else 0.0.
+        double xInverted = 0.0;
+        double yInverted = 0.0;
+        double zInverted = 0.0;
+        Plot3DViewModel* viewModel = nullptr;
+        AggregateRenderContext* renderContext = nullptr;
+        // 0 the plot itself, 1 its XY, 2 its XZ, 3 its YZ projection.
+        int32_t projectionIndex = 0;
+        OxilColor plotAreaColor;
+        // (100 - Transparency) / 100.
+        double opacity = 1.0;
+        bool lighting = false;
+        // Lighting, or the normals are drawn (vornSurfaceNormal).
+        bool normalsNeeded = false;
+        bool colorMapActive = false;
+        // The user is dragging with FastDraw on: a sparse point cloud stands in for the style.
+        bool fast = false;
+        int32_t rows = 0;
+        int32_t cols = 0;
+        int32_t dotsPerInch = 96;
+        OxilColor fillColor;
+        OxilColor lineColor;
+        OxilColor pointColor;
+    };
+
     Plot3DSurface();
 
     // A new plot gets its contour model here (loading and copying bring their own).
@@ -134,6 +175,22 @@ public:
     // plot's index; it is marked as sample data, so it is neither saved nor redrawn for.
     void MakeSampleData(int plotIndex);
 
+    // Draws the plot in its style, projections first, into the current pass: nothing unless it
+    // is visible and has data. `fast` (the user is dragging with FastDraw on) draws a sparse
+    // point cloud instead; `dotsPerInch` is the target's resolution, for line widths and point
+    // sizes. The pass's matrices, depth test, blending and axis mirroring are the scene's; every
+    // GL state the draw changes, client arrays included, is restored when it returns.
+    void Draw(CVornGraph3DFrame& frame, Plot3DViewModel& viewModel,
+              AggregateRenderContext* renderContext, bool fast, int32_t dotsPerInch);
+    const DrawState& GetDrawState() const { return drawState_; }
+    // Also written into the view model as its grid-plane exception axis.
+    void SetProjectionIndex(int32_t index);
+
+    // The vertex records kept while CacheData is set (rows x cols, row-major), or null.
+    const VertexRecord* GetVertexCache() const { return vertexCache_.get(); }
+    // The vertex normals kept while CacheData is clear and normals are needed, or null.
+    const PlotVectorMatrix* GetNormalMatrix() const { return normalMatrix_.get(); }
+
     // The extents of the data points in the plot's coordinate system, from scratch.
     Plot3DExtents ComputeExtents() const;
     // The cached extents, recomputed first when stale.
@@ -146,11 +203,14 @@ public:
     const Plot3DData* GetData() const { return data_.get(); }
     const OxilColorMap& GetColorMap() const { return colorMap_; }
     CVornObject* GetContourData() const { return contourData_.Get(); }
+    void SetContourData(CVornObject* contourData) { contourData_ = Ref<CVornObject>(contourData); }
     // The plot's contour model: levels, contours and traced lines; null before InitNew, loading
     // or copying, or when something else was set.
     ContourData* GetContourModel() const;
     // A contour model of this plot's own with the contour settings of `source`'s.
     void CopyContourSettings(const Plot3DSurface& source);
+    // The contour model as the painter of the contour styles' lines, or null.
+    Plot3DContourPainter* GetContourPainter() const;
     // The colour the colour map is shaded from: LineColor for styles 1, 3, 4, 8, PointColor for
     // 2, FillColor for 5, 6, 7, 9, black otherwise.
     OxilColor PlotBaseColor() const;
@@ -204,6 +264,10 @@ public:
     void SetEnabled(bool on) { SetOption(kOptionEnabled, on); }
 
 private:
+    friend class Plot3DSurfaceRenderer;
+
+    void RefreshDrawState(const CVornGraph3DFrame& frame, Plot3DViewModel& viewModel,
+                          AggregateRenderContext* renderContext, bool fast, int32_t dotsPerInch);
     // Attaches a curve: the plot becomes a line plot first (without w its colour map style
     // becomes none), then the sample flag is cleared and the data are stored.
     void StoreCurve(std::unique_ptr<Plot3DData> data, bool hasW);
@@ -225,7 +289,7 @@ private:
     mutable Plot3DExtents extents_;
     StaleFlags stale_;
     // Rows x cols vertex records kept between draws while CacheData is set.
-    std::unique_ptr<std::byte[]> vertexCache_;
+    std::unique_ptr<VertexRecord[]> vertexCache_;
     // Per-vertex normals when CacheData is clear.
     std::unique_ptr<PlotVectorMatrix> normalMatrix_;
     int32_t style_ = vornSurface;
@@ -242,6 +306,9 @@ private:
     int32_t transparency_ = 0;
     int32_t colorMapStyle_ = vornShaded;
     int32_t cacheData_ = 0;
+    DrawState drawState_;
 };
+
+static_assert(sizeof(Plot3DSurface::VertexRecord) == 28, "OpenGL reads the records with stride 28");
 
 } // namespace vorn

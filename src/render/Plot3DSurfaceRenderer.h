@@ -1,0 +1,73 @@
+#pragma once
+// One draw of one plot: prepares the vertex cache or the normal matrix, then draws the plot's
+// style once per projection and once for the plot itself, from contiguous vertex records through
+// OpenGL vertex arrays. Plot3DSurface::Draw makes one after refreshing its draw state and drops
+// it when the draw ends; the records it builds for that draw go with it.
+#include "render/Plot3DSurface.h"
+
+#include <GL/gl.h>
+
+#include <memory>
+#include <vector>
+
+namespace vorn {
+
+class Plot3DSurfaceRenderer {
+public:
+    explicit Plot3DSurfaceRenderer(Plot3DSurface& plot);
+
+    // Everything after the draw state: arrays, shading, projections, the plot.
+    void Render();
+
+private:
+    using VertexRecord = Plot3DSurface::VertexRecord;
+
+    // The persistent cache of CacheData: allocated when missing, stale parts rebuilt. False
+    // when it cannot be allocated.
+    bool PrepareCache();
+    // Without the cache: drops it and rebuilds the normal matrix when needed and stale.
+    void PrepareNormals();
+    void DrawProjection(int32_t index);
+    void DrawStyle();
+
+    void DrawMesh();
+    void DrawPoints(bool fast, bool useColorMap);
+    void DrawSurface();
+    // The cell-wise stencil technique of vornHiddenLine (plot-area fill, colour-mapped outlines)
+    // and of vornSurfaceLine (colour-mapped, lit fill, plain outlines).
+    void DrawCellOutlines(bool hiddenLine);
+    void DrawCell(const GLuint* corners, GLenum primitive, const OxilColor& color, bool useColorMap,
+                  bool useNormals);
+    void DrawNormals();
+    void DrawContourLines();
+    void DrawContourDots();
+
+    void SetupLines() const;
+    void ApplyColor(const OxilColor& color) const;
+
+    // The records computed afresh in this draw: positions, colour-map colours when the map is
+    // active, vertex normals when normals are needed. Built on first use; null without memory.
+    const VertexRecord* DirectRecords();
+    // What surfaces and cells are drawn from: the cache when there is one, else DirectRecords.
+    const VertexRecord* SurfaceRecords();
+    // Points the client arrays at `records` and enables the colour and normal arrays as asked.
+    void BindRecords(const VertexRecord* records, bool colors, bool normals);
+    // Enables or disables the colour and normal arrays where they differ from now.
+    void EnableArrays(bool colors, bool normals);
+
+    Plot3DSurface& plot_;
+    const Plot3DSurface::DrawState& state_;
+    const int rows_;
+    const int cols_;
+    std::unique_ptr<VertexRecord[]> direct_;
+    bool directBuilt_ = false;
+    // Index runs for glDrawElements, reused by every strip of the draw.
+    std::vector<GLuint> indices_;
+    // The colour and normal array enables as this draw last set them.
+    struct {
+        bool color = false;
+        bool normal = false;
+    } arrays_;
+};
+
+} // namespace vorn
