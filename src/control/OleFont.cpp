@@ -1,11 +1,10 @@
 #include "control/OleFont.h"
 
 #include "control/TypeLibrary.h"
+#include "core/VornFont.h"
 #include "platform/automation/DispatchCall.h"
 #include "platform/automation/MessageTable.h"
 #include "platform/fpu/FpuGuard.h"
-
-#include <cmath>
 
 namespace vorn {
 
@@ -83,8 +82,7 @@ Variant COleFont::Invoke(platform::DispatchId id, uint16_t kind, std::vector<Var
 }
 
 void COleFont::SetDescription(const FontDescription& description) {
-    if (!(std::isfinite(description.size) && description.size > 0.0))
-        platform::ThrowErrorById(platform::kScodeIllegalCall, platform::kMsgValueOutOfRange);
+    CheckFontDescription(description);
     if (description == description_)
         return;
     description_ = description;

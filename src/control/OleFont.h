@@ -2,20 +2,13 @@
 // COleFont: the standard font object that scripts see for font-valued properties (the control's
 // stock Font): face name, size in points, bold and italic. The control that owns the font
 // listens for its changes.
+#include "core/FontDescription.h"
 #include "platform/automation/DispatchObject.h"
 
 #include <cstdint>
 #include <string>
 
 namespace vorn {
-
-struct FontDescription {
-    std::string name = "DejaVu Sans";
-    double size = 8.0; // points
-    bool bold = false;
-    bool italic = false;
-    friend bool operator==(const FontDescription&, const FontDescription&) = default;
-};
 
 class FontChangeListener {
 public:

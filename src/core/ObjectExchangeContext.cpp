@@ -101,6 +101,22 @@ void CObjectExchangeContext::ExchangeColor(std::string_view key, uint32_t& value
     ExchangeULong(key, value, defaultValue);
 }
 
+void CObjectExchangeContext::ExchangeFont(std::string_view key, FontDescription& font,
+                                          const FontDescription& defaultValue) {
+    const std::string decorated = DecorateKey(key);
+    const FontDescription& d = defaultValue;
+    Check(exchange_.ExchangeString(decorated + ".Name", font.name, d.name) &&
+              exchange_.ExchangeDouble(decorated + ".Size", font.size, d.size) &&
+              exchange_.ExchangeBool(decorated + ".Bold", font.bold, d.bold) &&
+              exchange_.ExchangeBool(decorated + ".Italic", font.italic, d.italic) &&
+              exchange_.ExchangeBool(decorated + ".Underline", font.underline, d.underline) &&
+              exchange_.ExchangeBool(decorated + ".Strikethrough", font.strikethrough,
+                                     d.strikethrough) &&
+              exchange_.ExchangeShort(decorated + ".Weight", font.weight, d.weight) &&
+              exchange_.ExchangeShort(decorated + ".Charset", font.charset, d.charset),
+          decorated);
+}
+
 void CObjectExchangeContext::ExchangeRect(std::string_view key, platform::Rect& rect) {
     const std::string decorated = DecorateKey(key);
     const std::pair<const char*, int32_t*> sides[] = {

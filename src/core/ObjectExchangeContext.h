@@ -2,6 +2,7 @@
 // One persistence exchange of an object tree: decorates every key with the id of the object
 // being exchanged, hands out object ids so that a shared object is stored once, and offers the
 // typed operations through which every object saves and loads itself.
+#include "core/FontDescription.h"
 #include "core/VornObject.h"
 #include "platform/control/PropertyExchange.h"
 #include "platform/gdi/Rect.h"
@@ -67,6 +68,11 @@ public:
     void ExchangeString(std::string_view key, std::string& value,
                         std::string_view defaultValue = {});
     void ExchangeColor(std::string_view key, uint32_t& value, uint32_t defaultValue = 0);
+    // A font: its values under the decorated key followed by ".Name", ".Size", ".Bold",
+    // ".Italic", ".Underline", ".Strikethrough", ".Weight" and ".Charset"; absent values load as
+    // those of `defaultValue`.
+    void ExchangeFont(std::string_view key, FontDescription& font,
+                      const FontDescription& defaultValue);
     void ExchangeRect(std::string_view key, platform::Rect& rect);
     void ExchangeSize(std::string_view key, platform::Size& size);
     // A variant: its type code under key + "VarType", then its value by type (empty, null,

@@ -1,6 +1,7 @@
 #pragma once
 // What the object tree needs from the control that owns it: change notification, deferred
-// invalidation, event gating, colour translation and the container's run mode.
+// invalidation, event gating, colour translation, the container's run mode and the stock font.
+#include "core/FontDescription.h"
 #include "platform/gdi/Rect.h"
 
 #include <cstdint>
@@ -34,6 +35,9 @@ public:
     virtual bool AmbientUserMode() const = 0;
     // Stores a control state word and returns the previous one.
     virtual int32_t SetControlState(int32_t value) = 0;
+    // The control's stock font, which new fonts of the tree start from; controls without one
+    // give the default font.
+    virtual FontDescription GetControlFont() const { return {}; }
 };
 
 } // namespace vorn

@@ -1,0 +1,36 @@
+#pragma once
+// CVornFont: a font of the object tree (an axis's caption and label fonts, the axis's own font of
+// the two-dimensional family). It persists and copies with the tree; a change notifies the owning
+// control, so the graph redraws. Scripts see it as a standard font object.
+#include "core/FontDescription.h"
+#include "core/VornControlObject.h"
+
+namespace vorn {
+
+class CVornFont : public CVornControlObject {
+    VORN_DECLARE_CLASS(CVornFont)
+public:
+    CVornFont() = default;
+
+    // A new font for the control (and tree) of `parent`, describing `description`.
+    static Ref<CVornFont> Create(const CVornControlObject* parent,
+                                 const FontDescription& description);
+
+    void CopyFrom(const CVornObject& source, CVornObject* previousPeer,
+                  CloneMap* cloneMap) override;
+    void DoPropExchange(CObjectExchangeContext& context) override;
+
+    const FontDescription& GetDescription() const { return description_; }
+    // Stores a change and notifies; a size that is not positive and finite raises "Value out of
+    // range." (8000) and keeps the font. Returns whether anything changed.
+    bool SetDescription(const FontDescription& description);
+
+private:
+    FontDescription description_;
+};
+
+// Raises "Value out of range." (8000) for a description that no font can have: a size that is not
+// positive and finite.
+void CheckFontDescription(const FontDescription& description);
+
+} // namespace vorn
