@@ -2,6 +2,7 @@
 
 #include "axes/OxilRealFormatter.h"
 #include "core/ObjectExchangeContext.h"
+#include "core/OwnerControl.h"
 #include "graph/VornGraph3DFrame.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/MessageTable.h"
@@ -111,7 +112,7 @@ void CVornAxis::DoPropExchange(CObjectExchangeContext& context) {
     // Streams of every version carry the caption, so that its text survives a save.
     context.ExchangeObjectRef("Caption", caption_);
     if (context.VersionAtLeast(kVersion11))
-        context.ExchangeObjectRef("Font", font_, &CVornObject::kRuntimeClass);
+        context.ExchangeObjectRef("Font", font_);
     if (context.IsLoading()) {
         needsRebuild_ = 1;
         AttachParts();
@@ -280,6 +281,10 @@ bool CVornAxis::TakeRebuildRequest() {
 
 // CVornAxis3D
 
+CVornAxis3D::CVornAxis3D() {
+    EnsureFonts();
+}
+
 CVornAxis3D::~CVornAxis3D() {
     SetFrame(nullptr);
 }
@@ -331,6 +336,7 @@ void CVornAxis3D::CopyFrom(const CVornObject& source, CVornObject* previousPeer,
     ticksOpposite_ = other->ticksOpposite_;
     ticksInside_ = other->ticksInside_;
     ticksOutside_ = other->ticksOutside_;
+    EnsureFonts();
     // The list refers to the source's pairs; it is rebuilt from this axis's own.
     pairList_.clear();
     MarkForRebuild();
@@ -339,8 +345,8 @@ void CVornAxis3D::CopyFrom(const CVornObject& source, CVornObject* previousPeer,
 void CVornAxis3D::DoPropExchange(CObjectExchangeContext& context) {
     CVornAxis::DoPropExchange(context);
     context.ExchangeLong("AxisType", axisType_, 0);
-    context.ExchangeObjectRef("CaptionFont", captionFont_, &CVornObject::kRuntimeClass);
-    context.ExchangeObjectRef("LabelFont", labelFont_, &CVornObject::kRuntimeClass);
+    context.ExchangeObjectRef("CaptionFont", captionFont_);
+    context.ExchangeObjectRef("LabelFont", labelFont_);
     context.ExchangeLong("LabelFormat", labelFormat_, kDefaultLabelFormat);
     context.ExchangeLong("LabelPrecision", labelPrecision_, -1);
     context.ExchangeLong("MajorDivisions", majorDivisions_, 5);
@@ -360,12 +366,31 @@ void CVornAxis3D::DoPropExchange(CObjectExchangeContext& context) {
     double dataMaximum = workingMaximum_;
     context.ExchangeDouble("DataMin", dataMinimum, 0.0);
     context.ExchangeDouble("DataMax", dataMaximum, 0.0);
-    if (context.IsLoading())
+    if (context.IsLoading()) {
+        EnsureFonts();
         Rescale();
+    }
+}
+
+FontDescription CVornAxis3D::BaseFont() const {
+    if (const CVornFont* font = GetTwoDimensionalFont())
+        return font->GetDescription();
+    return GetControl() ? GetControl()->GetControlFont() : FontDescription{};
+}
+
+// A stream may also share one font between the slots; each slot gets a font of its own then, so
+// that setting one font never changes another.
+void CVornAxis3D::EnsureFonts() {
+    if (!captionFont_ || captionFont_ == GetTwoDimensionalFont())
+        captionFont_ =
+            CVornFont::Create(this, captionFont_ ? captionFont_->GetDescription() : BaseFont());
+    if (!labelFont_ || labelFont_ == GetTwoDimensionalFont() || labelFont_ == captionFont_)
+        labelFont_ =
+            CVornFont::Create(this, labelFont_ ? labelFont_->GetDescription() : BaseFont());
 }
 
 void CVornAxis3D::ResetFonts() {
-    CVornObject* font = GetTwoDimensionalFont();
+    const FontDescription font = BaseFont();
     SetCaptionFont(font);
     SetLabelFont(font);
 }

@@ -9,6 +9,7 @@
 #include "axes/VornFormat.h"
 #include "axes/VornRadial.h"
 #include "axes/VornScale.h"
+#include "core/VornFont.h"
 #include "core/VornGuiObject.h"
 #include "drawing/VornDrawObj.h"
 
@@ -171,7 +172,7 @@ protected:
     bool TakeRebuildRequest();
     void ClearRebuildRequest() { needsRebuild_ = 0; }
     // The axis's own font of the two-dimensional family ("Font"), or none.
-    CVornObject* GetTwoDimensionalFont() const { return font_.Get(); }
+    CVornFont* GetTwoDimensionalFont() const { return font_.Get(); }
 
 private:
     // Makes sure that every sub-object exists and that the value pairs know this axis.
@@ -190,7 +191,7 @@ private:
     Ref<CVornRadial> radial_;
     double major_ = 0.0;
     double minor_ = 0.0;
-    Ref<CVornObject> font_;
+    Ref<CVornFont> font_;
 };
 
 // Receives what one tick walk along an axis produces, in walk order. Ticks and labels come at
@@ -221,7 +222,8 @@ public:
     // tiny step on a wide range cannot stall the drawing.
     static constexpr double kMaxWalkPositions = 100000.0;
 
-    CVornAxis3D() = default;
+    // Caption and label fonts start as the control's font.
+    CVornAxis3D();
     ~CVornAxis3D() override;
 
     void CopyFrom(const CVornObject& source, CVornObject* previousPeer,
@@ -269,11 +271,12 @@ public:
     bool GetTicksOutside() const { return ticksOutside_ != 0; }
     void SetTicksOutside(bool on) { SetLong(ticksOutside_, on ? 1 : 0); }
 
-    // Caption and label fonts; none means the control's font.
-    CVornObject* GetCaptionFont() const { return captionFont_.Get(); }
-    void SetCaptionFont(CVornObject* font) { SetObjectRef(captionFont_, font); }
-    CVornObject* GetLabelFont() const { return labelFont_.Get(); }
-    void SetLabelFont(CVornObject* font) { SetObjectRef(labelFont_, font); }
+    // Caption and label fonts: two fonts of the axis's own, never null. Setting one takes the
+    // description into it, so that whoever shows the font keeps seeing the axis's font.
+    CVornFont* GetCaptionFont() const { return captionFont_.Get(); }
+    void SetCaptionFont(const FontDescription& font) { captionFont_->SetDescription(font); }
+    CVornFont* GetLabelFont() const { return labelFont_.Get(); }
+    void SetLabelFont(const FontDescription& font) { labelFont_->SetDescription(font); }
     // The control's font changed: both fonts follow the axis's own two-dimensional font when it
     // has one, else the control's font.
     void ResetFonts();
@@ -308,6 +311,10 @@ public:
 private:
     class TickWalk;
 
+    // The font that new and reset fonts describe: the two-dimensional font's, else the control's.
+    FontDescription BaseFont() const;
+    // Gives a font that a stream or a copy left out the base font.
+    void EnsureFonts();
     void AutoRange();
     void PickDivisions();
     void AutoPrecision();
@@ -319,8 +326,8 @@ private:
     int32_t workingPrecision_ = -1;
     double majorStep_ = 2.0;
     int32_t axisType_ = 0;
-    Ref<CVornObject> captionFont_;
-    Ref<CVornObject> labelFont_;
+    Ref<CVornFont> captionFont_;
+    Ref<CVornFont> labelFont_;
     int32_t labelFormat_ = kDefaultLabelFormat;
     int32_t labelPrecision_ = -1;
     int32_t majorDivisions_ = 5;

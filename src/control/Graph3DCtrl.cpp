@@ -243,7 +243,13 @@ void CGraph3DCtrl::OnTextChanged() {
         frame->SetCaptionText(GetText());
 }
 
+// The axes' caption and label fonts follow the stock font.
 void CGraph3DCtrl::OnFontChanged() {
+    if (CVornGraph3DFrame* frame = GetGraphFrame())
+        if (CVornAxes* axes = frame->GetAxes())
+            for (int32_t i = 0; i < axes->GetCount(); ++i)
+                if (auto* axis = axes->GetAt<CVornAxis3D>(i))
+                    axis->ResetFonts();
     SetModifiedFlag(true);
     BoundPropertyChanged(platform::kDispidFont);
     InvalidateControl(nullptr);

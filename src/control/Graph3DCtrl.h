@@ -44,8 +44,9 @@ public:
     // ignored.
     void FireGraphEvent(platform::DispatchId id, const std::vector<platform::Variant>& values);
 
-    // The stock font (the caption's).
+    // The stock font (the caption's, and where the axis fonts start).
     COleFont& GetFont() const { return *font_; }
+    FontDescription GetControlFont() const override { return font_->GetDescription(); }
 
 protected:
     void OnBackColorChanged() override;
