@@ -24,9 +24,10 @@ void PrintUsage(std::ostream& out) {
         << "       vorn3d [--set PATH=VALUE]... [get PATH...]\n"
         << "                                       assign settings of the graph in order, then\n"
         << "                                       print values, e.g. --set \"Plots(1).Style=4\"\n"
-        << "       vorn3d render [--set PATH=VALUE]... [--size WxH] -o FILE\n"
+        << "       vorn3d render [--design] [--set PATH=VALUE]... [--size WxH] -o FILE\n"
         << "                                       draw the graph into a PNG file (a PDF page\n"
-        << "                                       through the printing path for FILE.pdf)\n";
+        << "                                       through the printing path for FILE.pdf);\n"
+        << "                                       --design shows the sample surfaces\n";
 }
 
 } // namespace

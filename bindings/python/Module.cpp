@@ -293,7 +293,12 @@ PYBIND11_MODULE(vorn3d, module) {
              "Removes the handler, or every handler of the event when none is given.")
         .def("fire_event", &PythonGraph::Fire, py::arg("event"),
              "Fires an event with the given values as the graph's interaction does, so that "
-             "hosts can exercise their handlers.");
+             "hosts can exercise their handlers.")
+        .def("render", &PythonGraph::Render, py::arg("path"), py::arg("width") = 640,
+             py::arg("height") = 480,
+             "Draws the graph headless into a PNG file, or a PDF page when path ends in .pdf.")
+        .def("image", &PythonGraph::Image, py::arg("width") = 640, py::arg("height") = 480,
+             "The graph drawn headless: an H x W x 4 uint8 array of RGBA, top row first.");
 
     module.def("as_variant", &AsVariant, py::arg("value"),
                "The automation form of a value: (variant type, shape, elements in memory order, "

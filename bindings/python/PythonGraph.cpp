@@ -1,13 +1,53 @@
 #include "PythonGraph.h"
 
 #include "PythonVariant.h"
+#include "control/RenderCommand.h"
 #include "control/TypeLibrary.h"
+
+#include <sstream>
 
 namespace py = pybind11;
 
 namespace vorn::python {
 
 using platform::Variant;
+
+namespace {
+
+platform::Size CheckedSize(int width, int height) {
+    for (const int side : {width, height})
+        if (side < 1 || side > kMaxRenderSide)
+            throw py::value_error("an image side must be 1 to " + std::to_string(kMaxRenderSide) +
+                                  " pixels, not " + std::to_string(side));
+    return {width, height};
+}
+
+// The command's message without its "error: " prefix and line end.
+std::string Reason(const std::ostringstream& errors) {
+    std::string text = errors.str();
+    if (text.starts_with("error: "))
+        text.erase(0, 7);
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+
+// Cairo keeps premultiplied 0xAARRGGBB words; scripts want straight RGBA bytes.
+void CopyAsRgba(const platform::Bitmap& image, uint8_t* out) {
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x, out += 4) {
+            const uint32_t argb = image.Pixel(x, y);
+            const uint32_t alpha = argb >> 24;
+            for (int channel = 0; channel < 3; ++channel) {
+                const uint32_t value = (argb >> (16 - 8 * channel)) & 0xFF;
+                out[channel] =
+                    static_cast<uint8_t>(alpha == 0 ? 0 : (value * 255 + alpha / 2) / alpha);
+            }
+            out[3] = static_cast<uint8_t>(alpha);
+        }
+}
+
+} // namespace
 
 void PythonEventSink::Release() {
     if (--referenceCount_ == 0)
@@ -94,6 +134,26 @@ void PythonGraph::Fire(const std::string& event, const py::args& values) {
     for (const py::handle value : values)
         converted.push_back(ToVariant(value));
     FireGraphEvent(member.id, converted);
+}
+
+void PythonGraph::Render(const std::string& path, int width, int height) {
+    RenderOptions options;
+    options.size = CheckedSize(width, height);
+    options.output = path;
+    std::ostringstream errors;
+    if (RenderControlToFile(*this, options, errors) != 0)
+        throw std::runtime_error(Reason(errors));
+}
+
+py::array_t<uint8_t> PythonGraph::Image(int width, int height) {
+    const platform::Size size = CheckedSize(width, height);
+    std::ostringstream errors;
+    const std::optional<platform::Bitmap> image = RenderGraphImage(*this, size, errors);
+    if (!image)
+        throw std::runtime_error(Reason(errors));
+    py::array_t<uint8_t> pixels({image->Height(), image->Width(), 4});
+    CopyAsRgba(*image, pixels.mutable_data());
+    return pixels;
 }
 
 } // namespace vorn::python

@@ -5,6 +5,7 @@
 #include "RefHolder.h"
 #include "control/Graph3DCtrl.h"
 
+#include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
 #include <map>
@@ -59,6 +60,13 @@ public:
     void Disconnect(const std::string& event, const pybind11::object& handler);
     // Fires the event with the given values, as the control's interaction does.
     void Fire(const std::string& event, const pybind11::args& values);
+
+    // The graph drawn headless at width x height pixels into a PNG file, or into a PDF page
+    // through the printing path when the path ends in ".pdf"; RuntimeError when the scene cannot
+    // be rendered or the file not written.
+    void Render(const std::string& path, int width, int height);
+    // The graph drawn headless as an H x W x 4 array of RGBA bytes, top row first.
+    pybind11::array_t<uint8_t> Image(int width, int height);
 
 private:
     const platform::MemberInfo& FindEvent(const std::string& name) const;

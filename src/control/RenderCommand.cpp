@@ -13,9 +13,6 @@ namespace vorn {
 
 namespace {
 
-// Larger images than this are refused rather than attempted.
-constexpr int kMaxSide = 16384;
-
 bool EndsWith(const std::string& text, const std::string& suffix) {
     if (text.size() < suffix.size())
         return false;
@@ -29,7 +26,7 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 std::optional<int> ParseSide(std::string_view text) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > kMaxSide)
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > kMaxRenderSide)
         return std::nullopt;
     return value;
 }
@@ -60,11 +57,13 @@ std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>
         } else if (argument == "--size" && hasValue) {
             const std::optional<platform::Size> size = ParseSize(arguments[++i]);
             if (!size) {
-                errors << "error: --size takes WIDTHxHEIGHT, each 1 to " << kMaxSide
+                errors << "error: --size takes WIDTHxHEIGHT, each 1 to " << kMaxRenderSide
                        << " pixels, not \"" << arguments[i] << "\"\n";
                 return std::nullopt;
             }
             options.size = *size;
+        } else if (argument == "--design") {
+            options.designMode = true;
         } else if (argument == "-o" && hasValue) {
             options.output = arguments[++i];
         } else {
@@ -79,21 +78,45 @@ std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>
     return options;
 }
 
+namespace {
+
+// True when the view ran a scene pass since it had run `passesBefore`; else says why not.
+bool SceneRendered(CGraph3DCtrl& control, int passesBefore, std::ostream& errors) {
+    if (control.GetGraphFrame()->GetView().ScenePassCount() != passesBefore)
+        return true;
+    errors << "error: the 3D scene could not be rendered (no OpenGL context)\n";
+    return false;
+}
+
+int ScenePasses(CGraph3DCtrl& control) {
+    return control.GetGraphFrame()->GetView().ScenePassCount();
+}
+
+} // namespace
+
+std::optional<platform::Bitmap> RenderGraphImage(CGraph3DCtrl& control, platform::Size size,
+                                                 std::ostream& errors) {
+    const int passesBefore = ScenePasses(control);
+    platform::Bitmap image = RenderControlImage(control, size);
+    if (!SceneRendered(control, passesBefore, errors))
+        return std::nullopt;
+    return image;
+}
+
 int RenderControlToFile(CGraph3DCtrl& control, const RenderOptions& options, std::ostream& errors) {
-    const Plot3DView& view = control.GetGraphFrame()->GetView();
-    const int passesBefore = view.ScenePassCount();
-    bool written = true;
-    std::optional<platform::Bitmap> image;
-    if (EndsWith(options.output, ".pdf"))
+    bool written = false;
+    if (EndsWith(options.output, ".pdf")) {
+        const int passesBefore = ScenePasses(control);
         written = PrintControlToPdf(control, options.size, options.output);
-    else
-        image = RenderControlImage(control, options.size);
-    if (view.ScenePassCount() == passesBefore) {
-        errors << "error: the 3D scene could not be rendered (no OpenGL context)\n";
-        return 1;
-    }
-    if (image)
+        if (!SceneRendered(control, passesBefore, errors))
+            return 1;
+    } else {
+        const std::optional<platform::Bitmap> image =
+            RenderGraphImage(control, options.size, errors);
+        if (!image)
+            return 1;
         written = image->WritePng(options.output);
+    }
     if (!written) {
         errors << "error: cannot write \"" << options.output << "\"\n";
         return 1;
@@ -107,6 +130,7 @@ int RunRenderCommand(const std::vector<std::string>& arguments, std::ostream& ou
     if (!options)
         return 2;
     platform::HeadlessControlSite site;
+    site.userMode = !options->designMode;
     CGraph3DCtrl control(&site);
     if (const int status = ApplySettings(control, options->settings, errors))
         return status;

@@ -1,7 +1,9 @@
 #pragma once
-// The command line's `render [--set PATH=VALUE]... [--size WxH] -o FILE`: the graph, with the
-// settings assigned in order, drawn headless into a PNG image, or through the printing path into
-// a PDF page when FILE ends in ".pdf".
+// The command line's `render [--design] [--set PATH=VALUE]... [--size WxH] -o FILE`: the graph,
+// with the settings assigned in order, drawn headless into a PNG image, or through the printing
+// path into a PDF page when FILE ends in ".pdf". With --design the graph is drawn as a container
+// shows it at design time: plots without data show their sample surfaces.
+#include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Rect.h"
 
 #include <optional>
@@ -13,16 +15,25 @@ namespace vorn {
 
 class CGraph3DCtrl;
 
+// Larger images than this many pixels a side are refused rather than attempted.
+constexpr int kMaxRenderSide = 16384;
+
 struct RenderOptions {
     // "PATH=VALUE" assignments through the automation interface.
     std::vector<std::string> settings;
     platform::Size size{640, 480};
     std::string output;
+    bool designMode = false;
 };
 
 // The options from the arguments after "render", or nothing after an error message on errors.
 std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>& arguments,
                                                   std::ostream& errors);
+
+// The control drawn onto an image of `size`, or nothing after an error message when the 3D scene
+// could not be rendered (no OpenGL context).
+std::optional<platform::Bitmap> RenderGraphImage(CGraph3DCtrl& control, platform::Size size,
+                                                 std::ostream& errors);
 
 // Draws the control into the options' file. Returns the exit status: 0, or 1 after an error
 // message when the scene could not be rendered or the file not written.

@@ -4,6 +4,7 @@
 #include "drawing/DCDrawable.h"
 #include "graph/VornGraph3DFrame.h"
 #include "graph/VornLight.h"
+#include "platform/gdi/ImageSurface.h"
 #include "render/BandedRenderContext.h"
 #include "render/DIBRenderContext.h"
 #include "render/MetafileRenderContext.h"
@@ -205,8 +206,35 @@ void Plot3DView::RenderScene() {
     DrawGridPlanes(*this, frame_, model_.GetViewMode());
     SetUpLighting();
     model_.ApplyAxisMirroring();
-    // The plots draw here, lit and mirrored, once they can draw themselves.
+    DrawPlots();
     glFlush();
+}
+
+bool Plot3DView::AnyPlotTransparent() const {
+    const CVornDataPlots* plots = frame_.GetPlots();
+    for (int32_t i = 0; plots && i < plots->GetCount(); ++i) {
+        const auto* plot = plots->GetAt<Plot3DSurface>(i);
+        if (!plot)
+            return false;
+        if (plot->GetTransparency() != 0)
+            return true;
+    }
+    return false;
+}
+
+// Every plot in index order, blended for all when one is transparent. Line widths and point
+// sizes are measured at the screen's resolution, whatever the target.
+void Plot3DView::DrawPlots() {
+    if (AnyPlotTransparent()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    constexpr int32_t kScreenDotsPerInch = static_cast<int32_t>(platform::ImageSurface::kScreenDpi);
+    CVornDataPlots* plots = frame_.GetPlots();
+    for (int32_t i = 0; plots && i < plots->GetCount(); ++i)
+        if (auto* plot = plots->GetAt<Plot3DSurface>(i))
+            plot->Draw(frame_, model_, &holder_, fastDrawNow_, kScreenDotsPerInch);
+    glDisable(GL_BLEND);
 }
 
 void Plot3DView::PrintPass(CDCDrawable& drawable) {

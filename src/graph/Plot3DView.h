@@ -67,6 +67,8 @@ public:
 private:
     void SetUpSceneState() const;
     void SetUpLighting() const;
+    bool AnyPlotTransparent() const;
+    void DrawPlots();
     bool UseWindowTarget() const;
 
     CVornGraph3DFrame& frame_;

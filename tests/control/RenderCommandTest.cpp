@@ -92,6 +92,37 @@ TEST(RenderCommandTest, SettingsApplyBeforeDrawing) {
     EXPECT_EQ(image->Pixel(1, 1), 0xFFFF0000u);
 }
 
+// Pixels whose red, green and blue differ: the spectrum-coloured surface, not the grey box.
+int ColouredPixels(const platform::Bitmap& image) {
+    int count = 0;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const uint32_t p = image.Pixel(x, y);
+            count += ((p >> 16) & 0xFF) != ((p >> 8) & 0xFF) || ((p >> 8) & 0xFF) != (p & 0xFF);
+        }
+    return count;
+}
+
+TEST(RenderCommandTest, DesignModeShowsTheSampleSurface) {
+    for (const bool design : {false, true}) {
+        SCOPED_TRACE(design ? "design" : "user");
+        const std::filesystem::path path = OutputFile("design.png");
+        std::vector<std::string> arguments = {"--set", "Plots(1).Style=vornSurface", "--set",
+                                              "Plots(1).ColorMapStyle=vornColorSpectrum",
+                                              "--size", "160x120", "-o", path.string()};
+        if (design)
+            arguments.insert(arguments.begin(), "--design");
+        std::ostringstream out, errors;
+        ASSERT_EQ(RunRenderCommand(arguments, out, errors), 0) << errors.str();
+        const std::optional<platform::Bitmap> image = platform::Bitmap::ReadPng(path.string());
+        ASSERT_TRUE(image);
+        if (design)
+            EXPECT_GT(ColouredPixels(*image), 1000);
+        else
+            EXPECT_EQ(ColouredPixels(*image), 0);
+    }
+}
+
 TEST(RenderCommandTest, AFailingSettingStopsBeforeAnyFileIsWritten) {
     const std::filesystem::path path = OutputFile("refused.png");
     std::ostringstream out, errors;

@@ -1,0 +1,64 @@
+"""The graph drawn headless from Python: into an array, a PNG file or a PDF page."""
+import os
+import tempfile
+import unittest
+
+import numpy as np
+
+import vorn3d
+
+
+class RenderTest(unittest.TestCase):
+    def setUp(self):
+        self.graph = vorn3d.Graph()
+        self.directory = tempfile.TemporaryDirectory()
+        self.addCleanup(self.directory.cleanup)
+
+    def path(self, name):
+        return os.path.join(self.directory.name, name)
+
+    def test_image_is_rgba_rows_top_first(self):
+        # Without the graph frame the caption band (back colour) is on top and the plot area
+        # (plot-area colour) fills the rest down to the bottom row.
+        self.graph.BackColor = 0x00FF00
+        self.graph.PlotAreaColor = 0xFF0000
+        self.graph.GraphFrameVisible = False
+        self.graph.Caption = "Title"
+        image = self.graph.image(200, 100)
+        self.assertEqual(image.shape, (100, 200, 4))
+        self.assertEqual(image.dtype, np.uint8)
+        np.testing.assert_array_equal(image[1, 5], [0, 255, 0, 255])
+        np.testing.assert_array_equal(image[98, 5], [0, 0, 255, 255])
+
+    def test_data_plotted_from_numpy_show_in_the_image(self):
+        empty = self.graph.image(160, 120)
+        x = np.linspace(-1, 1, 20)
+        self.graph.Plots(1).Style = vorn3d.vornSurface
+        self.graph.Plots(1).ColorMapStyle = vorn3d.vornColorSpectrum
+        self.graph.Plot3DSurface(x, x, np.outer(x, x))
+        plotted = self.graph.image(160, 120)
+        coloured = (plotted[..., 0] != plotted[..., 1]) | (plotted[..., 1] != plotted[..., 2])
+        self.assertFalse(((empty[..., 0] != empty[..., 1]) | (empty[..., 1] != empty[..., 2])).any())
+        self.assertGreater(coloured.sum(), 1000)
+
+    def test_render_writes_png_and_pdf(self):
+        self.graph.render(self.path("graph.png"), 300, 200)
+        self.graph.render(self.path("graph.pdf"))
+        with open(self.path("graph.png"), "rb") as png:
+            header = png.read(24)
+        self.assertEqual(header[:8], b"\x89PNG\r\n\x1a\n")
+        self.assertEqual(int.from_bytes(header[16:20], "big"), 300)
+        self.assertEqual(int.from_bytes(header[20:24], "big"), 200)
+        with open(self.path("graph.pdf"), "rb") as pdf:
+            self.assertEqual(pdf.read(5), b"%PDF-")
+
+    def test_bad_sizes_and_paths_are_refused(self):
+        for width, height in [(0, 10), (10, -1), (20000, 10)]:
+            with self.subTest(width=width, height=height), self.assertRaises(ValueError):
+                self.graph.image(width, height)
+        with self.assertRaisesRegex(RuntimeError, "cannot write"):
+            self.graph.render(self.path("missing/graph.png"))
+
+
+if __name__ == "__main__":
+    unittest.main()
