@@ -21,6 +21,11 @@ Contour* Contours::GetContour(int32_t index) const {
     return GetAt<Contour>(index);
 }
 
+ContourData* Contours::GetContourData() const {
+    const CVornArrayEditor* editor = GetEditor();
+    return editor ? dynamic_cast<ContourData*>(editor->GetOwner()) : nullptr;
+}
+
 template <class Setter> void Contours::ForEachContour(Setter set) {
     for (int32_t i = 0; i < GetCount(); ++i)
         if (Contour* contour = GetContour(i))

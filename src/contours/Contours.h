@@ -10,6 +10,7 @@
 namespace vorn {
 
 class Contour;
+class ContourData;
 
 class Contours : public CVornObjectArray {
     VORN_DECLARE_CLASS(Contours)
@@ -20,6 +21,9 @@ public:
     void Changed(bool redraw) override;
 
     Contour* GetContour(int32_t index) const;
+    // The contour model whose level settings this collection follows (the editor's owner); null
+    // once the model is gone.
+    ContourData* GetContourData() const;
 
     // Each sets one attribute on every contour in collection order through the contour's own
     // setter; an invalid value raises that setter's error at the first contour, before any

@@ -123,6 +123,13 @@ TEST_F(ContoursTest, RemovedContoursNoLongerReachTheModel) {
     EXPECT_EQ(Model().GetLevelList(), (std::vector<double>{2, 3}));
 }
 
+TEST_F(ContoursTest, TheCollectionReachesItsModelOnlyWhileTheModelLives) {
+    EXPECT_EQ(Collection().GetContourData(), &Model());
+    const Ref<Contours> held(&Collection());
+    plot = nullptr;
+    EXPECT_EQ(held->GetContourData(), nullptr);
+}
+
 TEST_F(ContoursTest, SettersForAllContours) {
     const Ref<CVornObject> font = MakeRef<CVornObject>();
     struct Case {
