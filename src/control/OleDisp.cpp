@@ -113,6 +113,7 @@ Variant COleDisp::Invoke(platform::DispatchId id, uint16_t kind, std::vector<Var
     std::optional<InvalidationBatchScope> batch;
     if (auto* gui = dynamic_cast<CVornGuiOleControl*>(&control))
         batch.emplace(*gui);
+    PrepareObject();
     return InvokeMember(GetObject(true), call);
 }
 

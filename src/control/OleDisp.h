@@ -56,6 +56,9 @@ public:
     virtual void CheckModifiable() const {}
 
 protected:
+    // Brings the derived state of the represented object up to date before each access. It may
+    // take the object out of the tree, detaching the wrapper, which the access then reports.
+    virtual void PrepareObject() {}
     // Serves one checked call on the model object.
     virtual platform::Variant InvokeMember(CVornControlObject& object,
                                            const platform::PreparedCall& call) = 0;

@@ -2,6 +2,7 @@
 
 #include "control/MemberBinding.h"
 #include "control/OleAxis3D.h"
+#include "control/OleContours.h"
 #include "render/Plot3DSurface.h"
 
 namespace vorn {
@@ -16,8 +17,10 @@ Variant AxisOf(CVornOleControl& control, P& plot, int32_t direction) {
     return Variant::Dispatch(axis.Get());
 }
 
-// Members without a binding here wait for their model: Contours (28) for the contour
-// collection.
+Variant ContoursOf(CVornOleControl& control, P& plot) {
+    return Variant::Dispatch(GetContoursWrapper(control, plot).Get());
+}
+
 constexpr MemberBinding<P> kBindings[] = {
     {23, nullptr, nullptr,
      [](CVornOleControl&, P& plot, Arguments) {
@@ -44,6 +47,7 @@ constexpr MemberBinding<P> kBindings[] = {
          plot.Plot3DCurve(a[0], a[1], a[2], a[3]);
          return Variant();
      }},
+    {28, &ContoursOf},
     {29, [](CVornOleControl& c, P& plot) { return AxisOf(c, plot, kAxisX); }},
     {30, [](CVornOleControl& c, P& plot) { return AxisOf(c, plot, kAxisY); }},
     {31, [](CVornOleControl& c, P& plot) { return AxisOf(c, plot, kAxisZ); }},

@@ -1,7 +1,9 @@
 #include "control/OleWrapperFactory.h"
 
 #include "axes/VornAxis3D.h"
+#include "contours/Contour.h"
 #include "control/OleAxis3D.h"
+#include "control/OleContours.h"
 #include "control/OleLight.h"
 #include "control/OlePlot3D.h"
 #include "graph/VornLight.h"
@@ -19,6 +21,7 @@ const FactoryEntry kFactories[] = {
     {&Plot3DSurface::kRuntimeClass, &MakeElementWrapper<COlePlot3D>},
     {&CVornAxis::kRuntimeClass, &MakeElementWrapper<COleAxis3D>},
     {&CVornLight::kRuntimeClass, &MakeElementWrapper<COleLight>},
+    {&Contour::kRuntimeClass, &MakeElementWrapper<COleContour>},
 };
 
 } // namespace

@@ -85,8 +85,6 @@ TEST_F(OlePlot3DTest, InvalidValuesRaiseTheModelsErrorsAndChangeNothing) {
               "Value out of range.");
     EXPECT_EQ(Get(*plot, "Style").GetI4(), vornSurface);
     EXPECT_EQ(Get(*plot, "LineWidth").GetR8(), 1.0);
-    EXPECT_EQ(Capture([&] { Get(*plot, "Contours"); }).message,
-              "VornPlot3D.Contours is not available yet");
 }
 
 TEST_F(OlePlot3DTest, PlotMethodsTakeArraysAndTheirOptionalArgument) {
