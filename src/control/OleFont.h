@@ -1,7 +1,10 @@
 #pragma once
-// COleFont: the standard font object that scripts see for font-valued properties (the control's
-// stock Font): face name, size in points, bold and italic. The control that owns the font
-// listens for its changes.
+// The standard font object that scripts see for font-valued properties: face name, size in
+// points, bold, italic, underline, strikethrough, weight and character set. COleFont holds a font
+// of its own (the control's stock Font, whose owner listens for its changes); COleTreeFont shows a
+// font of the control's tree (an axis's caption or label font), reading from it and changing it,
+// and like every wrapper it answers "Can't access item" once that font or the control is gone.
+#include "control/OleDisp.h"
 #include "core/FontDescription.h"
 #include "platform/automation/DispatchObject.h"
 
@@ -9,6 +12,8 @@
 #include <string>
 
 namespace vorn {
+
+class CVornFont;
 
 class FontChangeListener {
 public:
@@ -43,8 +48,23 @@ private:
     FontChangeListener* listener_ = nullptr;
 };
 
-// The font that an automation object argument describes: a COleFont, or any object with the
-// font members Name, Size, Bold and Italic. Other arguments raise 0x800A017C (8002).
+class COleTreeFont : public COleDisp {
+public:
+    const platform::InterfaceInfo& GetInterfaceInfo() const override;
+    // The description of the font shown; "Can't access item" once it is gone.
+    const FontDescription& GetDescription() const;
+
+protected:
+    platform::Variant InvokeMember(CVornControlObject& object,
+                                   const platform::PreparedCall& call) override;
+};
+
+// The font object of `font`, with a reference for the caller (the same object while one lives).
+platform::Variant FontObjectOf(CVornOleControl& control, CVornFont* font);
+
+// The font that an automation object argument describes: a font object of ours, or any object
+// with the font members Name, Size, Bold and Italic (and, when it has them, Underline,
+// Strikethrough, Weight and Charset). Other arguments raise 0x800A017C (8002).
 FontDescription DescriptionOfFont(const platform::Variant& argument);
 
 } // namespace vorn

@@ -758,6 +758,10 @@ constexpr MemberInfo kFontMembers[] = {
     {"Size", 2, kProperty, kDouble, {}, "The size of the font in points."},
     {"Bold", 3, kProperty, kBool, {}, "Whether the font is bold."},
     {"Italic", 4, kProperty, kBool, {}, "Whether the font is italic."},
+    {"Underline", 5, kProperty, kBool, {}, "Whether the font is underlined."},
+    {"Strikethrough", 6, kProperty, kBool, {}, "Whether the font is struck through."},
+    {"Weight", 7, kProperty, kShort, {}, "The weight of the font: 400 normal, 700 bold."},
+    {"Charset", 8, kProperty, kShort, {}, "The character set of the font."},
 };
 
 // --- Enumerations -----------------------------------------------------------------------------
