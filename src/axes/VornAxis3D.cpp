@@ -611,6 +611,11 @@ int32_t CVornAxis3D::DecimalsOfText(std::string_view text) {
     return significant == 0 ? 0 : leadingZeros + std::min(significant, 3);
 }
 
+void CVornAxis3D::ForgetPair(const CVornEnumElt& pair) {
+    std::erase_if(pairList_, [&pair](const ListedPair& listed) { return listed.pair == &pair; });
+    CVornAxis::ForgetPair(pair);
+}
+
 void CVornAxis3D::BuildPairList() {
     if (!TakeRebuildRequest())
         return;

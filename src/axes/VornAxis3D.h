@@ -162,6 +162,9 @@ public:
 
     // Something that affects the ticks or the value-pair list changed.
     void MarkForRebuild() { needsRebuild_ = 1; }
+    // `pair` is leaving the collection: the axis lets go of it at once, so that nothing but the
+    // collection and the wrappers holds it when it is removed.
+    virtual void ForgetPair(const CVornEnumElt& pair) { MarkForRebuild(); }
     bool NeedsRebuild() const { return needsRebuild_ != 0; }
 
 protected:
@@ -233,6 +236,7 @@ public:
     void InitNew() override;
     void Rescale() override;
     void Settle() override;
+    void ForgetPair(const CVornEnumElt& pair) override;
 
     // The frame that owns the axis (cleared when the frame goes away).
     CVornGraph3DFrame* GetFrame() const;

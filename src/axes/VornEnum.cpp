@@ -136,10 +136,14 @@ CVornObject* CVornEnumArrayEditor::Add(CVornObjectArray& array, int32_t index) {
 void CVornEnumArrayEditor::Remove(CVornObjectArray& array, int32_t index) {
     if (!CanRemove(array, index))
         return;
-    if (auto* pair = array.GetAt<CVornEnumElt>(index))
+    CVornAxis* axis = OwnerAxis();
+    if (auto* pair = array.GetAt<CVornEnumElt>(index)) {
         pair->SetOwnerAxis(nullptr);
+        if (axis)
+            axis->ForgetPair(*pair);
+    }
     array.RemoveAt(index);
-    if (CVornAxis* axis = OwnerAxis())
+    if (axis)
         axis->MarkForRebuild();
 }
 

@@ -1,5 +1,9 @@
 #include "control/MemberBinding.h"
 
+#include "data/DataBuffer.h"
+
+#include <memory>
+
 namespace vorn::binding {
 
 using platform::Variant;
@@ -44,6 +48,25 @@ template <> double FromVariant<double>(const Variant& value) {
 
 template <> std::string FromVariant<std::string>(const Variant& value) {
     return Converted(value, platform::VT_BSTR).GetString();
+}
+
+double NumberFromVariant(const Variant& value) {
+    double number = 0.0;
+    if (VariantToDouble(value.Dereferenced(), number) < 0)
+        platform::ThrowDispatchError(platform::kScodeTypeMismatchError,
+                                     "Type mismatch: a number or a date was expected");
+    return number;
+}
+
+Variant OwnedValue(const Variant& value) {
+    const Variant& v = value.Dereferenced();
+    if (const platform::SafeArray* array = v.GetArray())
+        return v.IsByRef() ? Variant::Array(std::make_shared<platform::SafeArray>(*array)) : v;
+    if (!v.IsByRef())
+        return v;
+    Variant referenced;
+    v.ChangeType(referenced, platform::VT_VARIANT);
+    return referenced;
 }
 
 Variant ConvertResult(Variant result, const platform::InterfaceInfo& interface,

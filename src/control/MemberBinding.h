@@ -67,6 +67,13 @@ void Put(CVornOleControl&, Model& model, const platform::Variant& value) {
     std::invoke(Setter, model, FromVariant<Argument>(value));
 }
 
+// A variant argument as a number by the variant rules (numbers, dates, booleans, number and date
+// texts); "Type mismatch" otherwise.
+double NumberFromVariant(const platform::Variant& value);
+
+// A variant argument as a value of its own: by-reference arguments give what they refer to.
+platform::Variant OwnedValue(const platform::Variant& value);
+
 // A getter's result in the member's declared type.
 platform::Variant ConvertResult(platform::Variant result, const platform::InterfaceInfo& interface,
                                 const platform::MemberInfo& member);
@@ -76,6 +83,16 @@ platform::Variant ConvertResult(platform::Variant result, const platform::Interf
 template <class Model, auto Getter, auto Setter>
 constexpr MemberBinding<Model> Property(platform::DispatchId id) {
     return {id, &binding::Get<Getter, Model>, &binding::Put<Setter, Model>};
+}
+
+// A property whose assignments reach the setter through `Convert` (variant to the setter's
+// value), for variant members that the model keeps as one type.
+template <class Model, auto Getter, auto Setter, auto Convert>
+constexpr MemberBinding<Model> ConvertedProperty(platform::DispatchId id) {
+    return {id, &binding::Get<Getter, Model>,
+            [](CVornOleControl&, Model& model, const platform::Variant& value) {
+                std::invoke(Setter, model, Convert(value));
+            }};
 }
 
 template <class Model, auto Getter>

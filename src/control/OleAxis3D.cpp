@@ -2,22 +2,21 @@
 
 #include "axes/VornAxis3D.h"
 #include "control/MemberBinding.h"
+#include "control/OleFont.h"
+#include "control/OleValuePairs.h"
+#include "platform/automation/MessageTable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <span>
 
 namespace vorn {
 namespace {
 
 using platform::Variant;
-using A = CVornAxis;
-
-// The axis's colour table.
-enum AxisColor : int32_t {
-    kMajorTickColor = 0,
-    kMinorTickColor = 1,
-    kLabelColor = 2,
-    kMajorGridColor = 3,
-    kMinorGridColor = 4,
-    kCaptionColor = 5,
-};
+using Arguments = std::span<const Variant>;
+using A = CVornAxis3D;
 
 template <int32_t Index> Variant GetAxisColor(CVornOleControl&, A& axis) {
     return Variant::UI4(axis.GetColor(Index));
@@ -36,33 +35,103 @@ template <class W> Variant PartOf(CVornOleControl& control, A& axis) {
     return Variant::Dispatch(part.Get());
 }
 
-// Bound where the axis model has the operation; the scale settings (Log, Inverted, setting the
-// range, SetMinMax, AutoScaleNow), the format, the caption and its placement and font, and the
-// value pairs wait for the complete axis.
+// A position on the axis (an end, the units base): any finite value that reads as a number.
+// Scripts get "Value out of range." for the others, which no axis can be drawn with.
+double PositionFromVariant(const Variant& value) {
+    const double number = binding::NumberFromVariant(value);
+    if (!std::isfinite(number))
+        platform::ThrowErrorById(platform::kScodeIllegalCall, platform::kMsgValueOutOfRange);
+    return number;
+}
+
+// A division count: any value that reads as a number, rounded as the platform's type change
+// rounds. Numbers beyond the 32-bit range are held at its ends, so that the axis refuses them as
+// out of range rather than the conversion as an overflow.
+int32_t CountFromVariant(const Variant& value) {
+    constexpr double kLowest = std::numeric_limits<int32_t>::min();
+    constexpr double kHighest = std::numeric_limits<int32_t>::max();
+    const double number = binding::NumberFromVariant(value);
+    const double held = std::isnan(number) ? 0.0 : std::clamp(number, kLowest, kHighest);
+    return binding::FromVariant<int32_t>(Variant::R8(held));
+}
+
+// A font property: reading gives the font object of the axis's font, assigning takes the font
+// that the given font object describes.
+template <auto Getter, auto Setter>
+constexpr MemberBinding<A> FontProperty(platform::DispatchId id) {
+    return {id,
+            [](CVornOleControl& control, A& axis) {
+                return FontObjectOf(control, std::invoke(Getter, axis));
+            },
+            [](CVornOleControl&, A& axis, const Variant& value) {
+                std::invoke(Setter, axis, DescriptionOfFont(value));
+            }};
+}
+
 constexpr MemberBinding<A> kAxisBindings[] = {
-    ReadOnlyProperty<A, &A::GetMaximum>(2),
-    ReadOnlyProperty<A, &A::GetMinimum>(3),
+    {16, nullptr, nullptr,
+     [](CVornOleControl&, A& axis, Arguments a) {
+         const double minimum = PositionFromVariant(a[0]);
+         const double maximum = PositionFromVariant(a[1]);
+         axis.SetMinMax(minimum, maximum);
+         return Variant();
+     }},
+    {17,
+     [](CVornOleControl& control, A& axis) {
+         const Ref<COleValuePairs> pairs = GetValuePairsWrapper(control, axis.GetValuePairs());
+         return Variant::Dispatch(pairs.Get());
+     }},
+    {18, nullptr, nullptr,
+     [](CVornOleControl&, A& axis, Arguments) {
+         axis.AutoScaleNow();
+         return Variant();
+     }},
+    Property<A, &A::GetLog, &A::SetLog>(1),
+    ConvertedProperty<A, &A::GetMaximum, &A::SetMaximum, &PositionFromVariant>(2),
+    ConvertedProperty<A, &A::GetMinimum, &A::SetMinimum, &PositionFromVariant>(3),
+    Property<A, &A::GetInverted, &A::SetInverted>(4),
     Property<A, &A::GetName, &A::SetName>(0),
     Property<A, &A::GetName, &A::SetName>(5),
     Property<A, &A::GetAutoScale, &A::SetAutoScale>(6),
     {7, &PartOf<COleTicks3D>},
+    Property<A, &A::GetFormatString, &A::SetFormatString>(8),
     {9, &PartOf<COleLabels3D>},
-    {10, [](CVornOleControl&, A& axis) { return Variant::Bool(axis.HasOption(kOptionVisible)); },
-     [](CVornOleControl&, A& axis, const Variant& value) {
-         axis.SetOption(kOptionVisible, binding::FromVariant<bool>(value));
-     }},
+    Property<A, &A::GetVisible, &A::SetVisible>(10),
+    Property<A, &A::GetCaption, &A::SetCaption>(11),
     ColorProperty<kCaptionColor>(12),
+    Property<A, &A::GetCaptionNormal, &A::SetCaptionNormal>(13),
+    Property<A, &A::GetCaptionOpposite, &A::SetCaptionOpposite>(14),
+    FontProperty<&A::GetCaptionFont, &A::SetCaptionFont>(15),
 };
 
 constexpr MemberBinding<A> kTicksBindings[] = {
+    Property<A, &A::GetTicksInside, &A::SetTicksInside>(1),
+    Property<A, &A::GetTicksOutside, &A::SetTicksOutside>(2),
+    Property<A, &A::GetTicksNormal, &A::SetTicksNormal>(3),
+    Property<A, &A::GetTicksOpposite, &A::SetTicksOpposite>(4),
+    ConvertedProperty<A, &A::GetMajorDivisions, &A::SetMajorDivisions, &CountFromVariant>(5),
+    ConvertedProperty<A, &A::GetMinorDivisions, &A::SetMinorDivisions, &CountFromVariant>(6),
+    Property<A, &A::GetAutoDivisions, &A::SetAutoDivisions>(7),
+    ConvertedProperty<A, &A::GetMajorUnitsInterval, &A::SetMajorUnitsInterval,
+                      &binding::NumberFromVariant>(8),
+    ConvertedProperty<A, &A::GetMajorUnitsBase, &A::SetMajorUnitsBase, &PositionFromVariant>(9),
+    ConvertedProperty<A, &A::GetMinorUnitsInterval, &A::SetMinorUnitsInterval,
+                      &binding::NumberFromVariant>(10),
+    Property<A, &A::GetMajorGrid, &A::SetMajorGrid>(11),
+    Property<A, &A::GetMinorGrid, &A::SetMinorGrid>(12),
     ColorProperty<kMajorGridColor>(13),
     ColorProperty<kMinorGridColor>(14),
+    Property<A, &A::GetMajorTicks, &A::SetMajorTicks>(15),
+    Property<A, &A::GetMinorTicks, &A::SetMinorTicks>(16),
     ColorProperty<kMajorTickColor>(17),
     ColorProperty<kMinorTickColor>(18),
 };
 
 constexpr MemberBinding<A> kLabelsBindings[] = {
+    Property<A, &A::GetLabelNormal, &A::SetLabelNormal>(1),
+    Property<A, &A::GetLabelOpposite, &A::SetLabelOpposite>(2),
     ColorProperty<kLabelColor>(3),
+    FontProperty<&A::GetLabelFont, &A::SetLabelFont>(4),
 };
 
 } // namespace

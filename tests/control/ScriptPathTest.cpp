@@ -104,7 +104,7 @@ TEST_F(ScriptPathGraphTest, ErrorsOfThePathAreAutomationErrors) {
          "Object doesn't support this property or method: _DVornGraph3D.Nothing"},
         {"ViewLatitude.Count=1", 0x800A01A8, "Object required: ViewLatitude"},
         {"Plots=1", 0x800A017F, "Set not supported: _DVornGraph3D.Plots is a read-only property"},
-        {"Axes(1).Caption=Time", 0x800A01BD, "VornAxis3D.Caption is not available yet"},
+        {"Axes(1).Ticks.MajorDivisions=101", 0x800A0005, "Value out of range."},
     };
     for (const Case& c : cases) {
         const Raised raised = Capture([&] { Set(c.assignment); });

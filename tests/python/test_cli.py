@@ -22,10 +22,19 @@ class CommandLineTest(unittest.TestCase):
         result = self.run_cli("--set", "TrackMode=2")
         self.assertEqual(result.returncode, 2)
         self.assertEqual(result.stderr.strip(), "error 0x800A0005: Value not in enumeration.")
-        result = self.run_cli("--set", "Axes(1).Caption=Time")
+        result = self.run_cli("--set", "Axes(1).Ticks.MajorDivisions=0")
         self.assertEqual(result.returncode, 2)
-        self.assertEqual(result.stderr.strip(),
-                         "error 0x800A01BD: VornAxis3D.Caption is not available yet")
+        self.assertEqual(result.stderr.strip(), "error 0x800A0005: Value out of range.")
+
+    def test_axis_ticks_and_value_pairs_are_reached_by_path(self):
+        result = self.run_cli("--set", "Axes(1).Ticks.MajorDivisions=4", "--set", "Axes(2).Log=True",
+                              "--set", "Axes(1).ValuePairs.Add.Name=Mid",
+                              "--set", "Axes(1).ValuePairs(1).Value=2.5",
+                              "get", "Axes(1).Ticks.MajorDivisions", "Axes(1).Ticks.AutoDivisions",
+                              "Axes(2).Log", "Axes(1).ValuePairs(1).Name", "Axes(1).ValuePairs(1)",
+                              "Axes(1).ValuePairs.Count")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout.splitlines(), ["4", "False", "True", "Mid", "2.5", "1"])
 
     def test_malformed_settings_are_refused(self):
         result = self.run_cli("--set", "Plots(1.Style=4")
