@@ -524,5 +524,49 @@ TEST_F(GraphAxisTest, DeepCopyOwnsItsValuePairs) {
     EXPECT_EQ(axis.GetValuePairs()->GetOwnerAxis(), &axis);
 }
 
+TEST_F(GraphAxisTest, FontsTravelWithStreamsAndCopiesAsFontsOfTheirOwn) {
+    FontDescription caption;
+    caption.name = "DejaVu Serif";
+    caption.size = 14.0;
+    FontDescription label;
+    label.italic = true;
+    axis.SetCaptionFont(caption);
+    axis.SetLabelFont(label);
+    const auto expectFonts = [&](const CVornAxis3D& other, const char* how) {
+        EXPECT_EQ(other.GetCaptionFont()->GetDescription(), caption) << how;
+        EXPECT_EQ(other.GetLabelFont()->GetDescription(), label) << how;
+        EXPECT_NE(other.GetCaptionFont(), axis.GetCaptionFont()) << how;
+        EXPECT_NE(other.GetCaptionFont(), other.GetLabelFont()) << how;
+    };
+    for (const int32_t version : {kVersion10, kVersion20}) {
+        const Ref<CVornAxis3D> loaded = axistest::SaveAndLoad(axis, version);
+        ASSERT_TRUE(loaded);
+        expectFonts(*loaded, version == kVersion10 ? "loaded from 1.0" : "loaded from 2.0");
+    }
+    Ref<CVornAxis3D> copy;
+    {
+        CloneMap cloneMap;
+        CopyRef(Ref<CVornAxis3D>(&axis), copy, static_cast<CVornAxis3D*>(nullptr), &cloneMap);
+    }
+    ASSERT_TRUE(copy);
+    expectFonts(*copy, "deep copy");
+}
+
+TEST_F(GraphAxisTest, AFontSharedByTheStreamBecomesTwoFonts) {
+    platform::MemoryPropertyExchange saved;
+    axistest::SaveAndLoad(axis, kVersion20, &saved);
+    platform::MemoryPropertyExchange store;
+    for (const auto& [key, value] : saved.Values())
+        store.Set(key, key == "LabelFont_1" ? saved.Values().at("CaptionFont_1") : value);
+    store.SetLoading(true);
+    CObjectExchangeContext context(store, kVersion20);
+    Ref<CVornAxis3D> loaded;
+    context.ExchangeObjectRef("Root", loaded);
+    ASSERT_TRUE(loaded);
+    EXPECT_NE(loaded->GetCaptionFont(), loaded->GetLabelFont());
+    loaded->SetLabelFont(FontDescription{"DejaVu Serif"});
+    EXPECT_EQ(loaded->GetCaptionFont()->GetDescription().name, FontDescription{}.name);
+}
+
 } // namespace
 } // namespace vorn
