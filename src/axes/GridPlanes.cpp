@@ -1,27 +1,18 @@
 #include "axes/GridPlanes.h"
 
+#include "axes/Plot3DAxisPainter.h"
 #include "drawing/DCDrawable.h"
 #include "graph/Plot3DView.h"
 #include "graph/VornGraph3DFrame.h"
 #include "render/GlAttribScope.h"
 
 #include <array>
+#include <memory>
+#include <optional>
 
 namespace vorn {
 
 namespace {
-
-bool PlaneShown(const CVornGraph3DFrame& frame, GridPlane plane) {
-    switch (plane) {
-    case GridPlane::XY:
-        return frame.GetGridXY();
-    case GridPlane::XZ:
-        return frame.GetGridXZ();
-    case GridPlane::YZ:
-        return frame.GetGridYZ();
-    }
-    return false;
-}
 
 // The plane's corners in data units: (min, min), (max, min), (max, max), (min, max) over its two
 // axes, at the minimum of the third.
@@ -46,9 +37,8 @@ std::array<Point3D, 4> PlaneCorners(GridPlane plane, const Point3D& low, const P
     return {};
 }
 
-void DrawGridPlane(Plot3DView& view, const CVornGraph3DFrame& frame, GridPlane plane) {
-    if (!PlaneShown(frame, plane))
-        return;
+// Also makes the view remember the plane.
+void DrawPlaneOutline(Plot3DView& view, const CVornGraph3DFrame& frame, GridPlane plane) {
     const CVornAxis* x = frame.GetAxis(0, kAxisX);
     const CVornAxis* y = frame.GetAxis(0, kAxisY);
     const CVornAxis* z = frame.GetAxis(0, kAxisZ);
@@ -69,6 +59,34 @@ void DrawGridPlane(Plot3DView& view, const CVornGraph3DFrame& frame, GridPlane p
         glVertex3d(p.x, p.y, p.z);
     }
     glEnd();
+}
+
+// The plane's two axes, in drawing order.
+std::array<AxisDirection, 2> AxesOfPlane(GridPlane plane) {
+    switch (plane) {
+    case GridPlane::XY:
+        return {kAxisX, kAxisY};
+    case GridPlane::XZ:
+        return {kAxisX, kAxisZ};
+    case GridPlane::YZ:
+        return {kAxisY, kAxisZ};
+    }
+    return {};
+}
+
+void DrawPlaneAxes(Plot3DView& view, const CVornGraph3DFrame& frame, GridPlane plane,
+                   bool userDefinedView) {
+    for (const AxisDirection direction : AxesOfPlane(plane)) {
+        auto* axis = dynamic_cast<CVornAxis3D*>(frame.GetAxis(0, direction));
+        if (!axis || !axis->GetVisible())
+            continue;
+        const std::optional<AxisModelKind> kind =
+            AxisModelKindFor(plane, direction, userDefinedView);
+        if (!kind)
+            continue;
+        const std::unique_ptr<Plot3DAxisModel> model = MakeAxisModel(*kind, *axis, frame);
+        Plot3DAxisPainter(*model, view.Model(), view.RenderContextHolder().GetFont3D()).Draw();
+    }
 }
 
 } // namespace
@@ -98,8 +116,14 @@ void DrawGridPlanes(Plot3DView& view, CVornGraph3DFrame& frame, int32_t viewMode
         glDisable(GL_BLEND);
         glDisable(GL_LINE_SMOOTH);
     }
-    for (const GridPlane plane : GridPlanesOfViewMode(viewMode))
-        DrawGridPlane(view, frame, plane);
+    const bool userDefinedView = viewMode == Plot3DViewModel::kViewUserDefined;
+    for (const GridPlane plane : GridPlanesOfViewMode(viewMode)) {
+        if (!GridPlaneShown(frame, plane))
+            continue;
+        DrawPlaneOutline(view, frame, plane);
+        if (!view.FastDrawNow())
+            DrawPlaneAxes(view, frame, plane, userDefinedView);
+    }
 }
 
 } // namespace vorn

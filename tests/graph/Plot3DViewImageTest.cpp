@@ -55,6 +55,20 @@ INSTANTIATE_TEST_SUITE_P(
                                     frame.SetGraphFrameVisible(false);
                                     frame.SetViewLongitude(30);
                                     frame.SetViewLatitude(60);
+                                }},
+                      SceneCase{"axes_both_positions",
+                                [](CVornGraph3DFrame& frame) {
+                                    const char* captions[] = {"Time", "Depth", "Level"};
+                                    for (int32_t d = kAxisX; d <= kAxisZ; ++d) {
+                                        auto* axis =
+                                            dynamic_cast<CVornAxis3D*>(frame.GetAxis(0, d));
+                                        axis->SetCaption(captions[d]);
+                                        axis->SetCaptionOpposite(true);
+                                        axis->SetLabelOpposite(true);
+                                        axis->SetTicksOutside(true);
+                                        axis->SetMinorGrid(true);
+                                        axis->SetColor(kMinorGridColor, 0xA0A0A0);
+                                    }
                                 }}),
     [](const ::testing::TestParamInfo<SceneCase>& info) { return std::string(info.param.name); });
 
