@@ -3,6 +3,7 @@
 #include "axes/VornFormat.h"
 #include "contours/ContourData.h"
 #include "core/ObjectExchangeContext.h"
+#include "core/OwnerControl.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/MessageTable.h"
 
@@ -47,22 +48,31 @@ bool ContourLine::IsClosed() const {
 
 Contour::Contour() {
     attributes_.format = CreateChild<CVornFormat>(this);
+    attributes_.labelFont = OwnFont(BaseFont());
 }
 
 void Contour::CopyFrom(const CVornObject& source, CVornObject* previousPeer, CloneMap* cloneMap) {
     CVornGuiObject::CopyFrom(source, previousPeer, cloneMap);
     if (const auto* other = dynamic_cast<const Contour*>(&source))
-        CopyAttributesFrom(*other);
+        CopyAttributes(*other, dynamic_cast<const Contour*>(previousPeer), cloneMap);
 }
 
-void Contour::CopyAttributesFrom(const Contour& other) {
-    // Each contour parses its own label format: a shared format object would change the label
-    // of every contour that shares it.
+void Contour::CopyAttributes(const Contour& other, const Contour* previous, CloneMap* cloneMap) {
+    // Each contour parses its own label format and has its own label font: a shared object would
+    // change the label of every contour that shares it.
     Ref<CVornFormat> format = CreateChild<CVornFormat>(this);
     if (other.attributes_.format)
         format->CopyFrom(*other.attributes_.format, nullptr, nullptr);
+    Ref<CVornFont> font;
+    if (cloneMap)
+        CopyRef(other.attributes_.labelFont, font,
+                previous ? previous->attributes_.labelFont.Get() : nullptr, cloneMap);
+    if (!font)
+        font = OwnFont(other.attributes_.labelFont ? other.attributes_.labelFont->GetDescription()
+                                                   : BaseFont());
     attributes_ = other.attributes_;
     attributes_.format = std::move(format);
+    attributes_.labelFont = std::move(font);
     lines_ = other.lines_;
 }
 
@@ -74,14 +84,19 @@ void Contour::DoPropExchange(CObjectExchangeContext& context) {
     context.ExchangeString("Label", a.labelFormat);
     context.ExchangeBool("LabelVisible", a.labelVisible, true);
     context.ExchangeColor("LabelColor", a.labelColor, 0x000000);
-    context.ExchangeObjectRef("LabelFont", a.labelFont, &CVornObject::kRuntimeClass);
+    context.ExchangeObjectRef("LabelFont", a.labelFont);
     context.ExchangeColor("LineColor", a.lineColor, 0x000000);
     context.ExchangeLong("LineStyle", a.lineStyle, 1);
     context.ExchangeDouble("LineWidth", a.lineWidth, 1.0);
-    if (context.IsLoading() && !a.format) {
+    if (!context.IsLoading())
+        return;
+    if (!a.format) {
         a.format = CreateChild<CVornFormat>(this);
         a.format->SetFormatString(a.labelFormat);
     }
+    // A stream may leave the font out or share one between contours: each contour gets a font of
+    // its own, the control's font when the stream has none.
+    a.labelFont = OwnFont(a.labelFont ? a.labelFont->GetDescription() : BaseFont());
 }
 
 void Contour::SetLevel(double level, bool notify) {
@@ -124,8 +139,20 @@ void Contour::SetLabelColor(uint32_t color) {
     SetLong(attributes_.labelColor, color);
 }
 
-void Contour::SetLabelFont(CVornObject* font) {
-    SetObjectRef(attributes_.labelFont, font);
+void Contour::SetLabelFont(const FontDescription& font) {
+    attributes_.labelFont->SetDescription(font);
+}
+
+void Contour::ResetLabelFont() {
+    SetLabelFont(BaseFont());
+}
+
+FontDescription Contour::BaseFont() const {
+    return GetControl() ? GetControl()->GetControlFont() : FontDescription{};
+}
+
+Ref<CVornFont> Contour::OwnFont(const FontDescription& font) const {
+    return CVornFont::Create(this, font);
 }
 
 void Contour::SetLabelVisible(bool visible) {

@@ -2,6 +2,7 @@
 // One contour level of a plot: its level, the look of its line and label, the label text made
 // from the level, and the polylines traced at that level. The plot's ContourData creates and
 // numbers its contours; the contour drawing reads their attributes, label texts and lines.
+#include "core/VornFont.h"
 #include "core/VornGuiObject.h"
 #include "data/Vector3D.h"
 
@@ -32,7 +33,7 @@ struct ContourAttributes {
     std::string labelFormat;
     int32_t labelVisible = 1;
     uint32_t labelColor = 0x000000;
-    Ref<CVornObject> labelFont; // none means the control's font
+    Ref<CVornFont> labelFont; // the contour's own font, never shared and never null
     uint32_t lineColor = 0x000000;
     int32_t lineStyle = 1; // Vorn3DLineStyles: 1 solid, 4 dash, 5 dot, 6 dash-dot
     double lineWidth = 1.0;
@@ -41,9 +42,12 @@ struct ContourAttributes {
 class Contour : public CVornGuiObject {
     VORN_DECLARE_CLASS(Contour)
 public:
+    // The label font starts as the control's font (the default font without a control).
     Contour();
 
-    // Copies the attributes (with a format of its own) and the lines; the owning model stays.
+    // Copies the attributes (with a format and a label font of its own) and the lines; the owning
+    // model stays. Through a clone map the label font is the source font's clone, so that a
+    // script's font object follows the copy.
     void CopyFrom(const CVornObject& source, CVornObject* previousPeer,
                   CloneMap* cloneMap) override;
     void DoPropExchange(CObjectExchangeContext& context) override;
@@ -67,8 +71,12 @@ public:
     void SetLabelFormat(const std::string& text);
     uint32_t GetLabelColor() const { return attributes_.labelColor; }
     void SetLabelColor(uint32_t color);
-    CVornObject* GetLabelFont() const { return attributes_.labelFont.Get(); }
-    void SetLabelFont(CVornObject* font);
+    CVornFont* GetLabelFont() const { return attributes_.labelFont.Get(); }
+    // The label font takes the description; a size that is not positive and finite raises
+    // "Value out of range." (8000) and keeps the font.
+    void SetLabelFont(const FontDescription& font);
+    // The control's font changed: the label font becomes the control's font.
+    void ResetLabelFont();
     bool GetLabelVisible() const { return attributes_.labelVisible != 0; }
     void SetLabelVisible(bool visible);
     const std::string& GetLabelText() const { return attributes_.labelText; }
@@ -78,8 +86,9 @@ public:
     // The model side, used by ContourData.
     ContourData* GetContourData() const { return contourData_; }
     void SetContourData(ContourData* contourData) { contourData_ = contourData; }
-    // The attributes (with a format of its own) and lines of `other`, not its name or wrapper.
-    void CopyAttributesFrom(const Contour& other);
+    // The attributes (with a format and a label font of its own) and lines of `other`, not its
+    // name or wrapper.
+    void CopyAttributesFrom(const Contour& other) { CopyAttributes(other, nullptr, nullptr); }
     // Stores the level without any check or notification.
     void StoreLevel(double level) { attributes_.level = level; }
     // Makes the level text and the label text; "%level" in the label becomes `position`.
@@ -87,6 +96,13 @@ public:
     std::vector<ContourLine>& Lines() { return lines_; }
 
 private:
+    // As CopyAttributesFrom; with a clone map the label font is cloned through it.
+    void CopyAttributes(const Contour& other, const Contour* previous, CloneMap* cloneMap);
+    // The font that new and reset label fonts describe.
+    FontDescription BaseFont() const;
+    // A new font of this contour's control describing `font`.
+    Ref<CVornFont> OwnFont(const FontDescription& font) const;
+
     ContourAttributes attributes_;
     std::vector<ContourLine> lines_;
     ContourData* contourData_ = nullptr; // the model that holds this contour; no reference

@@ -52,12 +52,16 @@ void Contours::SetLabelColor(uint32_t color) {
     ForEachContour([color](Contour& contour) { contour.SetLabelColor(color); });
 }
 
-void Contours::SetLabelFont(CVornObject* font) {
-    ForEachContour([font](Contour& contour) { contour.SetLabelFont(font); });
+void Contours::SetLabelFont(const FontDescription& font) {
+    ForEachContour([&font](Contour& contour) { contour.SetLabelFont(font); });
 }
 
 void Contours::SetLabelVisible(bool visible) {
     ForEachContour([visible](Contour& contour) { contour.SetLabelVisible(visible); });
+}
+
+void Contours::ResetLabelFonts() {
+    ForEachContour([](Contour& contour) { contour.ResetLabelFont(); });
 }
 
 void ContourArrayEditor::Remove(CVornObjectArray& array, int32_t index) {

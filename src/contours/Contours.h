@@ -2,6 +2,7 @@
 // The contour collection of one plot (`Contours`), one Contour per level in level order as the
 // levels were made, and its editor: contours are added only at a level (ContourData::AddLevel),
 // and removing one removes its level from the plot's contour model.
+#include "core/FontDescription.h"
 #include "core/VornObjectArray.h"
 
 #include <cstdint>
@@ -33,8 +34,11 @@ public:
     void SetLineWidth(double width);
     void SetLabelFormat(const std::string& text);
     void SetLabelColor(uint32_t color);
-    void SetLabelFont(CVornObject* font);
+    // Every label font takes the description; no contour shares the caller's font.
+    void SetLabelFont(const FontDescription& font);
     void SetLabelVisible(bool visible);
+    // The control's font changed: every label font becomes the control's font.
+    void ResetLabelFonts();
 
     // While one exists, the collection's changes are not reported (levels being generated).
     class QuietScope {

@@ -1,5 +1,6 @@
 #include "control/Graph3DCtrl.h"
 
+#include "contours/ContourData.h"
 #include "control/MemberBinding.h"
 #include "control/OleCollection.h"
 #include "control/OlePlot3D.h"
@@ -152,6 +153,12 @@ constexpr MemberBinding<F> kBindings[] = {
     {36, &GetViewCenter<kAxisZ>, &PutViewCenter<kAxisZ>},
 };
 
+void ResetContourLabelFonts(const Plot3DSurface* plot) {
+    if (const ContourData* model = plot ? plot->GetContourModel() : nullptr)
+        if (Contours* contours = model->GetContours())
+            contours->ResetLabelFonts();
+}
+
 } // namespace
 
 CGraph3DCtrl::CGraph3DCtrl(platform::ControlSite* site) : font_(MakeRef<COleFont>()) {
@@ -243,13 +250,19 @@ void CGraph3DCtrl::OnTextChanged() {
         frame->SetCaptionText(GetText());
 }
 
-// The axes' caption and label fonts follow the stock font.
+// The axes' caption and label fonts and the contours' label fonts (of every plot and of the
+// template that new plots copy) follow the stock font.
 void CGraph3DCtrl::OnFontChanged() {
-    if (CVornGraph3DFrame* frame = GetGraphFrame())
+    if (CVornGraph3DFrame* frame = GetGraphFrame()) {
         if (CVornAxes* axes = frame->GetAxes())
             for (int32_t i = 0; i < axes->GetCount(); ++i)
                 if (auto* axis = axes->GetAt<CVornAxis3D>(i))
                     axis->ResetFonts();
+        if (CVornDataPlots* plots = frame->GetPlots())
+            for (int32_t i = 0; i < plots->GetCount(); ++i)
+                ResetContourLabelFonts(plots->GetAt<Plot3DSurface>(i));
+        ResetContourLabelFonts(frame->GetPlotTemplate());
+    }
     SetModifiedFlag(true);
     BoundPropertyChanged(platform::kDispidFont);
     InvalidateControl(nullptr);

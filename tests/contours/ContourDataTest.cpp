@@ -3,15 +3,19 @@
 #include "contours/ContourFixtures.h"
 #include "control/Graph3DCtrl.h"
 #include "core/ObjectExchangeContext.h"
+#include "core/VornControlObjectStatic.h"
 #include "platform/control/PropertyExchange.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorn {
 namespace {
+
+const FontDescription kSecondFont{"DejaVu Serif", 12.0, false, true};
 
 // Saves `object` as the root of a stream and loads it back.
 template <class T> Ref<T> SaveAndLoad(T& object, platform::MemoryPropertyExchange& store) {
@@ -49,6 +53,7 @@ protected:
         second.SetLabelFormat("0.0\" (%level)\"");
         second.SetLabelColor(0x00FF00);
         second.SetLabelVisible(false);
+        second.SetLabelFont(kSecondFont);
     }
 
     static void ExpectCustomised(const ContourData& m) {
@@ -67,9 +72,22 @@ protected:
         EXPECT_EQ(second.GetLabelColor(), 0x00FF00u);
         EXPECT_FALSE(second.GetLabelVisible());
         EXPECT_EQ(second.GetLabelText(), "4.0 (2)");
-        for (int32_t i = 0; i < m.GetContourCount(); ++i)
+        EXPECT_EQ(second.GetLabelFont()->GetDescription(), kSecondFont);
+        EXPECT_EQ(m.GetContour(0)->GetLabelFont()->GetDescription(), FontDescription{});
+        for (int32_t i = 0; i < m.GetContourCount(); ++i) {
             EXPECT_EQ(m.GetContour(i)->GetContourData(), &m) << i;
+            for (int32_t j = 0; j < i; ++j)
+                EXPECT_NE(m.GetContour(i)->GetLabelFont(), m.GetContour(j)->GetLabelFont())
+                    << i << " shares its font with " << j;
+        }
         EXPECT_EQ(m.GetContours()->GetEditor()->GetOwner(), &m);
+    }
+
+    // No contour of `copy` shares its label font with a contour of this model.
+    void ExpectFontsOfTheirOwn(const ContourData& copy) const {
+        for (int32_t i = 0; i < copy.GetContourCount(); ++i)
+            EXPECT_NE(copy.GetContour(i)->GetLabelFont(), Model().GetContour(i)->GetLabelFont())
+                << i;
     }
 };
 
@@ -179,12 +197,14 @@ TEST_F(ContourDataTest, ACloneOfThePlotOwnsACopiedModel) {
     Customise();
     Model().Trace(*plot->GetData(), vornCartesian);
     const Ref<Plot3DSurface> copy = MakeRef<Plot3DSurface>();
-    {
-        CloneMap map;
-        copy->CopyFrom(*plot, nullptr, &map);
-    }
+    CloneMap map;
+    copy->CopyFrom(*plot, nullptr, &map);
     ContourData* m = copy->GetContourModel();
     ASSERT_NE(m, nullptr);
+    ExpectFontsOfTheirOwn(*m);
+    EXPECT_EQ(map.FindClone(Model().GetContour(1)->GetLabelFont()),
+              m->GetContour(1)->GetLabelFont())
+        << "the font is cloned through the map, so that its script object can follow";
     EXPECT_NE(m, &Model());
     EXPECT_EQ(m->GetPlot(), copy.Get());
     EXPECT_NE(m->GetContour(1), Model().GetContour(1));
@@ -212,6 +232,70 @@ TEST_F(ContourDataTest, CopyingTheModelAloneClonesItsContours) {
     EXPECT_NE(copy->GetContours(), Model().GetContours());
     EXPECT_EQ(copy->GetPlot(), nullptr);
     ExpectCustomised(*copy);
+    ExpectFontsOfTheirOwn(*copy);
+}
+
+// The contours of the customised model saved alone, with the label font of the last contour
+// replaced in the stream by another object id.
+class ContourFontStreamTest : public ContourDataTest {
+protected:
+    void SetUp() override {
+        ContourDataTest::SetUp();
+        Customise();
+        CObjectExchangeContext context(store, kVersion20);
+        Ref<CVornObject> root(Model().GetContours());
+        context.ExchangeObjectRef("Root", root, &Contours::kRuntimeClass);
+    }
+    // The key of contour `index`'s value `name`: the keys of one object share its suffix.
+    std::string KeyOf(std::string_view name, size_t index) const {
+        constexpr std::string_view kFontKey = "LabelFont_";
+        std::vector<std::string> suffixes;
+        for (const std::string& key : store.WriteOrder())
+            if (key.starts_with(kFontKey))
+                suffixes.push_back(key.substr(kFontKey.size() - 1));
+        return std::string(name) + suffixes.at(index);
+    }
+    // The id of the object that contour `index` refers to under `name`.
+    int32_t IdOf(std::string_view name, size_t index) const {
+        return std::get<int32_t>(store.Values().at(KeyOf(name, index)));
+    }
+    // Loads the stream for the graph's control, the last contour's label font being object
+    // `fontId`.
+    Ref<Contours> LoadWithLastFont(int32_t fontId) {
+        store.Set(KeyOf("LabelFont", 2), fontId);
+        store.SetLoading(true);
+        const CreationContextScope scope(&graph.control, false);
+        CObjectExchangeContext context(store, kVersion20);
+        Ref<CVornObject> loaded;
+        context.ExchangeObjectRef("Root", loaded, &Contours::kRuntimeClass);
+        return Ref<Contours>(dynamic_cast<Contours*>(loaded.Get()));
+    }
+
+    test::FontedControl graph;
+    platform::MemoryPropertyExchange store;
+};
+
+TEST_F(ContourFontStreamTest, AContourStoredWithoutAFontGetsTheControlsFont) {
+    const Ref<Contours> loaded = LoadWithLastFont(0);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetContour(2)->GetLabelFont()->GetDescription(), test::FontedControl::Font());
+    EXPECT_EQ(loaded->GetContour(1)->GetLabelFont()->GetDescription(), kSecondFont)
+        << "stored fonts stay as they were saved";
+}
+
+TEST_F(ContourFontStreamTest, AFontSharedInTheStreamBecomesAFontPerContour) {
+    const Ref<Contours> loaded = LoadWithLastFont(IdOf("LabelFont", 1));
+    ASSERT_TRUE(loaded);
+    Contour& second = *loaded->GetContour(1);
+    Contour& last = *loaded->GetContour(2);
+    EXPECT_EQ(last.GetLabelFont()->GetDescription(), kSecondFont);
+    EXPECT_NE(last.GetLabelFont(), second.GetLabelFont());
+    last.SetLabelFont(FontDescription{"DejaVu Sans Mono"});
+    EXPECT_EQ(second.GetLabelFont()->GetDescription(), kSecondFont);
+}
+
+TEST_F(ContourFontStreamTest, ALabelFontThatIsNoFontFailsTheLoad) {
+    EXPECT_THROW(LoadWithLastFont(IdOf("Format", 1)), ArchiveError);
 }
 
 TEST(ContourDataGraphTest, NewPlotsTakeTheTemplatesContourSettings) {

@@ -1,7 +1,9 @@
 #pragma once
 // Small builders shared by the contour tests: simple-surface grids (node (i, j) is the point
-// (i, j, z)), a plot with its contour model, and the message id of a raised automation error.
+// (i, j, z)), a plot with its contour model, the message id of a raised automation error, and a
+// control with a font of its own.
 #include "contours/ContourData.h"
+#include "control/Graph3DCtrl.h"
 #include "data/Plot3DData.h"
 #include "platform/automation/AutomationError.h"
 #include "render/Plot3DSurface.h"
@@ -42,6 +44,15 @@ inline uint32_t ErrorOf(const std::function<void()>& call) {
     }
     return 0;
 }
+
+// A graph control whose stock font is not the default font.
+struct FontedControl {
+    FontedControl() { control.GetFont().SetDescription(Font()); }
+    static FontDescription Font() { return {"DejaVu Serif", 11.0, false, true}; }
+
+    platform::HeadlessControlSite site;
+    CGraph3DCtrl control{&site};
+};
 
 // A plot as a new graph makes it, with its contour model.
 class PlotFixture : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include "contours/Contour.h"
 
 #include "contours/ContourFixtures.h"
+#include "core/VornControlObjectStatic.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,9 @@ TEST_F(ContourTest, Defaults) {
     EXPECT_EQ(contour.GetLineWidth(), 1.0);
     EXPECT_EQ(contour.GetLabelColor(), 0x000000u);
     EXPECT_TRUE(contour.GetLabelVisible());
-    EXPECT_EQ(contour.GetLabelFont(), nullptr);
+    ASSERT_NE(contour.GetLabelFont(), nullptr);
+    EXPECT_EQ(contour.GetLabelFont()->GetDescription(), FontDescription{})
+        << "without a control the label font is the default font";
     EXPECT_EQ(contour.GetLabelFormat(), "");
     EXPECT_EQ(contour.GetContourData(), &Model());
 }
@@ -102,6 +105,64 @@ TEST_F(ContourTest, InvalidLineSettingsRaiseAndKeepTheValue) {
     At(0).SetLineWidth(0.0);
     At(0).SetLineWidth(100.0);
     EXPECT_EQ(At(0).GetLineWidth(), 100.0);
+}
+
+// The contours of ContourTest, made for a control whose font is not the default one.
+class ContourLabelFontTest : public ContourTest {
+protected:
+    void SetUp() override {
+        const CreationContextScope scope(&graph.control, false);
+        plot = MakeRef<Plot3DSurface>();
+        ContourTest::SetUp();
+    }
+    // The tree goes before its control.
+    void TearDown() override { plot = nullptr; }
+
+    test::FontedControl graph;
+};
+
+TEST_F(ContourLabelFontTest, EachContourStartsWithAFontOfItsOwnFromTheControlsFont) {
+    for (int32_t i = 0; i < 3; ++i) {
+        const CVornFont* font = At(i).GetLabelFont();
+        ASSERT_NE(font, nullptr) << i;
+        EXPECT_EQ(font->GetDescription(), test::FontedControl::Font()) << i;
+        EXPECT_EQ(font->GetControl(), &graph.control) << "its changes reach the control";
+        for (int32_t j = 0; j < i; ++j)
+            EXPECT_NE(font, At(j).GetLabelFont()) << i << " shares with " << j;
+    }
+}
+
+TEST_F(ContourLabelFontTest, SettingTheFontCopiesItAndNotifiesOnlyAChange) {
+    const CVornFont* own = At(1).GetLabelFont();
+    const Ref<CVornFont> given = CVornFont::Create(nullptr, FontDescription{"DejaVu Sans Mono"});
+    graph.control.SetModifiedFlag(false);
+    At(1).SetLabelFont(given->GetDescription());
+    EXPECT_EQ(At(1).GetLabelFont(), own) << "the contour keeps its own font object";
+    EXPECT_EQ(own->GetDescription().name, "DejaVu Sans Mono");
+    EXPECT_TRUE(graph.control.IsModified()) << "a change reaches the control";
+    graph.control.SetModifiedFlag(false);
+    At(1).SetLabelFont(given->GetDescription());
+    EXPECT_FALSE(graph.control.IsModified()) << "the same font again is no change";
+    given->SetDescription(FontDescription{"DejaVu Serif Condensed"});
+    EXPECT_EQ(own->GetDescription().name, "DejaVu Sans Mono") << "nothing is shared";
+    EXPECT_EQ(At(0).GetLabelFont()->GetDescription(), test::FontedControl::Font());
+
+    FontDescription unusable = own->GetDescription();
+    for (const double size : {0.0, -2.0, test::kNan}) {
+        unusable.size = size;
+        EXPECT_EQ(ErrorOf([&] { At(1).SetLabelFont(unusable); }), 8000u) << size;
+        EXPECT_EQ(own->GetDescription().name, "DejaVu Sans Mono");
+        EXPECT_EQ(own->GetDescription().size, FontDescription{}.size);
+    }
+}
+
+TEST_F(ContourLabelFontTest, ResetGivesEveryContourTheControlsFontAgain) {
+    At(0).SetLabelFont(FontDescription{"DejaVu Sans Mono", 20.0});
+    const FontDescription changed{"DejaVu Sans", 14.0};
+    graph.control.GetFont().SetDescription(changed);
+    Model().GetContours()->ResetLabelFonts();
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(At(i).GetLabelFont()->GetDescription(), changed) << i;
 }
 
 } // namespace

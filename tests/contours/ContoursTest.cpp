@@ -37,6 +37,7 @@ TEST_F(ContoursTest, AddTakesTheLookOfTheNearestLevel) {
     At(1).SetLineColor(0x0000FF);
     At(1).SetLineStyle(4);
     At(1).SetLabelFormat("0.00");
+    At(1).SetLabelFont(FontDescription{"DejaVu Serif", 12.0});
     At(2).SetLineColor(0x00FF00);
     Model().AddLevel(2.5);
     ASSERT_EQ(Model().GetContourCount(), 4);
@@ -47,6 +48,8 @@ TEST_F(ContoursTest, AddTakesTheLookOfTheNearestLevel) {
     EXPECT_EQ(added.GetLineStyle(), 4);
     EXPECT_EQ(added.GetLabelText(), "2.50");
     EXPECT_NE(added.Attributes().format, At(1).Attributes().format);
+    EXPECT_EQ(added.GetLabelFont()->GetDescription(), At(1).GetLabelFont()->GetDescription());
+    EXPECT_NE(added.GetLabelFont(), At(1).GetLabelFont()) << "the added contour has its own font";
     EXPECT_EQ(added.GetContourData(), &Model());
     EXPECT_EQ(Model().GetLevels(), 4);
     EXPECT_EQ(Model().GetLevelMode(), kLevelModeCount);
@@ -131,7 +134,7 @@ TEST_F(ContoursTest, TheCollectionReachesItsModelOnlyWhileTheModelLives) {
 }
 
 TEST_F(ContoursTest, SettersForAllContours) {
-    const Ref<CVornObject> font = MakeRef<CVornObject>();
+    const FontDescription font{"DejaVu Serif", 12.0, true};
     struct Case {
         std::string name;
         std::function<void()> set;
@@ -148,8 +151,8 @@ TEST_F(ContoursTest, SettersForAllContours) {
          [](const Contour& c) { return c.GetLabelFormat() == "0.0"; }},
         {"LabelColor", [&] { Collection().SetLabelColor(0xABCDEF); },
          [](const Contour& c) { return c.GetLabelColor() == 0xABCDEFu; }},
-        {"LabelFont", [&] { Collection().SetLabelFont(font.Get()); },
-         [&](const Contour& c) { return c.GetLabelFont() == font.Get(); }},
+        {"LabelFont", [&] { Collection().SetLabelFont(font); },
+         [&](const Contour& c) { return c.GetLabelFont()->GetDescription() == font; }},
         {"LabelVisible", [&] { Collection().SetLabelVisible(false); },
          [](const Contour& c) { return !c.GetLabelVisible(); }},
     };
@@ -159,14 +162,20 @@ TEST_F(ContoursTest, SettersForAllContours) {
             EXPECT_TRUE(c.took(At(i))) << c.name << " contour " << i;
     }
     EXPECT_EQ(At(2).GetLabelText(), "3.0");
+    EXPECT_NE(At(0).GetLabelFont(), At(1).GetLabelFont()) << "each contour keeps its own font";
 }
 
 TEST_F(ContoursTest, AnInvalidValueForAllChangesNoContour) {
     EXPECT_EQ(ErrorOf([&] { Collection().SetLineWidth(150); }), 8000u);
     EXPECT_EQ(ErrorOf([&] { Collection().SetLineStyle(2); }), 8001u);
+    EXPECT_EQ(ErrorOf([&] {
+                  Collection().SetLabelFont(FontDescription{"DejaVu Serif", 0.0});
+              }),
+              8000u);
     for (int32_t i = 0; i < 3; ++i) {
         EXPECT_EQ(At(i).GetLineWidth(), 1.0);
         EXPECT_EQ(At(i).GetLineStyle(), 1);
+        EXPECT_EQ(At(i).GetLabelFont()->GetDescription(), FontDescription{});
     }
 }
 
