@@ -2,6 +2,7 @@
 
 #include "contours/ContourData.h"
 #include "control/MemberBinding.h"
+#include "control/OleFont.h"
 #include "control/OleWrapperFactory.h"
 #include "render/Plot3DSurface.h"
 
@@ -31,12 +32,12 @@ constexpr MemberBinding<Model> NotifyingProperty(platform::DispatchId id) {
             }};
 }
 
-// A method that sets one attribute on every contour of the collection.
-template <auto Setter>
+// A method that sets one attribute on every contour of the collection, with the argument
+// converted by `Convert`.
+template <auto Setter, auto Convert = &binding::FromVariant<ValueOf<Setter>>>
 constexpr MemberBinding<ContourData> ForEveryContour(platform::DispatchId id) {
     return {id, nullptr, nullptr, [](CVornOleControl&, ContourData& model, Arguments a) {
-                std::invoke(Setter, *model.GetContours(),
-                            binding::FromVariant<ValueOf<Setter>>(a[0]));
+                std::invoke(Setter, *model.GetContours(), Convert(a[0]));
                 return Variant();
             }};
 }
@@ -44,8 +45,6 @@ constexpr MemberBinding<ContourData> ForEveryContour(platform::DispatchId id) {
 using D = ContourData;
 using C = Contour;
 
-// SetLabelFont (12) waits for a font object of the tree: a contour's label font has no model
-// class yet.
 constexpr MemberBinding<D> kContoursBindings[] = {
     NotifyingProperty<D, &D::GetAnchorEnabled, &D::SetAnchorEnabled>(1),
     NotifyingProperty<D, &D::GetAnchor, &D::SetAnchor>(2),
@@ -59,6 +58,7 @@ constexpr MemberBinding<D> kContoursBindings[] = {
     ForEveryContour<&Contours::SetLineWidth>(9),
     ForEveryContour<&Contours::SetLabelFormat>(10),
     ForEveryContour<&Contours::SetLabelColor>(11),
+    ForEveryContour<&Contours::SetLabelFont, &DescriptionOfFont>(12),
     ForEveryContour<&Contours::SetLabelVisible>(13),
     {14, nullptr, nullptr,
      [](CVornOleControl&, D& model, Arguments a) {
@@ -67,7 +67,8 @@ constexpr MemberBinding<D> kContoursBindings[] = {
      }},
 };
 
-// LabelFont (7) waits for a font object of the tree, as SetLabelFont does.
+// LabelFont gives the font object of the contour's own label font; assigning a font object copies
+// its values into that font.
 constexpr MemberBinding<C> kContourBindings[] = {
     NotifyingProperty<C, &C::GetLevel, &C::SetLevel>(1),
     Property<C, &C::GetLineColor, &C::SetLineColor>(2),
@@ -75,6 +76,13 @@ constexpr MemberBinding<C> kContourBindings[] = {
     Property<C, &C::GetLineWidth, &C::SetLineWidth>(4),
     Property<C, &C::GetLabelFormat, &C::SetLabelFormat>(5),
     Property<C, &C::GetLabelColor, &C::SetLabelColor>(6),
+    {7,
+     [](CVornOleControl& control, C& contour) {
+         return FontObjectOf(control, contour.GetLabelFont());
+     },
+     [](CVornOleControl&, C& contour, const Variant& value) {
+         contour.SetLabelFont(DescriptionOfFont(value));
+     }},
     Property<C, &C::GetLabelVisible, &C::SetLabelVisible>(8),
 };
 

@@ -18,7 +18,6 @@ using platform::Variant;
 using namespace vorn::testing;
 
 constexpr platform::HResult kSetNotSupported = static_cast<platform::HResult>(0x800A017F);
-constexpr platform::HResult kNotAvailableYet = static_cast<platform::HResult>(0x800A01BD);
 constexpr const char* kDuplicateLevel = "Can't have two contours with the same level";
 
 Variant Doubles(const std::vector<double>& values) {
@@ -218,10 +217,89 @@ TEST_F(OleContoursTest, InvalidContourValuesRaiseAndChangeNothing) {
     EXPECT_EQ(Get(*first, "LineWidth").GetR8(), 1.0);
 }
 
-TEST_F(OleContoursTest, LabelFontsWaitForTheirFontObject) {
-    EXPECT_EQ(Capture([&] { Get(*ContourAt(1), "LabelFont"); }).scode, kNotAvailableYet);
-    EXPECT_EQ(Capture([&] { Call(*contours, "SetLabelFont", {Get(control, "Font")}); }).message,
-              "VornContours.SetLabelFont is not available yet");
+TEST_F(OleContoursTest, LabelFontObjectsShowTheContoursOwnFonts) {
+    const DispatchRef first = GetObject(*ContourAt(1), "LabelFont");
+    const DispatchRef second = GetObject(*ContourAt(2), "LabelFont");
+    EXPECT_EQ(first, GetObject(*ContourAt(1), "LabelFont"));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->GetInterfaceInfo().name, control.GetFont().GetInterfaceInfo().name);
+    EXPECT_EQ(Model().GetContour(0)->GetLabelFont()->GetDescription(),
+              control.GetFont().GetDescription())
+        << "a contour starts from the control's font";
+
+    site.invalidationCount = 0;
+    Put(*first, "Size", Variant::R8(15.0));
+    EXPECT_EQ(Model().GetContour(0)->GetLabelFont()->GetDescription().size, 15.0);
+    EXPECT_GT(site.invalidationCount, 0) << "a font change redraws the graph";
+    EXPECT_NE(Get(*second, "Size").GetR8(), 15.0);
+
+    Put(*ContourAt(2), "LabelFont", Variant::Dispatch(first.Get()));
+    EXPECT_EQ(Get(*second, "Size").GetR8(), 15.0) << "assigning copies into the contour's font";
+    EXPECT_EQ(GetObject(*ContourAt(2), "LabelFont"), second);
+    Put(*second, "Italic", Variant::Bool(true));
+    EXPECT_FALSE(Get(*first, "Italic").GetBool());
+}
+
+TEST_F(OleContoursTest, SetLabelFontCopiesTheFontIntoEveryContour) {
+    const DispatchRef held = GetObject(*ContourAt(3), "LabelFont");
+    const Ref<COleFont> given = MakeRef<COleFont>(FontDescription{"DejaVu Serif", 13.0});
+    Call(*contours, "SetLabelFont", {Variant::Dispatch(given.Get())});
+    for (int32_t i = 0; i < Model().GetContourCount(); ++i)
+        EXPECT_EQ(Model().GetContour(i)->GetLabelFont()->GetDescription(), given->GetDescription())
+            << i;
+    EXPECT_EQ(Get(*held, "Name").GetString(), "DejaVu Serif") << "a held font object follows";
+    Put(*held, "Bold", Variant::Bool(true));
+    EXPECT_FALSE(Model().GetContour(0)->GetLabelFont()->GetDescription().bold)
+        << "the contours do not share one font";
+    EXPECT_FALSE(given->GetDescription().bold);
+}
+
+TEST_F(OleContoursTest, LabelFontsRefuseWhatIsNoFont) {
+    const DispatchRef notAFont = GetObject(control, "Plots");
+    const std::function<void(const Variant&)> assignments[] = {
+        [&](const Variant& v) { Put(*ContourAt(1), "LabelFont", v); },
+        [&](const Variant& v) { Call(*contours, "SetLabelFont", {v}); },
+    };
+    for (const auto& assign : assignments) {
+        const Raised raised = Capture([&] { assign(Variant::Dispatch(notAFont.Get())); });
+        EXPECT_EQ(raised.scode, platform::kScodeInvalidObject);
+        EXPECT_EQ(raised.message, "The object specified is not part of the control or is not of "
+                                  "the correct type.");
+        EXPECT_EQ(Capture([&] { assign(Variant::I4(3)); }).scode,
+                  platform::kScodeTypeMismatchError);
+    }
+    for (int32_t i = 0; i < Model().GetContourCount(); ++i)
+        EXPECT_EQ(Model().GetContour(i)->GetLabelFont()->GetDescription(),
+                  control.GetFont().GetDescription())
+            << i;
+}
+
+TEST_F(OleContoursTest, ChangingTheControlFontResetsEveryLabelFont) {
+    const DispatchRef held = GetObject(*ContourAt(2), "LabelFont");
+    Put(*held, "Name", Variant::String("DejaVu Sans Mono"));
+    ContourData& settings = *control.GetGraphFrame()->GetPlotTemplate()->GetContourModel();
+    settings.AddLevel(1.0);
+    settings.GetContour(0)->SetLabelFont(FontDescription{"DejaVu Sans Mono"});
+    Put(*GetObject(control, "Font"), "Size", Variant::R8(11.0));
+    for (const ContourData* m : {&Model(), &settings})
+        for (int32_t i = 0; i < m->GetContourCount(); ++i)
+            EXPECT_EQ(m->GetContour(i)->GetLabelFont()->GetDescription(),
+                      control.GetFont().GetDescription())
+                << i;
+    EXPECT_EQ(Get(*held, "Size").GetR8(), 11.0) << "a held font object follows the reset";
+}
+
+TEST_F(OleContoursTest, ALabelFontObjectFollowsTheAppliedEditCopy) {
+    const DispatchRef held = GetObject(*ContourAt(1), "LabelFont");
+    control.BeginEditCopy();
+    auto* copy = dynamic_cast<CVornGraph3DFrame*>(control.GetEditCopy());
+    copy->GetPlots()->GetAt<Plot3DSurface>(0)->GetContourModel()->GetContour(0)->SetLabelFont(
+        FontDescription{"DejaVu Serif", 9.5});
+    control.ApplyEditCopy();
+    control.EndEditCopy();
+    EXPECT_EQ(Get(*held, "Size").GetR8(), 9.5);
+    Put(*held, "Size", Variant::R8(17.0));
+    EXPECT_EQ(Model().GetContour(0)->GetLabelFont()->GetDescription().size, 17.0);
 }
 
 TEST_F(OleContoursTest, SettersForEveryContour) {

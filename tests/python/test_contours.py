@@ -49,6 +49,25 @@ class ContoursTest(unittest.TestCase):
         self.assertEqual([c.LineStyle for c in self.contours], [1, 1, 4, 1, 1])
         self.assertEqual(self.contours(5).LabelFormat, "0.0")
 
+    def test_label_fonts_are_font_objects_of_each_contour(self):
+        first = self.contours(1).LabelFont
+        self.assertEqual(first.Name, self.graph.Font.Name)
+        first.Size = 14
+        self.assertEqual(self.contours(1).LabelFont.Size, 14.0)
+        self.assertNotEqual(self.contours(2).LabelFont.Size, 14.0)
+        self.contours(2).LabelFont = first
+        self.assertEqual(self.contours(2).LabelFont.Size, 14.0)
+        self.contours.SetLabelFont(self.graph.Font)
+        self.assertEqual({c.LabelFont.Size for c in self.contours}, {self.graph.Font.Size})
+        first.Bold = True
+        self.assertFalse(self.contours(2).LabelFont.Bold, "each contour has a font of its own")
+        self.graph.Font.Size = 9
+        self.assertEqual({c.LabelFont.Size for c in self.contours}, {9.0},
+                         "a new control font resets the label fonts")
+        with self.assertRaises(vorn3d.AutomationError) as raised:
+            self.contours.SetLabelFont(self.graph.Plots)
+        self.assertEqual(raised.exception.scode, 0x800A017C)
+
     def test_add_remove_and_errors(self):
         self.contours.Add(4.5)
         self.assertEqual(self.contours(6).Level, 4.5)
