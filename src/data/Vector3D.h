@@ -38,7 +38,8 @@ public:
     double z = 0.0;
 };
 
-// A vector together with the coordinate that the grid-plane code keeps fixed for it.
+// A vector with one marked coordinate (3 = X, 2 = Y, 1 = Z): the grid-plane code writes each tick
+// value into that coordinate to move the end of a grid line along its axis.
 class Vector3DConstrained : public Vector3D {
 public:
     Vector3DConstrained(const Vector3D& vector, std::int32_t constraint)
