@@ -52,10 +52,12 @@ template <> uint32_t FromVariant<uint32_t>(const platform::Variant& value);
 template <> double FromVariant<double>(const platform::Variant& value);
 template <> std::string FromVariant<std::string>(const platform::Variant& value);
 
+// The type a model setter takes its value as (its first parameter).
 template <class> struct SetterArgument;
-template <class C, class R, class A> struct SetterArgument<R (C::*)(A)> {
+template <class C, class R, class A, class... Rest> struct SetterArgument<R (C::*)(A, Rest...)> {
     using type = std::remove_cvref_t<A>;
 };
+template <auto Setter> using SetterValue = typename SetterArgument<decltype(Setter)>::type;
 
 template <auto Getter, class Model> platform::Variant Get(CVornOleControl&, Model& model) {
     return ToVariant(std::invoke(Getter, model));
@@ -63,8 +65,7 @@ template <auto Getter, class Model> platform::Variant Get(CVornOleControl&, Mode
 
 template <auto Setter, class Model>
 void Put(CVornOleControl&, Model& model, const platform::Variant& value) {
-    using Argument = typename SetterArgument<decltype(Setter)>::type;
-    std::invoke(Setter, model, FromVariant<Argument>(value));
+    std::invoke(Setter, model, FromVariant<SetterValue<Setter>>(value));
 }
 
 // A variant argument as a number by the variant rules (numbers, dates, booleans, number and date

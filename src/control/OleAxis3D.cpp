@@ -55,19 +55,6 @@ int32_t CountFromVariant(const Variant& value) {
     return binding::FromVariant<int32_t>(Variant::R8(held));
 }
 
-// A font property: reading gives the font object of the axis's font, assigning takes the font
-// that the given font object describes.
-template <auto Getter, auto Setter>
-constexpr MemberBinding<A> FontProperty(platform::DispatchId id) {
-    return {id,
-            [](CVornOleControl& control, A& axis) {
-                return FontObjectOf(control, std::invoke(Getter, axis));
-            },
-            [](CVornOleControl&, A& axis, const Variant& value) {
-                std::invoke(Setter, axis, DescriptionOfFont(value));
-            }};
-}
-
 constexpr MemberBinding<A> kAxisBindings[] = {
     {16, nullptr, nullptr,
      [](CVornOleControl&, A& axis, Arguments a) {
@@ -101,7 +88,7 @@ constexpr MemberBinding<A> kAxisBindings[] = {
     ColorProperty<kCaptionColor>(12),
     Property<A, &A::GetCaptionNormal, &A::SetCaptionNormal>(13),
     Property<A, &A::GetCaptionOpposite, &A::SetCaptionOpposite>(14),
-    FontProperty<&A::GetCaptionFont, &A::SetCaptionFont>(15),
+    FontProperty<A, &A::GetCaptionFont, &A::SetCaptionFont>(15),
 };
 
 constexpr MemberBinding<A> kTicksBindings[] = {
@@ -131,7 +118,7 @@ constexpr MemberBinding<A> kLabelsBindings[] = {
     Property<A, &A::GetLabelNormal, &A::SetLabelNormal>(1),
     Property<A, &A::GetLabelOpposite, &A::SetLabelOpposite>(2),
     ColorProperty<kLabelColor>(3),
-    FontProperty<&A::GetLabelFont, &A::SetLabelFont>(4),
+    FontProperty<A, &A::GetLabelFont, &A::SetLabelFont>(4),
 };
 
 } // namespace

@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <span>
-#include <type_traits>
 
 namespace vorn {
 namespace {
@@ -16,25 +15,19 @@ namespace {
 using platform::Variant;
 using Arguments = std::span<const Variant>;
 
-// The type that a model operation takes its (first) value as.
-template <class> struct FirstParameter;
-template <class C, class R, class A, class... Rest> struct FirstParameter<R (C::*)(A, Rest...)> {
-    using type = std::remove_cvref_t<A>;
-};
-template <auto Operation> using ValueOf = typename FirstParameter<decltype(Operation)>::type;
-
 // A property whose model setter also takes the notify flag, which scripts always set.
 template <class Model, auto Getter, auto Setter>
 constexpr MemberBinding<Model> NotifyingProperty(platform::DispatchId id) {
     return {id, &binding::Get<Getter, Model>,
             [](CVornOleControl&, Model& model, const Variant& value) {
-                std::invoke(Setter, model, binding::FromVariant<ValueOf<Setter>>(value), true);
+                std::invoke(Setter, model,
+                            binding::FromVariant<binding::SetterValue<Setter>>(value), true);
             }};
 }
 
 // A method that sets one attribute on every contour of the collection, with the argument
 // converted by `Convert`.
-template <auto Setter, auto Convert = &binding::FromVariant<ValueOf<Setter>>>
+template <auto Setter, auto Convert = &binding::FromVariant<binding::SetterValue<Setter>>>
 constexpr MemberBinding<ContourData> ForEveryContour(platform::DispatchId id) {
     return {id, nullptr, nullptr, [](CVornOleControl&, ContourData& model, Arguments a) {
                 std::invoke(Setter, *model.GetContours(), Convert(a[0]));
@@ -67,8 +60,6 @@ constexpr MemberBinding<D> kContoursBindings[] = {
      }},
 };
 
-// LabelFont gives the font object of the contour's own label font; assigning a font object copies
-// its values into that font.
 constexpr MemberBinding<C> kContourBindings[] = {
     NotifyingProperty<C, &C::GetLevel, &C::SetLevel>(1),
     Property<C, &C::GetLineColor, &C::SetLineColor>(2),
@@ -76,13 +67,7 @@ constexpr MemberBinding<C> kContourBindings[] = {
     Property<C, &C::GetLineWidth, &C::SetLineWidth>(4),
     Property<C, &C::GetLabelFormat, &C::SetLabelFormat>(5),
     Property<C, &C::GetLabelColor, &C::SetLabelColor>(6),
-    {7,
-     [](CVornOleControl& control, C& contour) {
-         return FontObjectOf(control, contour.GetLabelFont());
-     },
-     [](CVornOleControl&, C& contour, const Variant& value) {
-         contour.SetLabelFont(DescriptionOfFont(value));
-     }},
+    FontProperty<C, &C::GetLabelFont, &C::SetLabelFont>(7),
     Property<C, &C::GetLabelVisible, &C::SetLabelVisible>(8),
 };
 

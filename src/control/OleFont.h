@@ -4,6 +4,7 @@
 // of its own (the control's stock Font, whose owner listens for its changes); COleTreeFont shows a
 // font of the control's tree (an axis's caption or label font), reading from it and changing it,
 // and like every wrapper it answers "Can't access item" once that font or the control is gone.
+#include "control/MemberBinding.h"
 #include "control/OleDisp.h"
 #include "core/FontDescription.h"
 #include "platform/automation/DispatchObject.h"
@@ -66,5 +67,18 @@ platform::Variant FontObjectOf(CVornOleControl& control, CVornFont* font);
 // with the font members Name, Size, Bold and Italic (and, when it has them, Underline,
 // Strikethrough, Weight and Charset). Other arguments raise 0x800A017C (8002).
 FontDescription DescriptionOfFont(const platform::Variant& argument);
+
+// A font property of a model object: reading gives the font object of the model's own font,
+// assigning copies the values of the given font object into that font.
+template <class Model, auto Getter, auto Setter>
+constexpr MemberBinding<Model> FontProperty(platform::DispatchId id) {
+    return {id,
+            [](CVornOleControl& control, Model& model) {
+                return FontObjectOf(control, std::invoke(Getter, model));
+            },
+            [](CVornOleControl&, Model& model, const platform::Variant& value) {
+                std::invoke(Setter, model, DescriptionOfFont(value));
+            }};
+}
 
 } // namespace vorn
