@@ -1,11 +1,12 @@
 #pragma once
-// Shared pieces of the axis tests: a graph whose axes settle through their frame, a stream round
+// Shared pieces of the axis tests: a graph whose axes settle through their frame, the stream round
 // trip, and a sink that records what a tick walk emits.
 #include "axes/VornAxis3D.h"
 #include "control/Graph3DCtrl.h"
 #include "core/ObjectExchangeContext.h"
 #include "platform/control/ControlSite.h"
 #include "platform/control/PropertyExchange.h"
+#include "support/StreamRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -23,28 +24,7 @@ protected:
     CVornAxis3D& axis = *dynamic_cast<CVornAxis3D*>(frame.GetAxis(0, kAxisX));
 };
 
-// Saves `object` as the root of a stream of `version` and loads it back as a new object.
-template <class T>
-Ref<T> SaveAndLoad(T& object, int32_t version, platform::MemoryPropertyExchange* keep = nullptr) {
-    platform::MemoryPropertyExchange local;
-    platform::MemoryPropertyExchange& store = keep ? *keep : local;
-    const auto keyStyle = version < kVersion11 ? CObjectExchangeContext::kColonKeys
-                                               : CObjectExchangeContext::kUnderscoreKeys;
-    {
-        CObjectExchangeContext context(store, version);
-        context.SetKeyStyle(keyStyle);
-        Ref<CVornObject> root(&object);
-        context.ExchangeObjectRef("Root", root, &T::kRuntimeClass);
-    }
-    store.SetLoading(true);
-    Ref<CVornObject> loaded;
-    {
-        CObjectExchangeContext context(store, version);
-        context.SetKeyStyle(keyStyle);
-        context.ExchangeObjectRef("Root", loaded, &T::kRuntimeClass);
-    }
-    return Ref<T>(dynamic_cast<T*>(loaded.Get()));
-}
+using testing::SaveAndLoad;
 
 // Everything one walk emits, in order.
 class RecordingSink : public TickWalkSink {

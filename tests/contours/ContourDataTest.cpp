@@ -5,6 +5,7 @@
 #include "core/ObjectExchangeContext.h"
 #include "core/VornControlObjectStatic.h"
 #include "platform/control/PropertyExchange.h"
+#include "support/StreamRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -16,25 +17,6 @@ namespace vorn {
 namespace {
 
 const FontDescription kSecondFont{"DejaVu Serif", 12.0, false, true};
-
-// Saves `object` as the root of a stream and loads it back.
-template <class T> Ref<T> SaveAndLoad(T& object, platform::MemoryPropertyExchange& store) {
-    {
-        CObjectExchangeContext context(store, kVersion20);
-        Ref<CVornObject> root(&object);
-        context.ExchangeObjectRef("Root", root, &T::kRuntimeClass);
-    }
-    store.SetLoading(true);
-    CObjectExchangeContext context(store, kVersion20);
-    Ref<CVornObject> loaded;
-    context.ExchangeObjectRef("Root", loaded, &T::kRuntimeClass);
-    return Ref<T>(dynamic_cast<T*>(loaded.Get()));
-}
-
-template <class T> Ref<T> SaveAndLoad(T& object) {
-    platform::MemoryPropertyExchange store;
-    return SaveAndLoad(object, store);
-}
 
 class ContourDataTest : public test::PlotFixture {
 protected:
@@ -108,7 +90,7 @@ TEST_F(ContourDataTest, ANewPlotHasADefaultModel) {
 
 TEST_F(ContourDataTest, SaveAndLoadWithThePlot) {
     Customise();
-    const Ref<Plot3DSurface> loaded = SaveAndLoad(*plot);
+    const Ref<Plot3DSurface> loaded = testing::SaveAndLoad(*plot);
     ASSERT_TRUE(loaded);
     ContourData* m = loaded->GetContourModel();
     ASSERT_NE(m, nullptr);
@@ -126,7 +108,7 @@ TEST_F(ContourDataTest, StoredValidLevelsAreNotGeneratedAgain) {
     Model().SetLevels(3);
     Model().EnsureLevels();
     Model().AddLevel(2.5); // count mode stays: a new generation would spread four levels
-    const Ref<Plot3DSurface> loaded = SaveAndLoad(*plot);
+    const Ref<Plot3DSurface> loaded = testing::SaveAndLoad(*plot);
     ContourData& m = *loaded->GetContourModel();
     m.Trace(*loaded->GetData(), vornCartesian);
     ASSERT_EQ(m.GetContourCount(), 4);

@@ -1,6 +1,7 @@
 #include "core/ObjectExchangeContext.h"
 #include "core/VornGuiObject.h"
 #include "platform/automation/AutomationError.h"
+#include "support/StreamRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -39,23 +40,7 @@ public:
 };
 VORN_IMPLEMENT_CLASS(LinkObject, CVornControlObject)
 
-template <class T> Ref<T> SaveAndLoad(T& object, int32_t version) {
-    platform::MemoryPropertyExchange store;
-    {
-        CObjectExchangeContext context(store, version);
-        if (version < kVersion11)
-            context.SetKeyStyle(CObjectExchangeContext::kColonKeys);
-        Ref<CVornObject> root(&object);
-        context.ExchangeObjectRef("Root", root, &T::kRuntimeClass);
-    }
-    store.SetLoading(true);
-    CObjectExchangeContext context(store, version);
-    if (version < kVersion11)
-        context.SetKeyStyle(CObjectExchangeContext::kColonKeys);
-    Ref<CVornObject> loaded;
-    context.ExchangeObjectRef("Root", loaded, &T::kRuntimeClass);
-    return Ref<T>(dynamic_cast<T*>(loaded.Get()));
-}
+using testing::SaveAndLoad;
 
 TEST(VornControlObjectTest, RangeSettersRaiseAndKeepTheValue) {
     const Ref<CVornControlObject> holder = MakeRef<CVornControlObject>();

@@ -1,6 +1,7 @@
 #include "core/VornFont.h"
 #include "core/ObjectExchangeContext.h"
 #include "platform/automation/AutomationError.h"
+#include "support/StreamRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -22,19 +23,6 @@ FontDescription SampleFont() {
     return font;
 }
 
-Ref<CVornFont> SaveAndLoad(CVornFont& font, platform::MemoryPropertyExchange& store) {
-    {
-        CObjectExchangeContext context(store, kVersion20);
-        Ref<CVornObject> root(&font);
-        context.ExchangeObjectRef("Root", root, &CVornFont::kRuntimeClass);
-    }
-    store.SetLoading(true);
-    CObjectExchangeContext context(store, kVersion20);
-    Ref<CVornObject> loaded;
-    context.ExchangeObjectRef("Root", loaded, &CVornFont::kRuntimeClass);
-    return Ref<CVornFont>(dynamic_cast<CVornFont*>(loaded.Get()));
-}
-
 TEST(FontDescriptionTest, BoldAndWeightFollowEachOther) {
     FontDescription font;
     font.SetBold(true);
@@ -50,7 +38,7 @@ TEST(FontDescriptionTest, BoldAndWeightFollowEachOther) {
 TEST(VornFontTest, EveryValueSurvivesTheStream) {
     const Ref<CVornFont> font = CVornFont::Create(nullptr, SampleFont());
     platform::MemoryPropertyExchange store;
-    const Ref<CVornFont> loaded = SaveAndLoad(*font, store);
+    const Ref<CVornFont> loaded = testing::SaveAndLoad(*font, kVersion20, &store);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->GetDescription(), SampleFont());
     EXPECT_TRUE(store.Contains("Font_1.Strikethrough"));
@@ -59,7 +47,7 @@ TEST(VornFontTest, EveryValueSurvivesTheStream) {
 TEST(VornFontTest, MissingValuesLoadAsTheDefaultAndAnUnusableSizeToo) {
     const Ref<CVornFont> font = CVornFont::Create(nullptr, SampleFont());
     platform::MemoryPropertyExchange saved;
-    SaveAndLoad(*font, saved);
+    testing::SaveAndLoad(*font, kVersion20, &saved);
     platform::MemoryPropertyExchange store;
     for (const auto& [key, value] : saved.Values())
         if (key != "Font_1.Name" && key != "Font_1.Size")
