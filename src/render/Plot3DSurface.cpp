@@ -7,7 +7,6 @@
 #include "platform/automation/Variant.h"
 #include "platform/control/SystemColors.h"
 #include "render/GlAttribScope.h"
-#include "render/Plot3DContourPainter.h"
 #include "render/Plot3DSurfaceRenderer.h"
 
 #include <algorithm>
@@ -502,10 +501,6 @@ void Plot3DSurface::TraceContoursForStyle() {
     if (data_ && contours && !contours->IsTraced() &&
         (style_ == vornContourLine || style_ == vornSurfaceContour))
         contours->Trace(*data_, coordinateSystem_);
-}
-
-Plot3DContourPainter* Plot3DSurface::GetContourPainter() const {
-    return dynamic_cast<Plot3DContourPainter*>(contourData_.Get());
 }
 
 Plot3DExtents Plot3DSurface::ComputeExtents() const {

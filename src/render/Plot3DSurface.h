@@ -23,7 +23,6 @@ namespace vorn {
 class AggregateRenderContext;
 class ContourData;
 class CVornGraph3DFrame;
-class Plot3DContourPainter;
 class Plot3DViewModel;
 
 enum VornPlot3DStyles : int32_t {
@@ -209,8 +208,6 @@ public:
     ContourData* GetContourModel() const;
     // A contour model of this plot's own with the contour settings of `source`'s.
     void CopyContourSettings(const Plot3DSurface& source);
-    // The contour model as the painter of the contour styles' lines, or null.
-    Plot3DContourPainter* GetContourPainter() const;
     // The colour the colour map is shaded from: LineColor for styles 1, 3, 4, 8, PointColor for
     // 2, FillColor for 5, 6, 7, 9, black otherwise.
     OxilColor PlotBaseColor() const;

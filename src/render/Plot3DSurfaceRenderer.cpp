@@ -2,8 +2,8 @@
 
 #include "graph/Plot3DViewModel.h"
 #include "render/GlAttribScope.h"
-#include "render/Plot3DContourPainter.h"
 #include "render/Plot3DPoint.h"
+#include "render/PlotLineStyle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,11 +19,6 @@ constexpr float kInvalid = std::numeric_limits<float>::quiet_NaN();
 constexpr float kNormalLength = 0.1f;
 // Fast drawing shows about this many points across each direction of the grid.
 constexpr int kFastPointsAcross = 20;
-constexpr double kPointsPerInch = 72.0;
-// The stipple patterns of the dashed, dotted and dash-dotted line styles.
-constexpr GLushort kDashPattern = 0x0F0F;
-constexpr GLushort kDotPattern = 0x1111;
-constexpr GLushort kDashDotPattern = 0x1C47;
 // Projection indices, in the order they are drawn.
 constexpr int32_t kProjectionXY = 1;
 constexpr int32_t kProjectionXZ = 2;
@@ -187,19 +182,6 @@ void NormalizeNormals(Plot3DSurface::VertexRecord* records, size_t count) {
         n[0] = static_cast<float>(v.x);
         n[1] = static_cast<float>(v.y);
         n[2] = static_cast<float>(v.z);
-    }
-}
-
-GLushort StipplePattern(int32_t lineStyle) {
-    switch (lineStyle) {
-    case vornLine3DDash:
-        return kDashPattern;
-    case vornLine3DDot:
-        return kDotPattern;
-    case vornLine3DDashDot:
-        return kDashDotPattern;
-    default:
-        return 0;
     }
 }
 
@@ -396,7 +378,7 @@ void Plot3DSurfaceRenderer::DrawStyle() {
     const int32_t style = plot_.GetStyle();
     if (state_.fast) {
         if (style == vornContourLine)
-            DrawContourDots();
+            DrawContourLines(true);
         else
             DrawPoints(true, true);
         return;
@@ -426,11 +408,10 @@ void Plot3DSurfaceRenderer::DrawStyle() {
         DrawNormals();
         break;
     case vornContourLine:
-        DrawContourLines();
+        DrawContourLines(false);
         break;
     case vornSurfaceContour:
-        DrawSurface();
-        DrawContourLines();
+        DrawSurfaceContour();
         break;
     default:
         // A loaded style outside the enumeration draws nothing.
@@ -439,11 +420,11 @@ void Plot3DSurfaceRenderer::DrawStyle() {
 }
 
 void Plot3DSurfaceRenderer::ApplyColor(const OxilColor& color) const {
-    glColor4d(color.Red(), color.Green(), color.Blue(), std::clamp(state_.opacity, 0.0, 1.0));
+    vorn::ApplyColor(color, state_.opacity);
 }
 
 void Plot3DSurfaceRenderer::SetupLines() const {
-    const double width = state_.dotsPerInch * plot_.GetLineWidth() / kPointsPerInch;
+    const double width = PointsToPixels(plot_.GetLineWidth(), state_.dotsPerInch);
     // The view's zoom: lines thicken as the eye comes closer.
     const double scaled = state_.viewModel->ZoomFactor() * width;
     const GLushort pattern = StipplePattern(plot_.GetLineStyle());
@@ -504,8 +485,7 @@ void Plot3DSurfaceRenderer::DrawPoints(bool fast, bool useColorMap) {
                                  : static_cast<int64_t>(plot_.GetPointFrequency());
     const int64_t colStep = fast ? std::max(cols_ / kFastPointsAcross, 1)
                                  : static_cast<int64_t>(plot_.GetPointFrequency());
-    const auto size =
-        static_cast<float>(state_.dotsPerInch * plot_.GetPointSize() / kPointsPerInch);
+    const auto size = static_cast<float>(PointsToPixels(plot_.GetPointSize(), state_.dotsPerInch));
     Plot3DPoint glyph(fast, size, plot_.GetPointStyle(), *state_.viewModel);
     // With the cache the markers take the cached colour-map colour and normal; without it, the
     // colour-map colour only where the style asks for it.
@@ -630,14 +610,57 @@ void Plot3DSurfaceRenderer::DrawNormals() {
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size() / 3));
 }
 
-void Plot3DSurfaceRenderer::DrawContourLines() {
-    if (Plot3DContourPainter* painter = plot_.GetContourPainter())
-        painter->DrawContourLines(plot_);
+Plot3DContourRenderer* Plot3DSurfaceRenderer::ContourRenderer() {
+    if (!contourRenderer_) {
+        // A plot made without InitNew, loading or copying gets its contour model here.
+        plot_.AttachContourData();
+        if (ContourData* contours = plot_.GetContourModel())
+            contourRenderer_.emplace(plot_, *contours);
+    }
+    return contourRenderer_ ? &*contourRenderer_ : nullptr;
 }
 
-void Plot3DSurfaceRenderer::DrawContourDots() {
-    if (Plot3DContourPainter* painter = plot_.GetContourPainter())
-        painter->DrawContourDots(plot_);
+void Plot3DSurfaceRenderer::DrawContourLines(bool fast) {
+    if (Plot3DContourRenderer* contours = ContourRenderer())
+        contours->DrawContourLines(fast);
+}
+
+void Plot3DSurfaceRenderer::DrawSurfaceContour() {
+    Plot3DContourRenderer* contours = ContourRenderer();
+    if (contours)
+        contours->EnsureTraced();
+    const VertexRecord* records = SurfaceRecords();
+    if (!records)
+        return;
+    glEnable(GL_STENCIL_TEST);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    SetupLines();
+    BindRecords(records, false, false);
+    const auto drawCellContours = [contours](int64_t cell) {
+        if (contours)
+            contours->DrawCellContours(cell);
+    };
+    for (int i = 0; i + 1 < rows_; ++i) {
+        for (int j = 0; j + 1 < cols_; ++j) {
+            const GLuint k = static_cast<GLuint>(i) * cols_ + j;
+            const GLuint corners[4] = {k, k + cols_, k + cols_ + 1, k + 1};
+            // The cell's contour pixels get stencil 1, the fill covers the rest of the cell, and
+            // the contours drawn again on top return their stencil bits to 0.
+            glStencilFunc(GL_ALWAYS, 1, 1);
+            glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+            drawCellContours(k);
+            if (std::all_of(std::begin(corners), std::end(corners),
+                            [records](GLuint c) { return IsValid(records[c]); })) {
+                glStencilFunc(GL_EQUAL, 0, 1);
+                glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+                DrawCell(corners, GL_POLYGON, state_.fillColor, true, true);
+            }
+            glStencilFunc(GL_ALWAYS, 0, 1);
+            glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
+            drawCellContours(k);
+        }
+    }
+    glDisable(GL_STENCIL_TEST);
 }
 
 } // namespace vorn

@@ -3,11 +3,13 @@
 // style once per projection and once for the plot itself, from contiguous vertex records through
 // OpenGL vertex arrays. Plot3DSurface::Draw makes one after refreshing its draw state and drops
 // it when the draw ends; the records it builds for that draw go with it.
+#include "render/Plot3DContourRenderer.h"
 #include "render/Plot3DSurface.h"
 
 #include <GL/gl.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vorn {
@@ -39,8 +41,12 @@ private:
     void DrawCell(const GLuint* corners, GLenum primitive, const OxilColor& color, bool useColorMap,
                   bool useNormals);
     void DrawNormals();
-    void DrawContourLines();
-    void DrawContourDots();
+    // The contour styles, through the plot's contour model.
+    void DrawContourLines(bool fast);
+    void DrawSurfaceContour();
+    // The contour drawing of this draw, made on first use; null for a plot whose contour model
+    // is not one.
+    Plot3DContourRenderer* ContourRenderer();
 
     void SetupLines() const;
     void ApplyColor(const OxilColor& color) const;
@@ -61,6 +67,7 @@ private:
     const int cols_;
     std::unique_ptr<VertexRecord[]> direct_;
     bool directBuilt_ = false;
+    std::optional<Plot3DContourRenderer> contourRenderer_;
     // Index runs for glDrawElements, reused by every strip of the draw.
     std::vector<GLuint> indices_;
     // The colour and normal array enables as this draw last set them.

@@ -1,6 +1,6 @@
 #include "PlotDrawFixture.h"
 
-#include "render/Plot3DContourPainter.h"
+#include "contours/ContourData.h"
 #include "support/ReferenceImage.h"
 
 #include <cmath>
@@ -14,20 +14,6 @@ namespace {
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 // Smoothed and rasterised edges land a pixel either way: colours are compared with this slack.
 constexpr int kTolerance = 8;
-
-// Records the calls of the contour styles' hook, with the projection each came in.
-class RecordingContourPainter : public CVornObject, public Plot3DContourPainter {
-public:
-    void DrawContourLines(Plot3DSurface& plot) override {
-        lines.push_back(plot.GetDrawState().projectionIndex);
-    }
-    void DrawContourDots(Plot3DSurface& plot) override {
-        dots.push_back(plot.GetDrawState().projectionIndex);
-    }
-
-    std::vector<int32_t> lines;
-    std::vector<int32_t> dots;
-};
 
 class Plot3DSurfaceDrawTest : public PlotDrawFixture {
 protected:
@@ -604,33 +590,46 @@ TEST_F(Plot3DSurfaceDrawTest, FastDrawingShowsASparsePointCloud) {
     }
 }
 
-TEST_F(Plot3DSurfaceDrawTest, ContourStylesDrawThroughTheContourHook) {
-    PlotFlatGrid();
-    const Ref<RecordingContourPainter> painter = MakeRef<RecordingContourPainter>();
-    plot->SetContourData(painter.Get());
-    plot->SetProjectionXY(true);
+TEST_F(Plot3DSurfaceDrawTest, ContourStylesDrawThePlotsContours) {
+    plot->InitNew();
+    // z rises along x: the one level 0.5 crosses every row of cells at x = 0.5.
+    PlotGridSized(FilledGrid(5, 5, [](int i, int) { return i / 4.0; }));
+    plot->SetColorMapStyle(vornNone);
+    plot->SetFillColor(kRed);
+    plot->SetPointColor(kGreen);
+    ContourData& contours = *plot->GetContourModel();
+    contours.SetBasis(vornZ);
+    contours.SetLevelList(std::vector<double>{0.5});
+    contours.EnsureLevels();
+    contours.GetContours()->SetLineColor(kBlue);
+    contours.GetContours()->SetLabelVisible(false);
+    contours.GetContours()->SetLineWidth(2.0);
     LookFromAbove();
 
     plot->SetStyle(vornContourLine);
     Render();
-    EXPECT_EQ(painter->lines, (std::vector<int32_t>{1, 0}));
-    EXPECT_EQ(CountPixels(kWhite, 0), kSize * kSize);
+    EXPECT_TRUE(Near3x3(0.5, 0.3, 0.5, kBlue));
+    EXPECT_FALSE(Near3x3(0.3, 0.3, 0.3, kBlue));
+    EXPECT_EQ(CountPixels(kRed, 60), 0);
 
-    painter->lines.clear();
+    // The surface fills every cell except where its contours lie, which are drawn on top.
     plot->SetStyle(vornSurfaceContour);
     Render();
-    EXPECT_EQ(painter->lines, (std::vector<int32_t>{1, 0}));
-    EXPECT_TRUE(Near(CellCentre(1, 1), Pixel(kRed), kTolerance));
+    EXPECT_TRUE(Near3x3(0.5, 0.3, 0.5, kBlue));
+    EXPECT_TRUE(Near(CellCentre(0, 1, 0.125), Pixel(kRed), kTolerance));
+    EXPECT_TRUE(Near(CellCentre(3, 2, 0.875), Pixel(kRed), kTolerance));
 
-    // Fast: dots for the contour style, the point cloud for the others.
-    painter->lines.clear();
+    // Fast: the point cloud for the surface style, dots on the traced points (in the complement
+    // of the white plot area) for the contour style.
     Render(true);
-    EXPECT_TRUE(painter->lines.empty());
-    EXPECT_TRUE(painter->dots.empty());
+    EXPECT_GT(CountPixels(kGreen, kTolerance), 0);
+    EXPECT_EQ(CountPixels(kBlack, kTolerance), 0);
     plot->SetStyle(vornContourLine);
     Render(true);
-    EXPECT_EQ(painter->dots, (std::vector<int32_t>{1, 0}));
-    EXPECT_TRUE(painter->lines.empty());
+    EXPECT_GT(CountPixels(kBlack, kTolerance), 0);
+    EXPECT_TRUE(Near3x3(0.5, 0.25, 0.5, kBlack));
+    EXPECT_EQ(CountPixels(kGreen, kTolerance), 0);
+    EXPECT_EQ(CountPixels(kBlue, kTolerance), 0);
 }
 
 } // namespace

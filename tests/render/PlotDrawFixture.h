@@ -5,6 +5,7 @@
 #include "graph/Plot3DViewModel.h"
 #include "graph/VornGraph3DFrame.h"
 #include "platform/gdi/Bitmap.h"
+#include "render/AggregateRenderContext.h"
 #include "render/DIBRenderContext.h"
 #include "render/Plot3DSurface.h"
 
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace vorn::plot_test {
@@ -106,12 +108,17 @@ protected:
     // One scene pass with the plot drawn into it; the image is read back top row first.
     const platform::Bitmap& Render(bool fast = false) {
         EXPECT_TRUE(target.BeginDraw(nullptr));
-        SetUpScene();
-        plot->Draw(*frame, model, nullptr, fast, 96);
-        CaptureMatrices();
+        DrawPlot(fast);
         glFinish();
         target.Present(nullptr);
         return target.Image();
+    }
+
+    // Inside a pass of the target: the scene set up afresh and the plot drawn into it.
+    void DrawPlot(bool fast = false) {
+        SetUpScene();
+        plot->Draw(*frame, model, &contexts, fast, 96);
+        CaptureMatrices();
     }
 
     // Where a point in plot coordinates (the scene's mirroring applied) lands in the image.
@@ -138,12 +145,22 @@ protected:
 
     bool blend = false;
     bool lighting = false;
-    DIBRenderContext target;
+    // The target sits in an aggregate context as in the view, which gives the plot its font
+    // cache.
+    AggregateRenderContext contexts;
+    DIBRenderContext& target = InstallTarget(contexts);
     Ref<CVornGraph3DFrame> frame;
     Ref<Plot3DSurface> plot;
     Plot3DViewModel model;
 
 private:
+    static DIBRenderContext& InstallTarget(AggregateRenderContext& contexts) {
+        auto bitmap = std::make_unique<DIBRenderContext>();
+        DIBRenderContext& installed = *bitmap;
+        contexts.Swap(std::move(bitmap));
+        return installed;
+    }
+
     void SetUpScene() {
         glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
