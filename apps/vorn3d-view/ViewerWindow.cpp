@@ -1,0 +1,88 @@
+#include "ViewerWindow.h"
+
+#include "control/RenderCommand.h"
+
+#include <QActionGroup>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QMessageBox>
+
+#include <sstream>
+
+namespace vorn {
+
+namespace {
+
+struct ViewModeEntry {
+    int32_t mode;
+    const char* label;
+};
+
+// The values of VornGraph3DViewModes.
+constexpr ViewModeEntry kViewModes[] = {
+    {0, "&XY Plane"},
+    {1, "X&Z Plane"},
+    {2, "&YZ Plane"},
+    {3, "&User Defined"},
+};
+
+} // namespace
+
+ViewerWindow::ViewerWindow(QWidget* parent)
+    : QMainWindow(parent), graph_(new GraphWidget(this, GraphWidget::Mode::Design)) {
+    setWindowTitle("vorn3d-view");
+    setCentralWidget(graph_);
+    createFileMenu();
+    createViewMenu();
+}
+
+void ViewerWindow::createFileMenu() {
+    QMenu* menu = menuBar()->addMenu(tr("&File"));
+    QAction* save = menu->addAction(tr("&Save Image..."), this, &ViewerWindow::chooseImageFile);
+    save->setShortcut(QKeySequence::Save);
+    menu->addSeparator();
+    QAction* quit = menu->addAction(tr("&Quit"), this, &QWidget::close);
+    quit->setShortcut(QKeySequence::Quit);
+}
+
+void ViewerWindow::createViewMenu() {
+    QMenu* menu = menuBar()->addMenu(tr("&View"));
+    viewModes_ = new QActionGroup(this);
+    for (const ViewModeEntry& entry : kViewModes) {
+        QAction* action = menu->addAction(tr(entry.label));
+        action->setCheckable(true);
+        action->setData(entry.mode);
+        viewModes_->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, mode = entry.mode] { graph_->graph().SetViewMode(mode); });
+    }
+    // The mouse may change the view mode too: the menu shows the mode when it opens.
+    connect(menu, &QMenu::aboutToShow, this, &ViewerWindow::checkCurrentViewMode);
+    checkCurrentViewMode();
+}
+
+void ViewerWindow::checkCurrentViewMode() {
+    const int32_t current = graph_->graph().GetViewMode();
+    for (QAction* action : viewModes_->actions())
+        action->setChecked(action->data().toInt() == current);
+}
+
+void ViewerWindow::chooseImageFile() {
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Save Image"), "graph.png", tr("PNG image (*.png);;PDF document (*.pdf)"));
+    if (!path.isEmpty())
+        saveImage(path);
+}
+
+bool ViewerWindow::saveImage(const QString& path) {
+    RenderOptions options;
+    options.size = graph_->control().GetControlSize();
+    options.output = path.toStdString();
+    std::ostringstream errors;
+    if (RenderControlToFile(graph_->control(), options, errors) == 0)
+        return true;
+    QMessageBox::warning(this, tr("Save Image"), QString::fromStdString(errors.str()).trimmed());
+    return false;
+}
+
+} // namespace vorn

@@ -1,0 +1,114 @@
+#include "hosts/qt/GraphWidget.h"
+
+#include "control/ControlRendering.h"
+#include "hosts/qt/QtVariant.h"
+
+#include <QEvent>
+#include <QImage>
+#include <QMetaMethod>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace vorn {
+
+GraphWidget::GraphWidget(QWidget* parent, Mode mode) : QWidget(parent), mode_(mode) {
+    // The site must answer the control's questions (run mode) while the default tree is built.
+    control_ = Ref<CGraph3DCtrl>::Adopt(new CGraph3DCtrl(this));
+    // The control paints its whole area.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    ResizeControl();
+}
+
+GraphWidget::~GraphWidget() {
+    // Whoever still holds the automation object keeps a control without a container.
+    control_->SetSite(nullptr);
+}
+
+uint32_t GraphWidget::AmbientBackColor() const {
+    const QColor color = palette().color(backgroundRole());
+    return platform::OleColorFromArgb(color.rgb());
+}
+
+void GraphWidget::InvalidateControl(const platform::Rect* rect) {
+    imageStale_ = true;
+    if (rect)
+        update(ToWidgetRect(*rect));
+    else
+        update();
+}
+
+void GraphWidget::OnEvent(int32_t dispatchId, std::vector<platform::Variant>& arguments) {
+    emit graphEvent(dispatchId, ToQVariantList(arguments));
+}
+
+platform::Size GraphWidget::DeviceSize() const {
+    const qreal ratio = devicePixelRatioF();
+    return {static_cast<int32_t>(std::lround(width() * ratio)),
+            static_cast<int32_t>(std::lround(height() * ratio))};
+}
+
+QRect GraphWidget::ToWidgetRect(const platform::Rect& rect) const {
+    const qreal ratio = devicePixelRatioF();
+    const int left = static_cast<int>(std::floor(rect.left / ratio));
+    const int top = static_cast<int>(std::floor(rect.top / ratio));
+    const int right = static_cast<int>(std::ceil(rect.right / ratio));
+    const int bottom = static_cast<int>(std::ceil(rect.bottom / ratio));
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+void GraphWidget::ResizeControl() {
+    const platform::Size size = DeviceSize();
+    control_->SetControlSize(size);
+    imageStale_ = true;
+    CVornGuiObject* root = control_->GetRoot();
+    if (!root)
+        return;
+    // The root keeps its left-top corner; its layout follows the new size at once.
+    const InvalidationBatchScope batch(*control_);
+    const platform::Rect bounds = root->GetBounds();
+    root->SetBounds({bounds.left, bounds.top, bounds.left + size.cx, bounds.top + size.cy});
+}
+
+void GraphWidget::RenderImage() {
+    image_ = RenderControlImage(*control_, DeviceSize());
+    imageStale_ = false;
+}
+
+void GraphWidget::paintEvent(QPaintEvent* event) {
+    const platform::Size size = DeviceSize();
+    // A new device pixel ratio (another screen) changes the device size without a resize.
+    if (imageStale_ || image_.Width() != size.cx || image_.Height() != size.cy)
+        RenderImage();
+    QImage image(image_.Data(), image_.Width(), image_.Height(), image_.Stride(),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatioF());
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    painter.drawImage(QPoint(0, 0), image);
+}
+
+void GraphWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ResizeControl();
+}
+
+void GraphWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The ambient background comes from the palette.
+    if (event->type() == QEvent::PaletteChange)
+        InvalidateControl(nullptr);
+}
+
+void GraphWidget::connectNotify(const QMetaMethod& signal) {
+    if (signal == QMetaMethod::fromSignal(&GraphWidget::graphEvent))
+        control_->OnEventAdvise(true);
+}
+
+void GraphWidget::disconnectNotify(const QMetaMethod& signal) {
+    if (signal == QMetaMethod::fromSignal(&GraphWidget::graphEvent))
+        control_->OnEventAdvise(isSignalConnected(signal));
+}
+
+} // namespace vorn

@@ -1,0 +1,77 @@
+#pragma once
+// vorn3d::GraphWidget: the 3D graph control in a Qt window. The widget is the control's
+// container: it draws the control into an image at the widget's size in device pixels and paints
+// that image, repaints what the control invalidates, gives the control its ambient properties
+// (run mode, the palette's background) and hands the control's events to Qt signals.
+// Applications reach the graph through control() (the C++ objects) or automation() (the
+// _DVornGraph3D interface by name).
+#include "control/Graph3DCtrl.h"
+#include "core/Ref.h"
+#include "platform/control/ControlSite.h"
+#include "platform/gdi/Bitmap.h"
+
+#include <QVariantList>
+#include <QWidget>
+
+namespace vorn {
+
+class GraphWidget : public QWidget, private platform::ControlSite {
+    Q_OBJECT
+
+public:
+    // In Design mode the widget is a form designer's container: plots without data show their
+    // sample surfaces. The mode is fixed for the widget's life.
+    enum class Mode { Run, Design };
+
+    explicit GraphWidget(QWidget* parent = nullptr, Mode mode = Mode::Run);
+    ~GraphWidget() override;
+
+    Mode mode() const { return mode_; }
+    CGraph3DCtrl& control() const { return *control_; }
+    CVornGraph3DFrame& graph() const { return *control_->GetGraphFrame(); }
+    // The control's automation object. A caller that keeps it beyond the widget's life takes a
+    // reference (AddRef); the control then lives on without a container.
+    platform::DispatchObject& automation() const { return *control_; }
+
+    QSize sizeHint() const override { return {640, 480}; }
+
+signals:
+    // An event of _DVornGraph3DEvents with its values (see ToQVariant); automation objects among
+    // them are valid only while the signal is delivered, so connect directly.
+    void graphEvent(int dispatchId, const QVariantList& values);
+    // A property that the control binds changed (kDispidUnknown: possibly all of them).
+    void propertyChanged(int dispatchId);
+    // The control's state differs from what its container last saved.
+    void modified();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // The control fires its events while something is connected to graphEvent.
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
+
+private:
+    void InvalidateControl(const platform::Rect* rect) override;
+    bool AmbientUserMode() const override { return mode_ == Mode::Run; }
+    uint32_t AmbientBackColor() const override;
+    void OnPropertyChanged(int32_t dispatchId) override { emit propertyChanged(dispatchId); }
+    void OnEvent(int32_t dispatchId, std::vector<platform::Variant>& arguments) override;
+    void OnModified() override { emit modified(); }
+
+    // The widget's size in device pixels, the size the control is drawn at.
+    platform::Size DeviceSize() const;
+    // The control's client rectangle (device pixels) in widget coordinates, rounded outwards.
+    QRect ToWidgetRect(const platform::Rect& rect) const;
+    // Gives the control its new size; the graph lays itself out for it.
+    void ResizeControl();
+    void RenderImage();
+
+    Mode mode_;
+    Ref<CGraph3DCtrl> control_;
+    platform::Bitmap image_{0, 0};
+    bool imageStale_ = true;
+};
+
+} // namespace vorn

@@ -1,0 +1,151 @@
+#include "hosts/qt/GraphWidget.h"
+
+#include "platform/automation/DispatchObject.h"
+
+#include <QColor>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace vorn {
+namespace {
+
+using platform::Variant;
+
+// The plot area colour the tests give the graph, as OLE colour and as Qt sees it.
+constexpr uint32_t kPlotAreaOleColor = 0x00A0C0E0;
+const QColor kPlotAreaColor(0xE0, 0xC0, 0xA0);
+
+bool Near(QColor a, QColor b, int tolerance = 2) {
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+void Put(GraphWidget& widget, const char* name, Variant value) {
+    platform::InvokeByName(widget.automation(), name, platform::kInvokePropertyPut, {value});
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// A widget in design mode (the plot shows its sample surface), spectrum-coloured, lit, with a
+// plot area colour of its own, shown at 480 x 360.
+class GraphWidgetTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Put(widget, "PlotAreaColor", Variant::UI4(kPlotAreaOleColor));
+        Put(widget, "Lighting", Variant::Bool(true));
+        widget.graph().GetPlots()->GetAt<Plot3DSurface>(0)->SetColorMapStyle(vornColorSpectrum);
+        widget.resize(480, 360);
+        widget.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    }
+
+    // A pixel of the plot area outside the box: just inside the 3D area's corner.
+    QColor PlotAreaPixel(const QImage& image) const {
+        const platform::Rect area = widget.graph().GetView().LayoutRect();
+        return image.pixelColor(area.left + 3, area.top + 3);
+    }
+
+    GraphWidget widget{nullptr, GraphWidget::Mode::Design};
+};
+
+// The hues of strongly coloured pixels, in steps of 60 degrees (0 red, 2 green, 4 blue).
+std::set<int> SaturatedHueSextants(const QImage& image) {
+    std::set<int> sextants;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor color = image.pixelColor(x, y);
+            if (color.hsvSaturation() > 200 && color.value() > 150)
+                sextants.insert(((color.hsvHue() + 30) / 60) % 6);
+        }
+    return sextants;
+}
+
+TEST_F(GraphWidgetTest, PaintsThePlotAreaAndTheSampleSurfaceInSpectrumColours) {
+    const QImage image = widget.grab().toImage();
+    ASSERT_EQ(image.size(), widget.size() * widget.devicePixelRatioF());
+    EXPECT_TRUE(Near(PlotAreaPixel(image), kPlotAreaColor))
+        << PlotAreaPixel(image).name().toStdString();
+    const std::set<int> hues = SaturatedHueSextants(image);
+    for (int sextant : {0, 2, 4})
+        EXPECT_TRUE(hues.contains(sextant)) << "no saturated pixels of hue " << sextant * 60;
+}
+
+TEST_F(GraphWidgetTest, PropertyChangeThroughTheControlRepaintsTheWidget) {
+    QApplication::processEvents();
+    PaintCounter paints(widget);
+    const QColor changed(0x20, 0x40, 0x60);
+    Put(widget, "PlotAreaColor", Variant::UI4(0x00604020));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }));
+    EXPECT_TRUE(Near(PlotAreaPixel(widget.grab().toImage()), changed));
+}
+
+TEST_F(GraphWidgetTest, ResizeLaysTheGraphOutForTheNewSize) {
+    const platform::Rect before = widget.graph().GetView().LayoutRect();
+    widget.resize(800, 600);
+    QApplication::processEvents();
+    const platform::Rect after = widget.graph().GetView().LayoutRect();
+    EXPECT_GT(after.Width(), before.Width());
+    EXPECT_GT(after.Height(), before.Height());
+    EXPECT_EQ(widget.control().GetControlSize().cx, 800 * widget.devicePixelRatioF());
+    EXPECT_TRUE(Near(PlotAreaPixel(widget.grab().toImage()), kPlotAreaColor));
+}
+
+TEST_F(GraphWidgetTest, EventsReachTheSignalWhileConnected) {
+    // Rotate(latitude, longitude); the control fires only to a connected container.
+    const std::vector<Variant> rotation = {Variant::I2(30), Variant::I2(45)};
+    QSignalSpy spy(&widget, &GraphWidget::graphEvent);
+    widget.control().FireGraphEvent(9, rotation);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy[0][0].toInt(), 9);
+    EXPECT_EQ(spy[0][1].toList(), (QVariantList{short(30), short(45)}));
+
+    QObject::disconnect(&widget, &GraphWidget::graphEvent, nullptr, nullptr);
+    EXPECT_FALSE(widget.control().CanFireEvents());
+}
+
+TEST_F(GraphWidgetTest, ModifiedSignalFollowsAChange) {
+    QSignalSpy spy(&widget, &GraphWidget::modified);
+    Put(widget, "ViewLatitude", Variant::I4(10));
+    EXPECT_GE(spy.count(), 1);
+}
+
+TEST(GraphWidgetModeTest, RunModeShowsNoSampleData) {
+    GraphWidget widget;
+    widget.resize(320, 240);
+    widget.graph().GetPlots()->GetAt<Plot3DSurface>(0)->SetColorMapStyle(vornColorSpectrum);
+    EXPECT_TRUE(SaturatedHueSextants(widget.grab().toImage()).empty());
+}
+
+TEST(GraphWidgetLifeTest, AutomationObjectOutlivesTheWidget) {
+    auto widget = std::make_unique<GraphWidget>();
+    platform::DispatchObject& automation = widget->automation();
+    automation.AddRef();
+    widget.reset();
+    platform::InvokeByName(automation, "ViewLatitude", platform::kInvokePropertyPut,
+                           {Variant::I4(20)});
+    EXPECT_EQ(
+        platform::InvokeByName(automation, "ViewLatitude", platform::kInvokePropertyGet).GetR8(),
+        20.0);
+    automation.Release();
+}
+
+} // namespace
+} // namespace vorn

@@ -1,0 +1,14 @@
+// The Qt host's tests run inside one QApplication: on the X server given in DISPLAY (xcb), or
+// on Qt's offscreen platform when there is none, where widgets still paint and take synthetic
+// input.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
