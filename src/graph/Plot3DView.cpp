@@ -10,9 +10,11 @@
 #include "render/MetafileRenderContext.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace vorn {
 
@@ -235,6 +237,34 @@ void Plot3DView::DrawPlots() {
         if (auto* plot = plots->GetAt<Plot3DSurface>(i))
             plot->Draw(frame_, model_, &holder_, fastDrawNow_, kScreenDotsPerInch);
     glDisable(GL_BLEND);
+}
+
+bool Plot3DView::CaptureMatrices() {
+    const RenderWindow window{nullptr, 0, windowRect_.Width(), windowRect_.Height()};
+    const bool bound = holder_.BeginDraw(nullptr, window, sceneNeedsRedraw_);
+    if (bound) {
+        model_.SetupMatrices();
+        glGetDoublev(GL_MODELVIEW_MATRIX, capturedModelView_);
+        glGetDoublev(GL_PROJECTION_MATRIX, capturedProjection_);
+        glGetIntegerv(GL_VIEWPORT, capturedViewport_);
+    }
+    if (RenderContext* target = holder_.Current())
+        target->Unbind(nullptr);
+    return bound;
+}
+
+void Plot3DView::UnProjectRay(int32_t x, int32_t y, Vector3D& nearPoint, Vector3D& farPoint) const {
+    // Depth 100 lies far beyond the far plane: the far point is only a second point on the ray.
+    for (const auto& [depth, point] : {std::pair{0.0, &nearPoint}, std::pair{100.0, &farPoint}})
+        gluUnProject(x, y, depth, capturedModelView_, capturedProjection_, capturedViewport_,
+                     &point->x, &point->y, &point->z);
+}
+
+Vector3D Plot3DView::ProjectPoint(const Vector3D& point) const {
+    Vector3D window;
+    gluProject(point.x, point.y, point.z, capturedModelView_, capturedProjection_,
+               capturedViewport_, &window.x, &window.y, &window.z);
+    return window;
 }
 
 void Plot3DView::PrintPass(CDCDrawable& drawable) {

@@ -3,6 +3,7 @@
 // render target and the flags that decide when the scene is rendered again. The frame owns one
 // and hands it the control's surface at every paint; the view chooses how the scene reaches that
 // surface (its kept off-screen image, printer bands or a metafile image) and runs the scene pass.
+#include "data/Vector3D.h"
 #include "graph/Plot3DViewModel.h"
 #include "platform/gdi/Rect.h"
 #include "render/AggregateRenderContext.h"
@@ -64,6 +65,16 @@ public:
     void PrintPass(CDCDrawable& drawable);
     void MetafilePass(CDCDrawable& drawable);
 
+    // Picking: captures the matrices of the current view parameters as a scene pass sets them up
+    // (without the mirroring of inverted axes) and the viewport. False when the render target
+    // has no context to ask, e.g. before the view was first laid out at a positive size.
+    bool CaptureMatrices();
+    // The ray under window point (x, y) (OpenGL window coordinates, y counted upwards) as two
+    // unit-cube points: on the near plane and far beyond the far plane.
+    void UnProjectRay(int32_t x, int32_t y, Vector3D& nearPoint, Vector3D& farPoint) const;
+    // A unit-cube point in window coordinates (x, y in pixels, z the depth value).
+    Vector3D ProjectPoint(const Vector3D& point) const;
+
 private:
     void SetUpSceneState() const;
     void SetUpLighting() const;
@@ -83,6 +94,9 @@ private:
     bool windowHasParent_ = false;
     bool dragInProgress_ = false;
     int scenePasses_ = 0;
+    int32_t capturedViewport_[4] = {0, 0, 1, 1};
+    double capturedModelView_[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    double capturedProjection_[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };
 
 } // namespace vorn

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cfenv>
+#include <limits>
 #include <utility>
 
 namespace vorn {
@@ -386,6 +387,23 @@ void CVornGraph3DFrame::SetViewCenter(int32_t direction, double value) {
         (direction == kAxisX ? center.x : direction == kAxisY ? center.y : center.z) = value;
         m.SetCenter(m.ToUnitCube(center, true));
     });
+}
+
+// The plot with the hit nearest to the viewer wins; equal depths never replace a hit, so the
+// earlier plot keeps a tie.
+bool CVornGraph3DFrame::PickPlot(const PickRay& ray, int32_t& plotIndex, PickRecord& record) {
+    double best = std::numeric_limits<double>::max();
+    plotIndex = -1;
+    const CVornDataPlots* plots = GetPlots();
+    for (int32_t k = 0; plots && k < plots->GetCount(); ++k) {
+        PickRecord candidate;
+        const auto* plot = plots->GetAt<Plot3DSurface>(k);
+        if (plot && PickTest(*plot, view_, ray, candidate, best)) {
+            plotIndex = k;
+            record = candidate;
+        }
+    }
+    return plotIndex >= 0;
 }
 
 void CVornGraph3DFrame::CopyFrom(const CVornObject& source, CVornObject* previousPeer,

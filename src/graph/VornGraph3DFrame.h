@@ -6,6 +6,7 @@
 #include "graph/Plot3DView.h"
 #include "graph/VornGraphFrameBase.h"
 #include "graph/VornLight.h"
+#include "render/Plot3DSurfacePicker.h"
 
 #include <string>
 
@@ -139,6 +140,11 @@ public:
 
     // The view model's mappings follow the first axis of each direction.
     void RefreshAxisMappings();
+
+    // The plot whose data lie under the ray (from the view's captured matrices) nearest to the
+    // viewer: its 0-based index in the plot collection and where it was hit. False, with index
+    // -1, when no plot was hit.
+    bool PickPlot(const PickRay& ray, int32_t& plotIndex, PickRecord& record);
 
 private:
     // Applies a change to the view model and notifies when anything changed.
