@@ -24,6 +24,32 @@ public:
     GlClientAttribScope& operator=(const GlClientAttribScope&) = delete;
 };
 
+// One capability (glEnable/glDisable) switched for the scope and set back as it was. Nested
+// inside a plot's own GL_ALL_ATTRIB_BITS push it stands in for a second attribute push, after
+// which Mesa's outer pop has been seen to leave the line width and stipple of the inner scope
+// behind.
+class GlCapabilityScope {
+public:
+    GlCapabilityScope(GLenum capability, bool enabled)
+        : capability_(capability), wasEnabled_(glIsEnabled(capability) == GL_TRUE) {
+        Set(enabled);
+    }
+    ~GlCapabilityScope() { Set(wasEnabled_); }
+    GlCapabilityScope(const GlCapabilityScope&) = delete;
+    GlCapabilityScope& operator=(const GlCapabilityScope&) = delete;
+
+private:
+    void Set(bool enabled) const {
+        if (enabled)
+            glEnable(capability_);
+        else
+            glDisable(capability_);
+    }
+
+    GLenum capability_;
+    bool wasEnabled_;
+};
+
 // The matrix of one stack (GL_MODELVIEW, GL_PROJECTION, GL_TEXTURE); the matrix mode in force
 // before the scope is in force again after it.
 class GlMatrixScope {

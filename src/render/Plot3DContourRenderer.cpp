@@ -323,10 +323,9 @@ void Plot3DContourRenderer::DrawContourLines(bool fast) {
         DrawDots();
         return;
     }
-    // With the current colour inside the scope: restoring the lighting group alone can leave a
-    // wrong colour behind after the plot's own restore.
-    const GlAttribScope lighting(GL_LIGHTING_BIT | GL_CURRENT_BIT);
-    glDisable(GL_LIGHTING);
+    // Lines and labels are unlit. The lighting switch alone is kept, not the lighting group:
+    // a second attribute push inside the plot's own breaks Mesa's restore of the line state.
+    const GlCapabilityScope unlit(GL_LIGHTING, false);
     const Vector3D normal = ContourLabelNormal(contours_.GetBasis(), state_.projectionIndex);
     Font3D* font = Font();
     std::vector<Vector3D> points;

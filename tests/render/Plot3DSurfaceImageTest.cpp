@@ -59,6 +59,12 @@ TEST_F(Plot3DSurfaceImageTest, StylesMatchTheirReferencePictures) {
              p.SetTransparency(40);
          },
          false, true},
+        {"contour-line-labels",
+         [](Plot3DSurface& p) {
+             p.SetStyle(vornContourLine);
+             p.SetProjectionXY(true);
+         }},
+        {"surface-contour", [](Plot3DSurface& p) { p.SetStyle(vornSurfaceContour); }, true},
     };
     for (const Case& c : cases) {
         plot = MakeRef<Plot3DSurface>();
