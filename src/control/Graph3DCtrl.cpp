@@ -10,6 +10,8 @@
 #include "platform/automation/MessageTable.h"
 #include "platform/fpu/FpuGuard.h"
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace vorn {
@@ -19,6 +21,9 @@ using platform::Variant;
 namespace {
 
 using F = CVornGraph3DFrame;
+
+// The caption's colour in a new graph: the system's window text colour.
+constexpr uint32_t kCaptionTextColor = 0x80000008;
 using Arguments = std::span<const Variant>;
 
 CGraph3DCtrl& Control(CVornOleControl& control) {
@@ -186,6 +191,59 @@ void CGraph3DCtrl::OnLiveTreeChanged(bool redraw) {
 
 bool CGraph3DCtrl::CanFireEvents() const {
     return CGraphCtrlBase::CanFireEvents() && GetEnabled();
+}
+
+bool CGraph3DCtrl::DoPropExchange(platform::PropertyExchange& exchange) {
+    const CVornGuiObject* previousRoot = GetRoot();
+    loadedCaption_.reset();
+    const bool exchanged = CGraphCtrlBase::DoPropExchange(exchange);
+    const std::optional<Caption> caption = std::exchange(loadedCaption_, std::nullopt);
+    CVornGraph3DFrame* frame = GetGraphFrame();
+    if (!exchange.IsLoading() || !frame || frame == previousRoot)
+        return exchanged;
+    const bool modified = IsModified();
+    if (caption && exchanged) {
+        frame->SetCaptionText(caption->text);
+        frame->SetCaptionColor(caption->color);
+    }
+    SetText(frame->GetCaptionText());
+    SetBackColor(frame->GetColor(kBackColor));
+    if (!modified)
+        SetModifiedFlag(false);
+    return exchanged;
+}
+
+uint32_t CGraph3DCtrl::GetStockPropMaskForVersion(int32_t) const {
+    constexpr platform::DispatchId kStockEntries[] = {platform::kDispidFont,
+                                                      platform::kDispidEnabled};
+    uint32_t mask = 0;
+    for (size_t bit = 0; bit < std::size(kStockPropertyOrder); ++bit)
+        if (std::ranges::find(kStockEntries, kStockPropertyOrder[bit]) != std::end(kStockEntries))
+            mask |= 1u << bit;
+    return mask;
+}
+
+bool CGraph3DCtrl::ExchangeControlEntries(platform::PropertyExchange& exchange) {
+    if (exchange.GetVersion() < kVersion11)
+        return true;
+    const CVornGraph3DFrame* frame = GetGraphFrame();
+    Caption caption{GetText(), frame ? frame->GetCaptionColor() : kCaptionTextColor};
+    if (!exchange.ExchangeString("Caption", caption.text, "") ||
+        !exchange.ExchangeULong("CaptionColor", caption.color, kCaptionTextColor))
+        return false;
+    if (exchange.IsLoading())
+        loadedCaption_ = caption;
+    return true;
+}
+
+void CGraph3DCtrl::ApplyStockProperties(const StockProperties& values) {
+    CGraphCtrlBase::ApplyStockProperties(values);
+    if (values.font == font_->GetDescription())
+        return;
+    font_->SetListener(nullptr);
+    font_->SetDescription(values.font);
+    font_->SetListener(this);
+    BoundPropertyChanged(platform::kDispidFont);
 }
 
 void CGraph3DCtrl::Release() {

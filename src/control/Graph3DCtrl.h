@@ -32,6 +32,11 @@ public:
     void OnLiveTreeChanged(bool redraw) override;
     // Events also need the graph's Enabled property.
     bool CanFireEvents() const override;
+    // After a load the stock Caption and BackColor show the loaded frame's.
+    bool DoPropExchange(platform::PropertyExchange& exchange) override;
+    // Font and Enabled are the platform's stock entries; the graph serves Caption and BackColor
+    // itself and persists them with its frame.
+    uint32_t GetStockPropMaskForVersion(int32_t version) const override;
 
     void AddRef() override { ++referenceCount_; }
     void Release() override;
@@ -49,6 +54,13 @@ public:
     FontDescription GetControlFont() const override { return font_->GetDescription(); }
 
 protected:
+    const char* GetRootKey() const override { return "Graph3D"; }
+    const RuntimeClass* GetRootClass() const override { return &CVornGraph3DFrame::kRuntimeClass; }
+    // The loaded tree brings its own fonts: the stock font changes without resetting them.
+    void ApplyStockProperties(const StockProperties& values) override;
+    // From version 1.1 on the tree does not hold the caption: its text and colour follow the
+    // stock properties as "Caption" and "CaptionColor".
+    bool ExchangeControlEntries(platform::PropertyExchange& exchange) override;
     void OnBackColorChanged() override;
     void OnTextChanged() override;
 
@@ -57,6 +69,12 @@ private:
 
     int32_t referenceCount_ = 1;
     Ref<COleFont> font_;
+    struct Caption {
+        std::string text;
+        uint32_t color;
+    };
+    // The caption read by a load, for the loaded tree.
+    std::optional<Caption> loadedCaption_;
 };
 
 } // namespace vorn

@@ -3,11 +3,15 @@
 #include "control/OleDisp.h"
 #include "core/VornControlObjectStatic.h"
 #include "drawing/DCDrawManager.h"
+#include "platform/automation/AutomationError.h"
+#include "platform/automation/MessageTable.h"
 #include "platform/fpu/FpuGuard.h"
+#include "platform/settings/MachineSettings.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -35,6 +39,22 @@ platform::Rect DeviceToLogical(const platform::Rect& rect, const platform::Rect&
 // The clone of a wrapper's object in a deep copy, or null.
 CVornControlObject* CloneOf(const CloneMap& cloneMap, const CVornObject* source) {
     return dynamic_cast<CVornControlObject*>(cloneMap.FindClone(source));
+}
+
+constexpr platform::DispatchId kDispidError = -608;
+constexpr const char* kSaveAsKeyPath = "SOFTWARE\\Ostrel\\Vorn\\VORN3DGRAPH\\VornSaveAs";
+constexpr const char* kErrorSavingText = "Error Saving control";
+
+// Serialises the persistence of every control of the module (the class registry and the object
+// ids are module state); the same thread takes it again for the tree.
+std::recursive_mutex& PersistenceLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+std::mutex& ErrorLock() {
+    static std::mutex lock;
+    return lock;
 }
 
 // Sets a flag for a scope and gives it its previous value back.
@@ -224,6 +244,225 @@ bool CVornOleControl::BuildDefaultTree() {
     root->InitNew();
     SetRoot(root.Get());
     return true;
+}
+
+bool CVornOleControl::DoPropExchange(platform::PropertyExchange& exchange) {
+    const std::lock_guard lock(PersistenceLock());
+    const bool loading = exchange.IsLoading();
+    Ref<CVornGuiObject> rootSlot = loading ? Ref<CVornGuiObject>() : root_;
+    const bool exchanged = ExchangeObjectTree(exchange, rootSlot);
+    if (!loading || (!exchanged && styleTransfer_))
+        return exchanged;
+    if (root_)
+        root_->AttachWrapperToSelf();
+    // Wrappers of the replaced tree would change objects that are no longer shown.
+    DetachAutomationWrappers();
+    SetRoot(rootSlot.Get());
+    if (rootSlot)
+        rootSlot->CreateAndAttachWrapper();
+    OnTreeChanged(true, true);
+    // The control now holds what its storage holds.
+    SetModifiedFlag(false);
+    BoundPropertyChanged(platform::kDispidUnknown);
+    return exchanged;
+}
+
+bool CVornOleControl::ExchangeObjectTree(platform::PropertyExchange& exchange,
+                                         Ref<CVornGuiObject>& rootSlot) {
+    const std::lock_guard lock(PersistenceLock());
+    const bool loading = exchange.IsLoading();
+    bool reset = false;
+    bool result = false;
+    int32_t compatibleVersion = kVersion20;
+    const int32_t saveAsVersion = GetSaveAsVersion(!(styleTransfer_ && AmbientUserMode()));
+    StockProperties stock = GetStockProperties();
+    const bool stockExchanged =
+        exchange.ExchangeVersion(loadedVersion_, saveAsVersion) &&
+        ExchangeStockProperties(exchange, GetStockPropMaskForVersion(exchange.GetVersion()),
+                                stock) &&
+        ExchangeControlEntries(exchange);
+    const int32_t version = exchange.GetVersion();
+    CObjectExchangeContext context(exchange, version);
+    bool readable = stockExchanged;
+    if (readable && version >= GetFormatVersion())
+        readable = ExchangeHeader(exchange, context, reset, compatibleVersion);
+    bool refused = false;
+    if (loading && readable && compatibleVersion > kVersion20) {
+        reset = refused = true;
+        FireErrorById(platform::kScodeLoadSave, platform::kMsgNewerVersionNeeded, 0);
+    }
+    if (readable && !reset) {
+        {
+            const CreationContextScope creation(this, false);
+            result = ExchangeRoot(exchange, context, rootSlot);
+        }
+        if (loading && !rootSlot)
+            result = false;
+    } else if (readable && !refused) {
+        result = true;
+    }
+    if (loading && !result && !refused) {
+        reset = true;
+        FireErrorById(platform::kScodeLoadSave, platform::kMsgErrorsLoadingControl, 0);
+    }
+    if (!loading)
+        return result;
+    // A failed transfer leaves the control as it was; otherwise the stock values read apply.
+    if (stockExchanged && (result || !styleTransfer_))
+        ApplyStockProperties(stock);
+    if (reset && !(styleTransfer_ && !result)) {
+        rootSlot = nullptr;
+        try {
+            const CreationContextScope creation(this, false);
+            rootSlot = CreateDefaultRoot();
+            if (rootSlot)
+                rootSlot->InitNew();
+        } catch (const std::exception&) {
+            rootSlot = nullptr;
+        }
+        if (!rootSlot)
+            FireErrorById(platform::kScodeControlOutOfMemory, platform::kMsgErrorCreatingDefault,
+                          0);
+    }
+    return result;
+}
+
+bool CVornOleControl::ExchangeHeader(platform::PropertyExchange& exchange,
+                                     CObjectExchangeContext& context, bool& reset,
+                                     int32_t& compatibleVersion) {
+    using Style = CObjectExchangeContext::KeyStyle;
+    const bool loading = exchange.IsLoading();
+    const int32_t version = context.Version();
+    const auto other = [](Style style) {
+        return style == Style::kColonKeys ? Style::kUnderscoreKeys : Style::kColonKeys;
+    };
+    context.SetKeyStyle(version < kVersion11 ? Style::kColonKeys : Style::kUnderscoreKeys);
+    bool resetValue = loading;
+    if (loading) {
+        // Data written with the other decoration is found under the other "Reset" key.
+        if (!exchange.ExchangeBool(context.DecorateKey("Reset"), resetValue, true))
+            return false;
+        if (resetValue) {
+            context.SetKeyStyle(other(context.GetKeyStyle()));
+            if (!exchange.ExchangeBool(context.DecorateKey("Reset"), resetValue, true))
+                return false;
+        }
+    } else if (!exchange.ExchangeBool(context.DecorateKey("Reset"), resetValue, true)) {
+        context.SetKeyStyle(Style::kUnderscoreKeys);
+        if (!exchange.ExchangeBool(context.DecorateKey("Reset"), resetValue, true)) {
+            context.SetKeyStyle(Style::kColonKeys);
+            FireErrorLocked(platform::kScodeLoadSave, kErrorSavingText, 0);
+        }
+    }
+    reset = resetValue;
+    int32_t compatible = version;
+    if (!exchange.ExchangeLong(context.DecorateKey("CompatibleVers"), compatible, kVersion10))
+        return false;
+    if (loading)
+        compatibleVersion = compatible;
+    int32_t options = 0;
+    return version < kVersion11 || exchange.ExchangeLong(context.DecorateKey("Opts"), options, 0);
+}
+
+bool CVornOleControl::ExchangeRoot(platform::PropertyExchange& exchange,
+                                   CObjectExchangeContext& context, Ref<CVornGuiObject>& rootSlot) {
+    bool trapped = false;
+    try {
+        context.ExchangeObjectRef(GetRootKey(), rootSlot, GetRootClass());
+    } catch (const std::exception&) {
+        // Archive errors, failed allocations and errors raised by the objects' own exchanges.
+        trapped = true;
+    }
+    context.ResetObjectIds();
+    if (trapped && exchange.IsLoading())
+        rootSlot = nullptr;
+    return !trapped;
+}
+
+uint32_t CVornOleControl::GetStockPropMaskForVersion(int32_t) const {
+    return 0;
+}
+
+int32_t CVornOleControl::GetSaveAsVersion(bool consultSetting) const {
+    int32_t version = kVersion20;
+    if (consultSetting)
+        if (const std::optional<int32_t> setting = ReadSaveAsSetting())
+            version = std::min(*setting, kVersion20);
+    return std::max(version, GetControlVersion());
+}
+
+std::optional<int32_t> CVornOleControl::ReadSaveAsSetting() const {
+    return platform::ReadMachineSettingLong(kSaveAsKeyPath, "Version");
+}
+
+CVornOleControl::StockProperties CVornOleControl::GetStockProperties() const {
+    return {GetControlSize(), GetEnabled(), GetControlFont()};
+}
+
+void CVornOleControl::ApplyStockProperties(const StockProperties& values) {
+    SetControlSize(values.extent);
+    SetEnabled(values.enabled);
+}
+
+// The platform's entries: "_ExtentX" and "_ExtentY", the mask as "_StockProps", then the stock
+// properties of the mask in the order of its bits.
+bool CVornOleControl::ExchangeStockProperties(platform::PropertyExchange& exchange, uint32_t mask,
+                                              StockProperties& values) {
+    if (!exchange.ExchangeLong("_ExtentX", values.extent.cx, values.extent.cx) ||
+        !exchange.ExchangeLong("_ExtentY", values.extent.cy, values.extent.cy))
+        return false;
+    uint32_t stored = mask;
+    if (!exchange.ExchangeULong("_StockProps", stored, mask))
+        return false;
+    // The reset form gives every stock property its initial value.
+    const FontDescription defaultFont;
+    for (size_t bit = 0; bit < std::size(kStockPropertyOrder); ++bit) {
+        if (!(stored & (1u << bit)))
+            continue;
+        bool exchanged = true;
+        switch (kStockPropertyOrder[bit]) {
+        case platform::kDispidFont:
+            exchanged = ExchangeFontValues(exchange, "Font", values.font, defaultFont);
+            break;
+        case platform::kDispidEnabled:
+            exchanged = exchange.ExchangeBool("Enabled", values.enabled, true);
+            break;
+        default:
+            // The family's controls keep no other stock property; data that names one is not
+            // this control's.
+            exchanged = false;
+            break;
+        }
+        if (!exchanged)
+            return false;
+    }
+    return true;
+}
+
+void CVornOleControl::FireErrorLocked(platform::HResult scode, const std::string& text,
+                                      int32_t helpContext) {
+    const std::lock_guard lock(ErrorLock());
+    firedError_ = FiredError{scode, text};
+    std::vector<platform::Variant> arguments = {
+        platform::Variant::I2(static_cast<int16_t>(static_cast<uint32_t>(scode) & 0xFFFF)),
+        platform::Variant::String(text),
+        platform::Variant::I4(scode),
+        platform::Variant::String(""),
+        platform::Variant::String(std::string(platform::kHelpFile)),
+        platform::Variant::I4(helpContext),
+        platform::Variant::Bool(false)};
+    FireEvent(kDispidError, arguments);
+}
+
+void CVornOleControl::FireErrorById(platform::HResult scode, int32_t stringId,
+                                    int32_t helpContext) {
+    FireErrorLocked(scode, std::string(platform::LoadMessage(static_cast<uint32_t>(stringId))),
+                    helpContext);
+}
+
+bool CVornGuiOleControl::DoPropExchange(platform::PropertyExchange& exchange) {
+    const FlagScope persisting(inPersistence_);
+    return CVornOleControl::DoPropExchange(exchange);
 }
 
 bool CVornGuiOleControl::SetInvalidationBatching(bool on) {

@@ -3,6 +3,8 @@
 // event gating (CVornSimpleOleControl); the object tree with its edit copy and the change
 // entries (CVornOleControl); invalidation batching and the hand-over of drawing and input to the
 // root object (CVornGuiOleControl).
+#include "core/FontDescription.h"
+#include "core/ObjectExchangeContext.h"
 #include "core/OwnerControl.h"
 #include "core/Ref.h"
 #include "core/VornGuiObject.h"
@@ -11,6 +13,8 @@
 #include "platform/gdi/Surface.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -92,8 +96,65 @@ public:
     // Builds the default tree (the reset form of loading).
     bool BuildDefaultTree();
 
+    // The stock properties of the control family, in the order of the bits of the stock
+    // property mask.
+    static constexpr int32_t kStockPropertyOrder[] = {-501, -518, -512, -513,
+                                                      -517, -504, -514, -520};
+
+    // Saves the control's state into `exchange` or loads it from there: the version entry, the
+    // extent and stock properties, the header and the object tree. Loading errors are fired as
+    // the stock Error event; a tree that cannot be read gives the default tree, except during a
+    // style transfer, which leaves the current tree in place.
+    // Returns whether the tree was exchanged.
+    virtual bool DoPropExchange(platform::PropertyExchange& exchange);
+    // The header and the tree; true when the tree was exchanged or a reset form was read.
+    virtual bool ExchangeObjectTree(platform::PropertyExchange& exchange,
+                                    Ref<CVornGuiObject>& rootSlot);
+    // The root reference; every id is reset afterwards and a failed load empties the slot.
+    virtual bool ExchangeRoot(platform::PropertyExchange& exchange, CObjectExchangeContext& context,
+                              Ref<CVornGuiObject>& rootSlot);
+    virtual int32_t GetFormatVersion() const { return kVersion10; }
+    // Bit i is set for the stock property kStockPropertyOrder[i] that the control serves.
+    virtual uint32_t GetStockPropMaskForVersion(int32_t version) const;
+    // The version to save with: the machine-wide setting when consulted (at most 2.0), at
+    // least the control's own version.
+    int32_t GetSaveAsVersion(bool consultSetting) const;
+    // The version of the data last read.
+    int32_t GetLoadedVersion() const { return loadedVersion_; }
+
+    // A style transfer (a whole state written to or read from a file) is in progress.
+    bool IsStyleTransfer() const { return styleTransfer_; }
+    void SetStyleTransfer(bool on) { styleTransfer_ = on; }
+
+    // The stock Error event, fired under the module's error lock.
+    void FireErrorLocked(platform::HResult scode, const std::string& text, int32_t helpContext);
+    void FireErrorById(platform::HResult scode, int32_t stringId, int32_t helpContext);
+    // The last Error event fired, taken so that the next one is told apart.
+    struct FiredError {
+        platform::HResult scode;
+        std::string text;
+    };
+    std::optional<FiredError> TakeFiredError() { return std::exchange(firedError_, {}); }
+
 protected:
     virtual void OnTreeChanged(bool live, bool redraw) {}
+
+    // The key and class of the root reference.
+    virtual const char* GetRootKey() const = 0;
+    virtual const RuntimeClass* GetRootClass() const = 0;
+    // The machine-wide save-as version setting, when there is one.
+    virtual std::optional<int32_t> ReadSaveAsSetting() const;
+
+    // The platform's own entries of the state, as loaded or to be saved.
+    struct StockProperties {
+        platform::Size extent;
+        bool enabled = true;
+        FontDescription font;
+    };
+    virtual StockProperties GetStockProperties() const;
+    virtual void ApplyStockProperties(const StockProperties& values);
+    // Entries of the control's own that follow the stock properties; false when refused.
+    virtual bool ExchangeControlEntries(platform::PropertyExchange& exchange) { return true; }
 
 private:
     // Detaches every wrapper from the control and empties the list.
@@ -106,6 +167,16 @@ private:
     bool buildingEditCopy_ = false;
     bool destroying_ = false;
     int32_t controlState_ = 0;
+    bool styleTransfer_ = false;
+    int32_t loadedVersion_ = 0;
+    std::optional<FiredError> firedError_;
+
+    // The extent and the stock properties of `mask`; the values loaded go to `values`.
+    bool ExchangeStockProperties(platform::PropertyExchange& exchange, uint32_t mask,
+                                 StockProperties& values);
+    // The "Reset", "CompatibleVers" and "Opts" entries; false when the header cannot be read.
+    bool ExchangeHeader(platform::PropertyExchange& exchange, CObjectExchangeContext& context,
+                        bool& reset, int32_t& compatibleVersion);
 };
 
 class CVornGuiOleControl : public CVornOleControl {
@@ -114,6 +185,8 @@ public:
     bool SetInvalidationBatching(bool on);
     void InvalidateRoot(const platform::Rect* rect) override;
     bool NeedsRelayout() const { return needsRelayout_; }
+    bool InPersistence() const { return inPersistence_; }
+    bool DoPropExchange(platform::PropertyExchange& exchange) override;
     bool IsDrawing() const { return drawing_; }
 
     // Paints the control onto surface, where it occupies bounds; only the invalid rectangle
@@ -132,6 +205,7 @@ protected:
     void SetDrawing(bool drawing) { drawing_ = drawing; }
 
 private:
+    bool inPersistence_ = false;
     bool needsRelayout_ = false;
     bool drawing_ = false;
     bool invalidating_ = false;

@@ -2,6 +2,7 @@
 
 #include "platform/automation/Variant.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -24,6 +25,19 @@ struct VariantKeys {
 
 std::string IndexedKey(std::string_view name, long index) {
     return std::string(name) + "[" + std::to_string(index) + "]";
+}
+
+bool ExchangeFontValues(platform::PropertyExchange& exchange, const std::string& key,
+                        FontDescription& font, const FontDescription& defaultValue) {
+    const FontDescription& d = defaultValue;
+    return exchange.ExchangeString(key + ".Name", font.name, d.name) &&
+           exchange.ExchangeDouble(key + ".Size", font.size, d.size) &&
+           exchange.ExchangeBool(key + ".Bold", font.bold, d.bold) &&
+           exchange.ExchangeBool(key + ".Italic", font.italic, d.italic) &&
+           exchange.ExchangeBool(key + ".Underline", font.underline, d.underline) &&
+           exchange.ExchangeBool(key + ".Strikethrough", font.strikethrough, d.strikethrough) &&
+           exchange.ExchangeShort(key + ".Weight", font.weight, d.weight) &&
+           exchange.ExchangeShort(key + ".Charset", font.charset, d.charset);
 }
 
 CObjectExchangeContext::CObjectExchangeContext(platform::PropertyExchange& exchange,
@@ -104,17 +118,7 @@ void CObjectExchangeContext::ExchangeColor(std::string_view key, uint32_t& value
 void CObjectExchangeContext::ExchangeFont(std::string_view key, FontDescription& font,
                                           const FontDescription& defaultValue) {
     const std::string decorated = DecorateKey(key);
-    const FontDescription& d = defaultValue;
-    Check(exchange_.ExchangeString(decorated + ".Name", font.name, d.name) &&
-              exchange_.ExchangeDouble(decorated + ".Size", font.size, d.size) &&
-              exchange_.ExchangeBool(decorated + ".Bold", font.bold, d.bold) &&
-              exchange_.ExchangeBool(decorated + ".Italic", font.italic, d.italic) &&
-              exchange_.ExchangeBool(decorated + ".Underline", font.underline, d.underline) &&
-              exchange_.ExchangeBool(decorated + ".Strikethrough", font.strikethrough,
-                                     d.strikethrough) &&
-              exchange_.ExchangeShort(decorated + ".Weight", font.weight, d.weight) &&
-              exchange_.ExchangeShort(decorated + ".Charset", font.charset, d.charset),
-          decorated);
+    Check(ExchangeFontValues(exchange_, decorated, font, defaultValue), decorated);
 }
 
 void CObjectExchangeContext::ExchangeRect(std::string_view key, platform::Rect& rect) {
@@ -149,6 +153,15 @@ void CObjectExchangeContext::ExchangeBlob(std::string_view key, void* bytes, siz
         return;
     const size_t stored = block.size() - sizeof(uint32_t);
     std::memcpy(bytes, block.data() + sizeof(uint32_t), std::min(stored, count));
+}
+
+void CObjectExchangeContext::CheckLoadedCount(std::string_view key, int64_t count,
+                                              size_t bytesPerElement) const {
+    const uint64_t limit = std::min(kMaxLoadedArrayBytes, exchange_.LoadableBytes());
+    if (count < 0 || static_cast<uint64_t>(count) > limit / std::max<size_t>(bytesPerElement, 1))
+        throw ArchiveError(ArchiveError::kGeneric, "the count " + std::to_string(count) +
+                                                       " under \"" + std::string(key) +
+                                                       "\" cannot be loaded");
 }
 
 // A variant saved as its type code and then its value by type. Types that carry no storable

@@ -37,6 +37,15 @@ constexpr int32_t kVersion20 = 0x20000;
 // "%s[%ld]": an element or indexed value of `name`.
 std::string IndexedKey(std::string_view name, long index);
 
+// A font's values under `key` followed by ".Name", ".Size", ".Bold", ".Italic", ".Underline",
+// ".Strikethrough", ".Weight" and ".Charset"; absent values load as those of `defaultValue`.
+// False when the exchange refused one of them.
+bool ExchangeFontValues(platform::PropertyExchange& exchange, const std::string& key,
+                        FontDescription& font, const FontDescription& defaultValue);
+
+// The most bytes that loading sets aside for the elements of one array, whatever the store holds.
+constexpr uint64_t kMaxLoadedArrayBytes = uint64_t{1} << 30;
+
 class CObjectExchangeContext {
 public:
     enum KeyStyle { kUnderscoreKeys = 0, kColonKeys = 1 };
@@ -80,6 +89,10 @@ public:
     void ExchangeVariant(std::string_view key, platform::Variant& variant);
     // `count` raw bytes at `bytes`, stored behind their 32-bit length.
     void ExchangeBlob(std::string_view key, void* bytes, size_t count);
+    // On load, before memory is set aside for `count` elements read under `key`: refuses a
+    // negative count, and one whose elements (each stored in at least `bytesPerElement` bytes)
+    // the store cannot hold or that would exceed kMaxLoadedArrayBytes.
+    void CheckLoadedCount(std::string_view key, int64_t count, size_t bytesPerElement) const;
 
     // One object reference: written once per exchange, later occurrences by id; on load the
     // object is created from its stored class, which must derive from `requiredClass`.

@@ -67,6 +67,8 @@ void CVornObjectArray::DoPropExchange(CObjectExchangeContext& context) {
     if (context.IsLoading()) {
         if (count < 0)
             throw ArchiveError(ArchiveError::kBadIndex, "negative element count in " + keyName_);
+        // Each element is stored at least as its 32-bit object id.
+        context.CheckLoadedCount(keyName_, count, sizeof(int32_t));
         elements_.clear();
         elements_.resize(static_cast<size_t>(count));
     }

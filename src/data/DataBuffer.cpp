@@ -304,6 +304,8 @@ void CDataBuffer::DoPropExchange(CObjectExchangeContext& context) {
             throw ArchiveError(ArchiveError::kGeneric, "data buffer element type " +
                                                            std::to_string(type) +
                                                            " cannot be loaded");
+        const int64_t total = count1 >= 0 ? int64_t{std::max(count0, 0)} * count1 : count;
+        context.CheckLoadedCount("m_cElts", total, static_cast<size_t>(BufferElementSize(type)));
         if (count1 >= 0)
             CreateArray(static_cast<VarType>(type), count0, count1);
         else

@@ -162,6 +162,7 @@ void PlotDataMatrix::DoPropExchange(CObjectExchangeContext& context, std::string
         if (rows < 0 || cols < 0)
             throw ArchiveError(ArchiveError::kGeneric,
                                "negative size of grid \"" + std::string(prefix) + "\"");
+        context.CheckLoadedCount(GridKey(prefix, "Rows"), int64_t{rows} * cols, sizeof(double));
         *this = PlotDataMatrix(rows, cols);
     }
     context.ExchangeBlob(GridKey(prefix, "Data"), Data(), ElementCount() * sizeof(double));

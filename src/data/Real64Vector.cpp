@@ -28,8 +28,10 @@ void Real64Vector::DoPropExchange(CObjectExchangeContext& context) {
     CVornControlObject::DoPropExchange(context);
     auto size = static_cast<uint32_t>(values_.size());
     context.ExchangeULong("Size", size);
-    if (context.IsLoading())
+    if (context.IsLoading()) {
+        context.CheckLoadedCount("Size", size, sizeof(double));
         values_.assign(size, 0.0);
+    }
     for (size_t i = 0; i < values_.size(); ++i)
         context.ExchangeDouble(IndexedKey("Element", static_cast<long>(i)), values_[i], 0.0);
 }

@@ -2,6 +2,56 @@
 
 namespace vorn::platform {
 
+bool PropertyExchange::ExchangeVersion(int32_t& loaded, int32_t defaultVersion) {
+    int32_t version = defaultVersion;
+    const bool exchanged = ExchangeLong("_Version", version, defaultVersion);
+    if (exchanged)
+        loaded = version_ = version;
+    return exchanged;
+}
+
+bool ResetPropertyExchange::ExchangeLong(std::string_view, int32_t& value, int32_t defaultValue) {
+    value = defaultValue;
+    return true;
+}
+
+bool ResetPropertyExchange::ExchangeULong(std::string_view, uint32_t& value,
+                                          uint32_t defaultValue) {
+    value = defaultValue;
+    return true;
+}
+
+bool ResetPropertyExchange::ExchangeShort(std::string_view, int16_t& value, int16_t defaultValue) {
+    value = defaultValue;
+    return true;
+}
+
+bool ResetPropertyExchange::ExchangeFloat(std::string_view, float& value, float defaultValue) {
+    value = defaultValue;
+    return true;
+}
+
+bool ResetPropertyExchange::ExchangeDouble(std::string_view, double& value, double defaultValue) {
+    value = defaultValue;
+    return true;
+}
+
+bool ResetPropertyExchange::ExchangeBool(std::string_view, bool& value, bool defaultValue) {
+    value = defaultValue;
+    return true;
+}
+
+bool ResetPropertyExchange::ExchangeString(std::string_view, std::string& value,
+                                           std::string_view defaultValue) {
+    value = defaultValue;
+    return true;
+}
+
+bool ResetPropertyExchange::ExchangeBlob(std::string_view, std::vector<uint8_t>& block) {
+    block.clear();
+    return true;
+}
+
 template <class T>
 bool MemoryPropertyExchange::Exchange(std::string_view key, T& value, const T& defaultValue) {
     if (!loading_) {

@@ -3,6 +3,7 @@
 // exchange. Each operation returns false when the store refuses or cannot supply the value;
 // a key that is absent on load yields the default.
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
@@ -26,6 +27,35 @@ public:
                                 std::string_view defaultValue) = 0;
     // A block of bytes; loading an absent key gives an empty block.
     virtual bool ExchangeBlob(std::string_view key, std::vector<uint8_t>& block) = 0;
+
+    // An upper bound of the bytes that a load can still take from the store, so that a count
+    // read from it can be checked before memory is reserved for it.
+    virtual uint64_t LoadableBytes() const { return std::numeric_limits<uint64_t>::max(); }
+
+    // The version entry that precedes a control's data: saving stores `defaultVersion`, loading
+    // reads the stored one (`defaultVersion` when none is stored). Either way `loaded` and the
+    // exchange's version become that value.
+    bool ExchangeVersion(int32_t& loaded, int32_t defaultVersion);
+    int32_t GetVersion() const { return version_; }
+
+private:
+    int32_t version_ = 0;
+};
+
+// The reset form: a load in which every value takes its default; a new control starts so.
+class ResetPropertyExchange : public PropertyExchange {
+public:
+    bool IsLoading() const override { return true; }
+    bool ExchangeLong(std::string_view, int32_t& value, int32_t defaultValue) override;
+    bool ExchangeULong(std::string_view, uint32_t& value, uint32_t defaultValue) override;
+    bool ExchangeShort(std::string_view, int16_t& value, int16_t defaultValue) override;
+    bool ExchangeFloat(std::string_view, float& value, float defaultValue) override;
+    bool ExchangeDouble(std::string_view, double& value, double defaultValue) override;
+    bool ExchangeBool(std::string_view, bool& value, bool defaultValue) override;
+    bool ExchangeString(std::string_view, std::string& value,
+                        std::string_view defaultValue) override;
+    bool ExchangeBlob(std::string_view, std::vector<uint8_t>& block) override;
+    uint64_t LoadableBytes() const override { return 0; }
 };
 
 // An exchange over an in-memory map of keys to values: save into it, then load from it.
