@@ -6,6 +6,7 @@
 #include "render/PlotLineStyle.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -549,14 +550,32 @@ void Plot3DSurfaceRenderer::DrawCell(const GLuint* corners, GLenum primitive,
     glDrawElements(primitive, 4, GL_UNSIGNED_INT, corners);
 }
 
-void Plot3DSurfaceRenderer::DrawCellOutlines(bool hiddenLine) {
+const Plot3DSurface::VertexRecord* Plot3DSurfaceRenderer::BeginCellStencil() {
     const VertexRecord* records = SurfaceRecords();
     if (!records)
-        return;
+        return nullptr;
     glEnable(GL_STENCIL_TEST);
     glClear(GL_STENCIL_BUFFER_BIT);
     SetupLines();
     BindRecords(records, false, false);
+    return records;
+}
+
+std::array<GLuint, 4> Plot3DSurfaceRenderer::CellCorners(int i, int j) const {
+    const GLuint k = static_cast<GLuint>(i) * cols_ + j;
+    return {k, k + cols_, k + cols_ + 1, k + 1};
+}
+
+bool Plot3DSurfaceRenderer::CellValid(const VertexRecord* records,
+                                      const std::array<GLuint, 4>& corners) {
+    return std::all_of(corners.begin(), corners.end(),
+                       [records](GLuint c) { return IsValid(records[c]); });
+}
+
+void Plot3DSurfaceRenderer::DrawCellOutlines(bool hiddenLine) {
+    const VertexRecord* records = BeginCellStencil();
+    if (!records)
+        return;
     const OxilColor& fill = hiddenLine ? state_.plotAreaColor : state_.fillColor;
     const bool outlineMapped = hiddenLine;
     const bool fillShaded = !hiddenLine;
@@ -564,21 +583,19 @@ void Plot3DSurfaceRenderer::DrawCellOutlines(bool hiddenLine) {
     glStencilOp(GL_INVERT, GL_INVERT, GL_INVERT);
     for (int j = 0; j + 1 < cols_; ++j) {
         for (int i = 0; i + 1 < rows_; ++i) {
-            const GLuint k = static_cast<GLuint>(i) * cols_ + j;
-            const GLuint corners[4] = {k, k + cols_, k + cols_ + 1, k + 1};
-            if (!std::all_of(std::begin(corners), std::end(corners),
-                             [records](GLuint c) { return IsValid(records[c]); }))
+            const std::array<GLuint, 4> corners = CellCorners(i, j);
+            if (!CellValid(records, corners))
                 continue;
             // The outline marks its pixels in the stencil; the fill covers the cell's interior
             // (colour and depth) everywhere else; the outline drawn again returns its stencil
             // bits to 0.
-            DrawCell(corners, GL_LINE_LOOP, state_.lineColor, outlineMapped, false);
+            DrawCell(corners.data(), GL_LINE_LOOP, state_.lineColor, outlineMapped, false);
             glStencilFunc(GL_EQUAL, 0, 1);
             glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-            DrawCell(corners, GL_POLYGON, fill, fillShaded, fillShaded);
+            DrawCell(corners.data(), GL_POLYGON, fill, fillShaded, fillShaded);
             glStencilFunc(GL_ALWAYS, 0, 1);
             glStencilOp(GL_INVERT, GL_INVERT, GL_INVERT);
-            DrawCell(corners, GL_LINE_LOOP, state_.lineColor, outlineMapped, false);
+            DrawCell(corners.data(), GL_LINE_LOOP, state_.lineColor, outlineMapped, false);
         }
     }
     glDisable(GL_STENCIL_TEST);
@@ -629,35 +646,30 @@ void Plot3DSurfaceRenderer::DrawSurfaceContour() {
     Plot3DContourRenderer* contours = ContourRenderer();
     if (contours)
         contours->EnsureTraced();
-    const VertexRecord* records = SurfaceRecords();
+    const VertexRecord* records = BeginCellStencil();
     if (!records)
         return;
-    glEnable(GL_STENCIL_TEST);
-    glClear(GL_STENCIL_BUFFER_BIT);
-    SetupLines();
-    BindRecords(records, false, false);
     const auto drawCellContours = [contours](int64_t cell) {
         if (contours)
             contours->DrawCellContours(cell);
     };
     for (int i = 0; i + 1 < rows_; ++i) {
         for (int j = 0; j + 1 < cols_; ++j) {
-            const GLuint k = static_cast<GLuint>(i) * cols_ + j;
-            const GLuint corners[4] = {k, k + cols_, k + cols_ + 1, k + 1};
+            const std::array<GLuint, 4> corners = CellCorners(i, j);
+            const int64_t cell = corners[0];
             // The cell's contour pixels get stencil 1, the fill covers the rest of the cell, and
             // the contours drawn again on top return their stencil bits to 0.
             glStencilFunc(GL_ALWAYS, 1, 1);
             glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
-            drawCellContours(k);
-            if (std::all_of(std::begin(corners), std::end(corners),
-                            [records](GLuint c) { return IsValid(records[c]); })) {
+            drawCellContours(cell);
+            if (CellValid(records, corners)) {
                 glStencilFunc(GL_EQUAL, 0, 1);
                 glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-                DrawCell(corners, GL_POLYGON, state_.fillColor, true, true);
+                DrawCell(corners.data(), GL_POLYGON, state_.fillColor, true, true);
             }
             glStencilFunc(GL_ALWAYS, 0, 1);
             glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
-            drawCellContours(k);
+            drawCellContours(cell);
         }
     }
     glDisable(GL_STENCIL_TEST);

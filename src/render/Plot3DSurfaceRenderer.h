@@ -8,6 +8,7 @@
 
 #include <GL/gl.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,6 +36,14 @@ private:
     void DrawMesh();
     void DrawPoints(bool fast, bool useColorMap);
     void DrawSurface();
+    // The start of the cell-wise stencil styles: the stencil test on and cleared, the plot's line
+    // attributes, the surface records bound without colour and normal arrays. Null (and nothing
+    // changed) without records.
+    const VertexRecord* BeginCellStencil();
+    // The corners of cell (i, j) in the order cells are drawn: (i, j), (i+1, j), (i+1, j+1),
+    // (i, j+1). The first is also the cell's index.
+    std::array<GLuint, 4> CellCorners(int i, int j) const;
+    static bool CellValid(const VertexRecord* records, const std::array<GLuint, 4>& corners);
     // The cell-wise stencil technique of vornHiddenLine (plot-area fill, colour-mapped outlines)
     // and of vornSurfaceLine (colour-mapped, lit fill, plain outlines).
     void DrawCellOutlines(bool hiddenLine);

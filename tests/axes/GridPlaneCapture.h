@@ -6,6 +6,7 @@
 #include "axes/GridPlanes.h"
 #include "control/Graph3DCtrl.h"
 #include "render/DIBRenderContext.h"
+#include "support/FeedbackCapture.h"
 
 #include <GL/gl.h>
 
@@ -94,13 +95,14 @@ protected:
     // Everything `draw` sends, with the view volume [-1, 2]^3 on the viewport.
     std::vector<CapturedPrimitive> CaptureDrawing(const std::function<void()>& draw) {
         LoadCubeView();
-        std::vector<GLfloat> buffer(1 << 22);
-        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        draw();
-        const GLint count = glRenderMode(GL_RENDER);
-        EXPECT_GE(count, 0) << "feedback buffer overflow";
-        return Parse(buffer.data(), std::max(count, 0));
+        std::vector<CapturedPrimitive> primitives;
+        for (const test::FeedbackPrimitive& p : test::CaptureFeedback(GL_3D_COLOR, draw)) {
+            CapturedPrimitive primitive{static_cast<CapturedPrimitive::Kind>(p.kind), {}};
+            for (const test::FeedbackVertex& v : p.vertices)
+                primitive.vertices.push_back(ToCube(v));
+            primitives.push_back(std::move(primitive));
+        }
+        return primitives;
     }
 
     std::vector<CapturedPrimitive> Capture(int32_t viewMode) {
@@ -163,47 +165,13 @@ protected:
 
 private:
     // Window coordinates back into the view volume (depth runs from z = 2 to z = -1).
-    static CapturedVertex ToCube(const GLfloat* v) {
+    static CapturedVertex ToCube(const test::FeedbackVertex& v) {
         const auto unit = [](double window) {
             return (3.0 * (window / kSize * 2.0 - 1.0) + 1.0) / 2.0;
         };
-        const double zNdc = v[2] * 2.0 - 1.0;
-        return {{unit(v[0]), unit(v[1]), (1.0 - 3.0 * zNdc) / 2.0}, {v[3], v[4], v[5], v[6]}};
-    }
-
-    static std::vector<CapturedPrimitive> Parse(const GLfloat* data, GLint count) {
-        constexpr GLint kVertexSize = 7;
-        std::vector<CapturedPrimitive> primitives;
-        GLint k = 0;
-        while (k < count) {
-            const auto token = static_cast<GLint>(data[k++]);
-            CapturedPrimitive primitive{CapturedPrimitive::kPoint, {}};
-            GLint vertices = 0;
-            switch (token) {
-            case GL_POINT_TOKEN:
-                vertices = 1;
-                break;
-            case GL_LINE_TOKEN:
-            case GL_LINE_RESET_TOKEN:
-                primitive.kind = CapturedPrimitive::kLine;
-                vertices = 2;
-                break;
-            case GL_POLYGON_TOKEN:
-                primitive.kind = CapturedPrimitive::kPolygon;
-                vertices = static_cast<GLint>(data[k++]);
-                break;
-            case GL_PASS_THROUGH_TOKEN:
-                ++k;
-                continue;
-            default:
-                ADD_FAILURE() << "unexpected feedback token " << token;
-                return primitives;
-            }
-            for (GLint i = 0; i < vertices; ++i, k += kVertexSize)
-                primitive.vertices.push_back(ToCube(data + k));
-            primitives.push_back(std::move(primitive));
-        }
-        return primitives;
+        const double zNdc = v.window[2] * 2.0 - 1.0;
+        return {{unit(v.window[0]), unit(v.window[1]), (1.0 - 3.0 * zNdc) / 2.0},
+                {v.rgba[0], v.rgba[1], v.rgba[2], v.rgba[3]}};
     }
 };
 

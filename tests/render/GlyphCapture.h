@@ -1,6 +1,7 @@
 #pragma once
 // Feedback-mode capture of what glyph drawing sends through OpenGL, for the point glyph tests.
 #include "render/DIBRenderContext.h"
+#include "support/FeedbackCapture.h"
 
 #include <GL/gl.h>
 
@@ -52,55 +53,21 @@ public:
     // Everything `draw` issues, converted back through the default view volume; `draw` may load
     // other matrices, whose window coordinates then convert by the same rule.
     std::vector<Primitive> Capture(const std::function<void()>& draw) {
-        std::vector<GLfloat> buffer(1 << 18);
-        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        draw();
-        const GLint count = glRenderMode(GL_RENDER);
-        EXPECT_GE(count, 0) << "feedback buffer overflow";
-        return Parse(buffer.data(), std::max(count, 0));
+        std::vector<Primitive> primitives;
+        for (const test::FeedbackPrimitive& p : test::CaptureFeedback(GL_3D, draw, 1 << 18)) {
+            Primitive primitive{static_cast<Primitive::Kind>(p.kind), {}};
+            for (const test::FeedbackVertex& v : p.vertices)
+                primitive.vertices.push_back(ToObject(v.window));
+            primitives.push_back(std::move(primitive));
+        }
+        return primitives;
     }
 
 private:
-    static Vertex ToObject(const GLfloat* v) {
+    static Vertex ToObject(const double* v) {
         // Window coordinates back into the orthographic view volume (z runs into the screen).
         return {(v[0] / kViewport * 2.0 - 1.0) * kExtent, (v[1] / kViewport * 2.0 - 1.0) * kExtent,
                 -(v[2] * 2.0 - 1.0) * kExtent};
-    }
-
-    static std::vector<Primitive> Parse(const GLfloat* data, GLint count) {
-        std::vector<Primitive> primitives;
-        GLint k = 0;
-        while (k < count) {
-            const auto token = static_cast<GLint>(data[k++]);
-            switch (token) {
-            case GL_POINT_TOKEN:
-                primitives.push_back({Primitive::kPoint, {ToObject(data + k)}});
-                k += 3;
-                break;
-            case GL_LINE_TOKEN:
-            case GL_LINE_RESET_TOKEN:
-                primitives.push_back(
-                    {Primitive::kLine, {ToObject(data + k), ToObject(data + k + 3)}});
-                k += 6;
-                break;
-            case GL_POLYGON_TOKEN: {
-                const auto n = static_cast<GLint>(data[k++]);
-                Primitive polygon{Primitive::kPolygon, {}};
-                for (GLint v = 0; v < n; ++v, k += 3)
-                    polygon.vertices.push_back(ToObject(data + k));
-                primitives.push_back(polygon);
-                break;
-            }
-            case GL_PASS_THROUGH_TOKEN:
-                ++k;
-                break;
-            default:
-                ADD_FAILURE() << "unexpected feedback token " << token;
-                return primitives;
-            }
-        }
-        return primitives;
     }
 
     DIBRenderContext target_;

@@ -4,6 +4,7 @@
 
 #include "axes/Plot3DAxisPainter.h"
 #include "render/Font3D.h"
+#include "support/FeedbackCapture.h"
 
 #include <GL/gl.h>
 
@@ -226,8 +227,14 @@ TEST(ContourLabelGapTest, LabelNormalFollowsBasisAndProjection) {
     EXPECT_TRUE(Near(ContourLabelReference(kX, false, true), {0, -1, 0}));
 }
 
+// A captured primitive with its vertices in plot coordinates.
 struct Primitive {
-    enum Kind { kPoint, kLine, kPolygon } kind;
+    using Kind = test::FeedbackPrimitive::Kind;
+    static constexpr Kind kPoint = test::FeedbackPrimitive::kPoint;
+    static constexpr Kind kLine = test::FeedbackPrimitive::kLine;
+    static constexpr Kind kPolygon = test::FeedbackPrimitive::kPolygon;
+
+    Kind kind;
     std::vector<Vector3D> vertices;
 };
 
@@ -307,39 +314,17 @@ protected:
     }
 
 private:
+    // What `draw` sends, with window coordinates turned back into the orthographic view volume.
     static std::vector<Primitive> Feedback(const std::function<void()>& draw) {
-        std::vector<GLfloat> buffer(1 << 20);
-        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        draw();
-        const GLint count = glRenderMode(GL_RENDER);
-        EXPECT_GE(count, 0) << "feedback buffer overflow";
-        return Parse(buffer.data(), std::max(count, 0));
-    }
-
-    static std::vector<Primitive> Parse(const GLfloat* data, GLint count) {
-        constexpr GLint kVertexSize = 7;
         const auto unit = [](double window) {
             return (3.0 * (window / kSize * 2.0 - 1.0) + 1.0) / 2.0;
         };
         std::vector<Primitive> primitives;
-        for (GLint k = 0; k < count;) {
-            const auto token = static_cast<GLint>(data[k++]);
-            Primitive primitive{Primitive::kPoint};
-            GLint vertices = 1;
-            if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-                primitive.kind = Primitive::kLine;
-                vertices = 2;
-            } else if (token == GL_POLYGON_TOKEN) {
-                primitive.kind = Primitive::kPolygon;
-                vertices = static_cast<GLint>(data[k++]);
-            } else if (token != GL_POINT_TOKEN) {
-                ADD_FAILURE() << "unexpected feedback token " << token;
-                break;
-            }
-            for (GLint v = 0; v < vertices; ++v, k += kVertexSize)
+        for (const test::FeedbackPrimitive& p : test::CaptureFeedback(GL_3D, draw)) {
+            Primitive primitive{p.kind, {}};
+            for (const test::FeedbackVertex& v : p.vertices)
                 primitive.vertices.push_back(
-                    {unit(data[k]), unit(data[k + 1]), 2.0 - 4.0 * data[k + 2]});
+                    {unit(v.window[0]), unit(v.window[1]), 2.0 - 4.0 * v.window[2]});
             primitives.push_back(std::move(primitive));
         }
         return primitives;
