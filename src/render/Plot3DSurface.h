@@ -202,7 +202,6 @@ public:
     const Plot3DData* GetData() const { return data_.get(); }
     const OxilColorMap& GetColorMap() const { return colorMap_; }
     CVornObject* GetContourData() const { return contourData_.Get(); }
-    void SetContourData(CVornObject* contourData) { contourData_ = Ref<CVornObject>(contourData); }
     // The plot's contour model: levels, contours and traced lines; null before InitNew, loading
     // or copying, or when something else was set.
     ContourData* GetContourModel() const;
