@@ -298,7 +298,12 @@ PYBIND11_MODULE(vorn3d, module) {
              py::arg("height") = 480,
              "Draws the graph headless into a PNG file, or a PDF page when path ends in .pdf.")
         .def("image", &PythonGraph::Image, py::arg("width") = 640, py::arg("height") = 480,
-             "The graph drawn headless: an H x W x 4 uint8 array of RGBA, top row first.");
+             "The graph drawn headless: an H x W x 4 uint8 array of RGBA, top row first.")
+        .def("save", &PythonGraph::Save, py::arg("path"),
+             "Saves the whole graph to a file: JSON when path ends in .json, else binary.")
+        .def("load", &PythonGraph::Load, py::arg("path"),
+             "Loads a graph saved with save(); RuntimeError, with the graph unchanged, when the "
+             "file cannot be read.");
 
     module.def("as_variant", &AsVariant, py::arg("value"),
                "The automation form of a value: (variant type, shape, elements in memory order, "

@@ -1,6 +1,7 @@
 #include "PythonGraph.h"
 
 #include "PythonVariant.h"
+#include "control/ControlStateFile.h"
 #include "control/RenderCommand.h"
 #include "control/TypeLibrary.h"
 
@@ -134,6 +135,14 @@ void PythonGraph::Fire(const std::string& event, const py::args& values) {
     for (const py::handle value : values)
         converted.push_back(ToVariant(value));
     FireGraphEvent(member.id, converted);
+}
+
+void PythonGraph::Save(const std::string& path) {
+    SaveControlStateFile(*this, path);
+}
+
+void PythonGraph::Load(const std::string& path) {
+    LoadControlStateFile(*this, path);
 }
 
 void PythonGraph::Render(const std::string& path, int width, int height) {

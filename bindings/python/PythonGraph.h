@@ -68,6 +68,11 @@ public:
     // The graph drawn headless as an H x W x 4 array of RGBA bytes, top row first.
     pybind11::array_t<uint8_t> Image(int width, int height);
 
+    // The whole graph saved to a file (JSON for a name ending in ".json", else binary) and loaded
+    // from one; RuntimeError when that fails, and a failed load leaves the graph as it was.
+    void Save(const std::string& path);
+    void Load(const std::string& path);
+
 private:
     const platform::MemberInfo& FindEvent(const std::string& name) const;
 

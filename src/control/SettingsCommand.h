@@ -1,7 +1,8 @@
 #pragma once
-// The command line's settings: `--set PATH=VALUE` (repeatable, applied in order) and
-// `get PATH...` (printing each value afterwards), both through the graph's automation
-// interface. Automation errors are printed as "error 0x800A0005: Value not in enumeration.".
+// The command line's settings: `--set PATH=VALUE`, `--load FILE` and `--save FILE` (repeatable,
+// applied in order) and `get PATH...` (printing each value afterwards), through the graph's
+// automation interface and its saved state. Automation errors are printed as
+// "error 0x800A0005: Value not in enumeration.".
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -21,7 +22,8 @@ bool IsSettingsCommand(std::string_view argument);
 int ApplySettings(CGraph3DCtrl& control, const std::vector<std::string>& settings,
                   std::ostream& errors);
 
-// `[--set PATH=VALUE]... [get PATH...]` on the default graph: 0, or 2 after an error message.
+// `[--set PATH=VALUE | --load FILE | --save FILE]... [get PATH...]` on the default graph: 0, or
+// 2 after an error message.
 int RunSettingsCommand(const std::vector<std::string>& arguments, std::ostream& out,
                        std::ostream& errors);
 

@@ -1,6 +1,7 @@
 """The vorn3d command line's --set and get."""
 import os
 import subprocess
+import tempfile
 import unittest
 
 CLI = os.environ.get("VORN3D_CLI")
@@ -40,6 +41,32 @@ class CommandLineTest(unittest.TestCase):
         result = self.run_cli("--set", "Plots(1.Style=4")
         self.assertEqual(result.returncode, 2)
         self.assertTrue(result.stderr.startswith("error: invalid path"), result.stderr)
+
+    def test_a_saved_graph_loads_back_in_either_form(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for name in ("graph.json", "graph.vorn"):
+                path = os.path.join(folder, name)
+                result = self.run_cli("--set", "ViewLatitude=30", "--set", "Plots(1).Style=4",
+                                      "--set", "Axes(1).Caption=Time", "--save", path)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                result = self.run_cli("--load", path, "--set", "ViewLongitude=10",
+                                      "get", "ViewLatitude", "Plots(1).Style", "Axes(1).Caption",
+                                      "ViewLongitude")
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(result.stdout.splitlines(), ["30", "4", "Time", "10"])
+
+    def test_a_file_that_cannot_be_loaded_is_reported(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "broken.json")
+            with open(path, "w", encoding="utf-8") as file:
+                file.write('{"_Version": 131072, "Reset_0": false, "Graph3D_0": 9}')
+            result = self.run_cli("--set", "ViewLatitude=30", "--load", path, "get", "ViewLatitude")
+            self.assertEqual(result.returncode, 2)
+            self.assertIn("its data are damaged or incomplete; the graph is unchanged",
+                          result.stderr)
+            result = self.run_cli("--load", os.path.join(folder, "missing.vorn"))
+            self.assertEqual(result.returncode, 2)
+            self.assertIn("cannot open", result.stderr)
 
 
 if __name__ == "__main__":
