@@ -592,14 +592,14 @@ TEST_F(Plot3DSurfaceDrawTest, FastDrawingShowsASparsePointCloud) {
 
 TEST_F(Plot3DSurfaceDrawTest, ContourStylesDrawThePlotsContours) {
     plot->InitNew();
-    // z rises along x: the one level 0.5 crosses every row of cells at x = 0.5.
+    // z rises along x: the one level 0.45 crosses every row of cells at x = 0.45.
     PlotGridSized(FilledGrid(5, 5, [](int i, int) { return i / 4.0; }));
     plot->SetColorMapStyle(vornNone);
     plot->SetFillColor(kRed);
     plot->SetPointColor(kGreen);
     ContourData& contours = *plot->GetContourModel();
     contours.SetBasis(vornZ);
-    contours.SetLevelList(std::vector<double>{0.5});
+    contours.SetLevelList(std::vector<double>{0.45});
     contours.EnsureLevels();
     contours.GetContours()->SetLineColor(kBlue);
     contours.GetContours()->SetLabelVisible(false);
@@ -608,14 +608,14 @@ TEST_F(Plot3DSurfaceDrawTest, ContourStylesDrawThePlotsContours) {
 
     plot->SetStyle(vornContourLine);
     Render();
-    EXPECT_TRUE(Near3x3(0.5, 0.3, 0.5, kBlue));
+    EXPECT_TRUE(Near3x3(0.45, 0.3, 0.45, kBlue));
     EXPECT_FALSE(Near3x3(0.3, 0.3, 0.3, kBlue));
     EXPECT_EQ(CountPixels(kRed, 60), 0);
 
     // The surface fills every cell except where its contours lie, which are drawn on top.
     plot->SetStyle(vornSurfaceContour);
     Render();
-    EXPECT_TRUE(Near3x3(0.5, 0.3, 0.5, kBlue));
+    EXPECT_TRUE(Near3x3(0.45, 0.3, 0.45, kBlue));
     EXPECT_TRUE(Near(CellCentre(0, 1, 0.125), Pixel(kRed), kTolerance));
     EXPECT_TRUE(Near(CellCentre(3, 2, 0.875), Pixel(kRed), kTolerance));
 
@@ -627,7 +627,7 @@ TEST_F(Plot3DSurfaceDrawTest, ContourStylesDrawThePlotsContours) {
     plot->SetStyle(vornContourLine);
     Render(true);
     EXPECT_GT(CountPixels(kBlack, kTolerance), 0);
-    EXPECT_TRUE(Near3x3(0.5, 0.25, 0.5, kBlack));
+    EXPECT_TRUE(Near3x3(0.45, 0.25, 0.45, kBlack));
     EXPECT_EQ(CountPixels(kGreen, kTolerance), 0);
     EXPECT_EQ(CountPixels(kBlue, kTolerance), 0);
 }
