@@ -26,9 +26,8 @@ struct FeedbackPrimitive {
 
 // Runs `draw` in feedback mode with vertices of `type` (GL_3D or GL_3D_COLOR); an overflow of
 // the buffer of `capacity` values or an unexpected token fails the test.
-inline std::vector<FeedbackPrimitive> CaptureFeedback(GLenum type,
-                                                      const std::function<void()>& draw,
-                                                      std::size_t capacity = 1 << 22) {
+inline std::vector<FeedbackPrimitive>
+CaptureFeedback(GLenum type, const std::function<void()>& draw, std::size_t capacity = 1 << 22) {
     std::vector<GLfloat> buffer(capacity);
     glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), type, buffer.data());
     glRenderMode(GL_FEEDBACK);
