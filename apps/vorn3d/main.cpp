@@ -26,7 +26,8 @@ void PrintUsage(std::ostream& out) {
         << "                                       save it to FILE (JSON for FILE.json, else\n"
         << "                                       binary), in order, then print values, e.g.\n"
         << "                                       --set \"Plots(1).Style=4\" --save graph.json\n"
-        << "       vorn3d render [--design] [--set PATH=VALUE]... [--size WxH] -o FILE\n"
+        << "       vorn3d render [--design] [--set PATH=VALUE | --load FILE]... [--size WxH]\n"
+        << "                     -o FILE\n"
         << "                                       draw the graph into a PNG file (a PDF page\n"
         << "                                       through the printing path for FILE.pdf);\n"
         << "                                       --design shows the sample surfaces\n";

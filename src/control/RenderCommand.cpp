@@ -26,7 +26,8 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 std::optional<int> ParseSide(std::string_view text) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > kMaxRenderSide)
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 ||
+        value > kMaxRenderSide)
         return std::nullopt;
     return value;
 }
@@ -50,10 +51,8 @@ std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
-        if (argument == "--set" && hasValue) {
-            options.settings.push_back(arguments[++i]);
-        } else if (argument.starts_with("--set=")) {
-            options.settings.push_back(argument.substr(6));
+        if (std::optional<StateStep> step = ParseStateStep(arguments, i)) {
+            options.steps.push_back(std::move(*step));
         } else if (argument == "--size" && hasValue) {
             const std::optional<platform::Size> size = ParseSize(arguments[++i]);
             if (!size) {
@@ -132,7 +131,7 @@ int RunRenderCommand(const std::vector<std::string>& arguments, std::ostream& ou
     platform::HeadlessControlSite site;
     site.userMode = !options->designMode;
     CGraph3DCtrl control(&site);
-    if (const int status = ApplySettings(control, options->settings, errors))
+    if (const int status = ApplyStateSteps(control, options->steps, errors))
         return status;
     const int status = RenderControlToFile(control, *options, errors);
     if (status == 0)

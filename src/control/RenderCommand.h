@@ -1,8 +1,10 @@
 #pragma once
-// The command line's `render [--design] [--set PATH=VALUE]... [--size WxH] -o FILE`: the graph,
-// with the settings assigned in order, drawn headless into a PNG image, or through the printing
-// path into a PDF page when FILE ends in ".pdf". With --design the graph is drawn as a container
-// shows it at design time: plots without data show their sample surfaces.
+// The command line's `render [--design] [--set PATH=VALUE | --load FILE]... [--size WxH] -o FILE`:
+// the graph, with the settings assigned and saved graphs loaded in order, drawn headless into a PNG
+// image, or through the printing path into a PDF page when FILE ends in ".pdf". With --design the
+// graph is drawn as a container shows it at design time: plots without data show their sample
+// surfaces.
+#include "control/SettingsCommand.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Rect.h"
 
@@ -19,8 +21,8 @@ class CGraph3DCtrl;
 constexpr int kMaxRenderSide = 16384;
 
 struct RenderOptions {
-    // "PATH=VALUE" assignments through the automation interface.
-    std::vector<std::string> settings;
+    // Assignments through the automation interface and loads of saved graphs, in order.
+    std::vector<StateStep> steps;
     platform::Size size{640, 480};
     std::string output;
     bool designMode = false;

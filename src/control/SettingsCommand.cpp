@@ -12,39 +12,25 @@
 namespace vorn {
 namespace {
 
-enum class ActionKind { kSet, kLoad, kSave };
-
-struct Action {
-    ActionKind kind;
-    std::string argument;
-};
-
 struct SettingsRequest {
-    std::vector<Action> actions;
+    std::vector<StateStep> steps;
     std::vector<std::string> reads;
 };
 
-constexpr std::pair<std::string_view, ActionKind> kActionOptions[] = {
-    {"--set", ActionKind::kSet}, {"--load", ActionKind::kLoad}, {"--save", ActionKind::kSave}};
+constexpr std::pair<std::string_view, StateStep::Kind> kStepOptions[] = {
+    {"--set", StateStep::kSet}, {"--load", StateStep::kLoad}, {"--save", StateStep::kSave}};
 
-// "--set VALUE" or "--set=VALUE" and the others alike; advances `i` past what it took.
-std::optional<Action> ParseAction(const std::vector<std::string>& arguments, size_t& i) {
-    const std::string_view argument = arguments[i];
-    for (const auto& [option, kind] : kActionOptions) {
-        if (argument == option && i + 1 < arguments.size())
-            return Action{kind, arguments[++i]};
-        if (argument.starts_with(option) && argument.substr(option.size()).starts_with('='))
-            return Action{kind, std::string(argument.substr(option.size() + 1))};
-    }
-    return std::nullopt;
+// The option and its value joined by '=' in one argument.
+bool IsJoinedOption(std::string_view argument, std::string_view option) {
+    return argument.starts_with(option) && argument.substr(option.size()).starts_with('=');
 }
 
 std::optional<SettingsRequest> ParseSettingsArguments(const std::vector<std::string>& arguments) {
     SettingsRequest request;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
-        if (std::optional<Action> action = ParseAction(arguments, i)) {
-            request.actions.push_back(std::move(*action));
+        if (std::optional<StateStep> step = ParseStateStep(arguments, i)) {
+            request.steps.push_back(std::move(*step));
         } else if (argument == "get" && i + 1 < arguments.size()) {
             request.reads.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                                  arguments.end());
@@ -82,22 +68,46 @@ template <class Body> int Guarded(std::ostream& errors, Body action) {
 
 } // namespace
 
+std::optional<StateStep> ParseStateStep(const std::vector<std::string>& arguments, size_t& i) {
+    const std::string_view argument = arguments[i];
+    for (const auto& [option, kind] : kStepOptions) {
+        if (argument == option && i + 1 < arguments.size())
+            return StateStep{kind, arguments[++i]};
+        if (IsJoinedOption(argument, option))
+            return StateStep{kind, std::string(argument.substr(option.size() + 1))};
+    }
+    return std::nullopt;
+}
+
+int ApplyStateSteps(CGraph3DCtrl& control, const std::vector<StateStep>& steps,
+                    std::ostream& errors) {
+    return Guarded(errors, [&] {
+        for (const StateStep& step : steps) {
+            if (step.kind == StateStep::kLoad) {
+                LoadControlStateFile(control, step.argument);
+            } else if (step.kind == StateStep::kSave) {
+                SaveControlStateFile(control, step.argument);
+            } else {
+                const auto [path, value] = ScriptPath::ParseAssignment(step.argument);
+                path.Set(control, value);
+            }
+        }
+    });
+}
+
 bool IsSettingsCommand(std::string_view argument) {
-    for (const auto& [option, kind] : kActionOptions)
-        if (argument == option ||
-            (argument.starts_with(option) && argument.substr(option.size()).starts_with('=')))
+    for (const auto& [option, kind] : kStepOptions)
+        if (argument == option || IsJoinedOption(argument, option))
             return true;
     return argument == "get";
 }
 
 int ApplySettings(CGraph3DCtrl& control, const std::vector<std::string>& settings,
                   std::ostream& errors) {
-    return Guarded(errors, [&] {
-        for (const std::string& setting : settings) {
-            const auto [path, value] = ScriptPath::ParseAssignment(setting);
-            path.Set(control, value);
-        }
-    });
+    std::vector<StateStep> steps;
+    for (const std::string& setting : settings)
+        steps.push_back({StateStep::kSet, setting});
+    return ApplyStateSteps(control, steps, errors);
 }
 
 int RunSettingsCommand(const std::vector<std::string>& arguments, std::ostream& out,
@@ -109,19 +119,8 @@ int RunSettingsCommand(const std::vector<std::string>& arguments, std::ostream& 
     }
     platform::HeadlessControlSite site;
     CGraph3DCtrl control(&site);
-    for (const Action& action : request->actions) {
-        const int status = Guarded(errors, [&] {
-            if (action.kind == ActionKind::kLoad)
-                LoadControlStateFile(control, action.argument);
-            else if (action.kind == ActionKind::kSave)
-                SaveControlStateFile(control, action.argument);
-        });
-        if (status)
-            return status;
-        if (action.kind == ActionKind::kSet)
-            if (const int failed = ApplySettings(control, {action.argument}, errors))
-                return failed;
-    }
+    if (const int status = ApplyStateSteps(control, request->steps, errors))
+        return status;
     return Guarded(errors, [&] {
         for (const std::string& read : request->reads)
             out << FormatScriptValue(ScriptPath::Parse(read).Get(control)) << "\n";

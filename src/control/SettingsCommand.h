@@ -3,6 +3,7 @@
 // applied in order) and `get PATH...` (printing each value afterwards), through the graph's
 // automation interface and its saved state. Automation errors are printed as
 // "error 0x800A0005: Value not in enumeration.".
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -13,6 +14,22 @@ namespace vorn {
 class CGraph3DCtrl;
 
 constexpr int kSettingsExitError = 2;
+
+// One step of the graph's state, applied in order with the others: `--set PATH=VALUE`,
+// `--load FILE` or `--save FILE` (each also as `--set=PATH=VALUE` and so on).
+struct StateStep {
+    enum Kind { kSet, kLoad, kSave };
+    Kind kind;
+    std::string argument;
+};
+
+// The step that arguments[i] starts, with `i` advanced past its value; nullopt for any other
+// argument.
+std::optional<StateStep> ParseStateStep(const std::vector<std::string>& arguments, size_t& i);
+
+// Applies the steps in order. Returns 0, or 2 after printing the error of the first that fails.
+int ApplyStateSteps(CGraph3DCtrl& control, const std::vector<StateStep>& steps,
+                    std::ostream& errors);
 
 // Whether a command line starting with `argument` is a settings command.
 bool IsSettingsCommand(std::string_view argument);

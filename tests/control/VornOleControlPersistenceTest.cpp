@@ -387,6 +387,25 @@ TEST_F(PersistenceTest, ANewerStreamIsRefusedAndATransferKeepsTheTree) {
     EXPECT_EQ(Read(target), before);
 }
 
+// A bag that refuses the "Reset" entry under the "_" decoration.
+class RefusingBag : public PropertyBag {
+public:
+    bool ExchangeBool(std::string_view key, bool& value, bool defaultValue) override {
+        return key != "Reset_0" && PropertyBag::ExchangeBool(key, value, defaultValue);
+    }
+};
+
+TEST_F(PersistenceTest, ARefusedResetEntryIsReportedAndTheSaveGoesOnWithColonKeys) {
+    RefusingBag bag;
+    EXPECT_TRUE(source.DoPropExchange(bag));
+    EXPECT_EQ(Errors(), (std::vector<std::pair<platform::HResult, std::string>>{
+                            {platform::kScodeLoadSave, "Error Saving control"}}));
+    EXPECT_NE(bag.Find("CompatibleVers:0"), nullptr);
+    EXPECT_NE(bag.Find("Graph3D:0"), nullptr);
+    PropertyBag saved = *PropertyBag::FromJson(bag.ToJson());
+    EXPECT_TRUE(target.DoPropExchange(saved));
+}
+
 TEST_F(PersistenceTest, EveryObjectIdIsZeroAfterAnExchange) {
     Configure(source);
     PropertyBag bag;

@@ -54,6 +54,10 @@ class CommandLineTest(unittest.TestCase):
                                       "ViewLongitude")
                 self.assertEqual(result.returncode, 0, result.stderr)
                 self.assertEqual(result.stdout.splitlines(), ["30", "4", "Time", "10"])
+            image = os.path.join(folder, "loaded.png")
+            result = self.run_cli("render", "--load", path, "--size", "64x48", "-o", image)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertTrue(os.path.getsize(image) > 0)
 
     def test_a_file_that_cannot_be_loaded_is_reported(self):
         with tempfile.TemporaryDirectory() as folder:
