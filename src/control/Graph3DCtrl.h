@@ -37,6 +37,10 @@ public:
     // Font and Enabled are the platform's stock entries; the graph serves Caption and BackColor
     // itself and persists them with its frame.
     uint32_t GetStockPropMaskForVersion(int32_t version) const override;
+    void FireControlEvent(int32_t dispatchId,
+                          const std::vector<platform::Variant>& values) override {
+        FireGraphEvent(dispatchId, values);
+    }
 
     void AddRef() override { ++referenceCount_; }
     void Release() override;

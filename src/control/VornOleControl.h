@@ -27,6 +27,8 @@ public:
     virtual int32_t GetControlVersion() const { return 0x10000; }
     bool SetEventFiring(bool enable) override;
     bool CanFireEvents() const override;
+    void SetMouseCapture(bool on) override { SetCapture(on); }
+    void SetDragCursor(platform::CursorShape shape) override { SetCursor(shape); }
     // The container connected to (or disconnected from) the event interface.
     void OnEventAdvise(bool advise) { eventsAdvised_ = advise; }
     // Container freeze nesting; the count never drops below 0.
@@ -200,6 +202,12 @@ public:
 
 protected:
     void OnTreeChanged(bool live, bool redraw) override;
+    // Input reaches the root inside the entry guard, its invalidations batched into one.
+    // Middle-button messages reach it with the left-button codes: the key state tells the
+    // buttons apart.
+    bool OnMouseMessage(uint32_t message, uint32_t keyState, platform::Point point) override;
+    bool OnMouseWheelMessage(int32_t rotation, uint32_t keyState, platform::Point point) override;
+    bool OnKeyMessage(uint32_t message, uint32_t keyCode, uint32_t keyState) override;
     // Maps a root rectangle onto the client area and invalidates it there.
     virtual void InvalidateRootRect(const platform::Rect* rect);
     void SetDrawing(bool drawing) { drawing_ = drawing; }

@@ -2,9 +2,12 @@
 // What the object tree needs from the control that owns it: change notification, deferred
 // invalidation, event gating, colour translation, the container's run mode and the stock font.
 #include "core/FontDescription.h"
+#include "platform/automation/Variant.h"
+#include "platform/control/InputCodes.h"
 #include "platform/gdi/Rect.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace vorn {
 
@@ -38,6 +41,13 @@ public:
     // The control's stock font, which new fonts of the tree start from; controls without one
     // give the default font.
     virtual FontDescription GetControlFont() const { return {}; }
+    // Fires event `dispatchId` of the control's event interface with one value per parameter,
+    // when the control may fire events; controls without an event interface fire nothing.
+    virtual void FireControlEvent(int32_t dispatchId,
+                                  const std::vector<platform::Variant>& values) {}
+    // A mouse drag of the tree holds the mouse and shows its own cursor.
+    virtual void SetMouseCapture(bool on) {}
+    virtual void SetDragCursor(platform::CursorShape shape) {}
 };
 
 } // namespace vorn

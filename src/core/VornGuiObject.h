@@ -37,6 +37,18 @@ public:
     virtual bool KeepsLegacyOptions() const { return false; }
     // A child decoration's colour `index` changed.
     virtual void OnChildColorChanged(CVornGuiObject& child, int32_t index) {}
+    // Input that the control hands to its root (platform/control/InputCodes.h), at a point in
+    // the control's client pixels; true when the object handled it. Objects without input
+    // behaviour leave it.
+    virtual bool OnMouseMessage(uint32_t message, uint32_t keyState, platform::Point point) {
+        return false;
+    }
+    virtual bool OnMouseWheel(int32_t rotation, uint32_t keyState, platform::Point point) {
+        return false;
+    }
+    virtual bool OnKeyMessage(uint32_t message, uint32_t keyCode, uint32_t keyState) {
+        return false;
+    }
 
     int32_t ColorCount() const { return static_cast<int32_t>(colors_.size()); }
     bool DrawState() const { return drawState_ != 0; }

@@ -1,6 +1,7 @@
 #include "graph/Plot3DView.h"
 
 #include "axes/GridPlanes.h"
+#include "core/OwnerControl.h"
 #include "drawing/DCDrawable.h"
 #include "graph/VornGraph3DFrame.h"
 #include "graph/VornLight.h"
@@ -265,6 +266,130 @@ Vector3D Plot3DView::ProjectPoint(const Vector3D& point) const {
     gluProject(point.x, point.y, point.z, capturedModelView_, capturedProjection_,
                capturedViewport_, &window.x, &window.y, &window.z);
     return window;
+}
+
+void Plot3DView::RequestRedraw() {
+    frame_.Invalidate();
+}
+
+void Plot3DView::OnLeftButtonDown(uint32_t keyState, platform::Point point) {
+    cursorSaved_ = false;
+    pressPoint_ = point;
+    leftButtonDown_ = true;
+}
+
+// Left = press.x - cx / 2, right = left + cx - 1, so the rectangle reaches one pixel less to the
+// right and below the press point than to the left and above it.
+bool Plot3DView::InsideDragThreshold(platform::Point point) const {
+    const int32_t left = pressPoint_.x - kDoubleClickWidth / 2;
+    const int32_t top = pressPoint_.y - kDoubleClickHeight / 2;
+    return point.x >= left && point.x < left + kDoubleClickWidth - 1 && point.y >= top &&
+           point.y < top + kDoubleClickHeight - 1;
+}
+
+void Plot3DView::BeginDrag(uint32_t keyState) {
+    if (OwnerControl* control = frame_.GetControl())
+        control->SetMouseCapture(true);
+    dragInProgress_ = true;
+    cursorSaved_ = true;
+    fastDrawn_ = false;
+    lastPoint_ = pressPoint_;
+    upAtDragStart_ = model_.UpVector();
+    UpdateDragCursor(keyState);
+}
+
+void Plot3DView::UpdateDragCursor(uint32_t keyState) const {
+    OwnerControl* control = frame_.GetControl();
+    if (!dragInProgress_ || !control)
+        return;
+    const bool shift = (keyState & platform::kKeyStateShift) != 0;
+    const bool alt = (keyState & platform::kKeyStateAlt) != 0;
+    control->SetDragCursor(shift && !alt   ? platform::CursorShape::kPan
+                           : alt && !shift ? platform::CursorShape::kZoom
+                                           : platform::CursorShape::kRotate);
+}
+
+void Plot3DView::OnMouseMove(uint32_t keyState, platform::Point point) {
+    if (!leftButtonDown_ || !(keyState & platform::kKeyStateLeftButton))
+        return;
+    if (!dragInProgress_) {
+        if (InsideDragThreshold(point))
+            return;
+        BeginDrag(keyState);
+    }
+    if (point == lastPoint_)
+        return;
+    const double dx = lastPoint_.x - point.x;
+    const double dy = lastPoint_.y - point.y;
+    fastDrawn_ = true;
+    const bool shift = (keyState & platform::kKeyStateShift) != 0;
+    const bool alt = (keyState & platform::kKeyStateAlt) != 0;
+    if (shift && !alt)
+        PanBy(dx, dy);
+    else if (alt && !shift)
+        ZoomBy(dy);
+    else
+        RotateBy(dx, dy);
+    lastPoint_ = point;
+    frame_.Changed(true);
+}
+
+// Moving right lowers the longitude while the eye is above the XY plane, moving down lowers the
+// latitude; neither angle is limited.
+void Plot3DView::RotateBy(double dx, double dy) {
+    const auto stepX = static_cast<int32_t>(dx);
+    const auto stepY = static_cast<int32_t>(dy);
+    model_.SetLongitude(model_.GetLongitude() + (upAtDragStart_.z >= 0.0 ? stepX : -stepX));
+    model_.SetLatitude(model_.GetLatitude() + stepY);
+    model_.SetViewMode(Plot3DViewModel::kViewUserDefined);
+    frame_.FireRotate(model_.GetLatitude(), model_.GetLongitude());
+}
+
+// 200 pixels move the centre by the eye's distance.
+void Plot3DView::PanBy(double dx, double dy) {
+    const double distance = model_.GetDistance();
+    model_.Pan(dx / 200.0 * distance, dy / 200.0 * distance);
+    frame_.FirePan(frame_.GetViewCenter(kAxisX), frame_.GetViewCenter(kAxisY),
+                   frame_.GetViewCenter(kAxisZ));
+}
+
+// 24 pixels move the eye by one unit-cube unit.
+void Plot3DView::ZoomBy(double dy) {
+    model_.SetDistance(model_.GetDistance() + dy / 24.0);
+    frame_.FireZoom(model_.GetDistance());
+}
+
+void Plot3DView::OnLeftButtonUp(uint32_t keyState, platform::Point point) {
+    leftButtonDown_ = false;
+    if (!dragInProgress_)
+        return;
+    dragInProgress_ = false;
+    OwnerControl* control = frame_.GetControl();
+    if (cursorSaved_ && control)
+        control->SetDragCursor(platform::CursorShape::kDefault);
+    // The drag was drawn coarsely: the final view is drawn in full.
+    if (fastDrawn_)
+        sceneNeedsRedraw_ = true;
+    if (control)
+        control->SetMouseCapture(false);
+    RequestRedraw();
+}
+
+// 120 a notch: a notch away from the user moves the eye 0.06 further, 0.006 with Ctrl.
+bool Plot3DView::OnMouseWheel(int32_t rotation, uint32_t keyState) {
+    if (keyState & platform::kKeyStateShift)
+        return false;
+    const double divisor = (keyState & platform::kKeyStateControl) ? 20000.0 : 2000.0;
+    // The rotation counts as a signed 16-bit value, as the platform's wheel messages carry it.
+    const auto signedRotation = static_cast<int16_t>(rotation);
+    model_.SetDistance(model_.GetDistance() + signedRotation / divisor);
+    frame_.Changed(true);
+    frame_.FireZoom(model_.GetDistance());
+    return true;
+}
+
+void Plot3DView::OnKeyMessage(uint32_t keyState) {
+    UpdateDragCursor(keyState);
 }
 
 void Plot3DView::PrintPass(CDCDrawable& drawable) {

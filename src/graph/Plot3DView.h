@@ -5,6 +5,7 @@
 // surface (its kept off-screen image, printer bands or a metafile image) and runs the scene pass.
 #include "data/Vector3D.h"
 #include "graph/Plot3DViewModel.h"
+#include "platform/control/InputCodes.h"
 #include "platform/gdi/Rect.h"
 #include "render/AggregateRenderContext.h"
 
@@ -75,12 +76,39 @@ public:
     // A unit-cube point in window coordinates (x, y in pixels, z the depth value).
     Vector3D ProjectPoint(const Vector3D& point) const;
 
+    // Mouse interaction, at points relative to the view's top-left corner. Once the pointer
+    // leaves the double-click rectangle around the press point with the left button held, each
+    // move drags the view: it rotates, pans with Shift, or zooms with Alt, and the frame fires
+    // Rotate, Pan or Zoom. The wheel zooms.
+    void OnLeftButtonDown(uint32_t keyState, platform::Point point);
+    void OnMouseMove(uint32_t keyState, platform::Point point);
+    void OnLeftButtonUp(uint32_t keyState, platform::Point point);
+    // False, changing nothing, while Shift is held.
+    bool OnMouseWheel(int32_t rotation, uint32_t keyState);
+    // A key went down or up: during a drag the cursor follows the modifier keys.
+    void OnKeyMessage(uint32_t keyState);
+    bool IsLeftButtonDown() const { return leftButtonDown_; }
+    bool IsDragging() const { return dragInProgress_; }
+    // Brings the view on screen: the view has no window that could show by itself, so the
+    // control is invalidated.
+    void RequestRedraw();
+
+    // The platform's double-click rectangle, which a press must leave to start a drag.
+    static constexpr int32_t kDoubleClickWidth = 4;
+    static constexpr int32_t kDoubleClickHeight = 4;
+
 private:
     void SetUpSceneState() const;
     void SetUpLighting() const;
     bool AnyPlotTransparent() const;
     void DrawPlots();
     bool UseWindowTarget() const;
+    bool InsideDragThreshold(platform::Point point) const;
+    void BeginDrag(uint32_t keyState);
+    void UpdateDragCursor(uint32_t keyState) const;
+    void RotateBy(double dx, double dy);
+    void PanBy(double dx, double dy);
+    void ZoomBy(double dy);
 
     CVornGraph3DFrame& frame_;
     bool sceneNeedsRedraw_ = true;
@@ -94,6 +122,12 @@ private:
     bool windowHasParent_ = false;
     bool dragInProgress_ = false;
     int scenePasses_ = 0;
+    platform::Point pressPoint_;
+    platform::Point lastPoint_;
+    bool leftButtonDown_ = false;
+    bool fastDrawn_ = false;
+    bool cursorSaved_ = false;
+    Point3D upAtDragStart_;
     int32_t capturedViewport_[4] = {0, 0, 1, 1};
     double capturedModelView_[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     double capturedProjection_[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

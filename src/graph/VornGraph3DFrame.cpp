@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cfenv>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace vorn {
@@ -42,6 +43,41 @@ platform::Size MeasureCaption(const CVornDrawObj* caption) {
     platform::Bitmap scratch(1, 1);
     const platform::ImageSurface surface(scratch);
     return text->MeasureText(surface);
+}
+
+// Event ids of _DVornGraph3DEvents.
+constexpr int32_t kEventPlotMouseDown = 1;
+constexpr int32_t kEventPlotAreaMouseDown = 4;
+constexpr int32_t kEventZoom = 7;
+constexpr int32_t kEventPan = 8;
+constexpr int32_t kEventRotate = 9;
+
+// 0 for a button going down, 1 for a move, 2 for one going up (the order of each mouse event
+// triple); none for double-clicks.
+std::optional<int32_t> MouseEventOffset(uint32_t message) {
+    switch (message) {
+    case platform::kMsgLeftButtonDown:
+    case platform::kMsgRightButtonDown:
+    case platform::kMsgMiddleButtonDown: return 0;
+    case platform::kMsgMouseMove: return 1;
+    case platform::kMsgLeftButtonUp:
+    case platform::kMsgRightButtonUp:
+    case platform::kMsgMiddleButtonUp: return 2;
+    default: return std::nullopt;
+    }
+}
+
+// The Button and Shift arguments: the held buttons (1 left, 2 right, 16 middle) and the
+// modifiers (1 Shift, 2 Ctrl, 4 Alt).
+platform::Variant ButtonArgument(uint32_t keyState) {
+    return platform::Variant::I2(static_cast<int16_t>(keyState & platform::kKeyStateButtons));
+}
+
+platform::Variant ShiftArgument(uint32_t keyState) {
+    const int16_t shift = ((keyState & platform::kKeyStateShift) ? 1 : 0) |
+                          ((keyState & platform::kKeyStateControl) ? 2 : 0) |
+                          ((keyState & platform::kKeyStateAlt) ? 4 : 0);
+    return platform::Variant::I2(shift);
 }
 
 void ThrowNotInEnumeration() {
@@ -234,6 +270,118 @@ void CVornGraph3DFrame::Draw(CDCDrawable& drawable) {
         plotFrame->Draw(drawable);
     }
     view_.Draw(drawable);
+}
+
+bool CVornGraph3DFrame::OnMouseMessage(uint32_t message, uint32_t keyState,
+                                       platform::Point point) {
+    const platform::Rect& area = layout_.plotArea;
+    // The view keeps the mouse while its left button is down, wherever the pointer goes; a
+    // property-page preview always drags.
+    const bool toView = view_.IsLeftButtonDown() || trackMode_ == kTrackZoomPanRotate ||
+                        IsEditCopy();
+    if (!toView) {
+        if (!area.Contains(point))
+            return false;
+        ReportMouse(message, keyState, point);
+        return true;
+    }
+    if (!view_.HasWindow() || (!view_.IsLeftButtonDown() && !area.Contains(point)))
+        return false;
+    const platform::Point local{point.x - area.left, point.y - area.top};
+    switch (message) {
+    case platform::kMsgLeftButtonDown: view_.OnLeftButtonDown(keyState, local); break;
+    case platform::kMsgMouseMove: view_.OnMouseMove(keyState, local); break;
+    case platform::kMsgLeftButtonUp: view_.OnLeftButtonUp(keyState, local); break;
+    default: break;
+    }
+    return true;
+}
+
+void CVornGraph3DFrame::ReportMouse(uint32_t message, uint32_t keyState, platform::Point point) {
+    if (!MouseEventOffset(message) || !MayFireEvents() || !view_.CaptureMatrices())
+        return;
+    const platform::Rect& area = layout_.plotArea;
+    // OpenGL's window coordinates count y upwards from the bottom row.
+    PickRay ray;
+    ray.mouse = {point.x - area.left, (view_.WindowRect().Height() - 1) - (point.y - area.top)};
+    view_.UnProjectRay(ray.mouse.x, ray.mouse.y, ray.nearPoint, ray.farPoint);
+    int32_t plotIndex = -1;
+    PickRecord record;
+    if (trackMode_ == kTrackPlot && PickPlot(ray, plotIndex, record)) {
+        const auto* plot = GetPlots()->GetAt<Plot3DSurface>(plotIndex);
+        FirePlotMouseEvent(message, keyState,
+                           plot->GetData()->GetPoint(record.i, record.j,
+                                                     plot->GetCoordinateSystem()),
+                           plotIndex + 1, record.i, record.j);
+        return;
+    }
+    const Plot3DViewModel& model = view_.Model();
+    const auto toData = [&model](const Vector3D& unit) {
+        return model.ToData({unit.x, unit.y, unit.z}, true);
+    };
+    FirePlotAreaMouseEvent(message, keyState, toData(ray.nearPoint), toData(ray.farPoint));
+}
+
+bool CVornGraph3DFrame::OnMouseWheel(int32_t rotation, uint32_t keyState, platform::Point point) {
+    return view_.OnMouseWheel(rotation, keyState);
+}
+
+bool CVornGraph3DFrame::OnKeyMessage(uint32_t message, uint32_t keyCode, uint32_t keyState) {
+    if (platform::IsArrowKey(keyCode) && GetKeyboardMode() == 0)
+        return false;
+    view_.OnKeyMessage(keyState);
+    return true;
+}
+
+bool CVornGraph3DFrame::MayFireEvents() const {
+    const OwnerControl* control = GetControl();
+    return control && control->CanFireEvents();
+}
+
+void CVornGraph3DFrame::FireZoom(double distance) {
+    if (MayFireEvents())
+        GetControl()->FireControlEvent(kEventZoom, {platform::Variant::R8(distance)});
+}
+
+void CVornGraph3DFrame::FirePan(double x, double y, double z) {
+    if (MayFireEvents())
+        GetControl()->FireControlEvent(kEventPan, {platform::Variant::R8(x),
+                                                   platform::Variant::R8(y),
+                                                   platform::Variant::R8(z)});
+}
+
+void CVornGraph3DFrame::FireRotate(double latitude, double longitude) {
+    if (MayFireEvents())
+        GetControl()->FireControlEvent(
+            kEventRotate, {platform::Variant::R8(latitude), platform::Variant::R8(longitude)});
+}
+
+void CVornGraph3DFrame::FirePlotMouseEvent(uint32_t message, uint32_t keyState,
+                                           const Vector3D& point, int32_t plotNumber, int32_t i,
+                                           int32_t j) {
+    const std::optional<int32_t> offset = MouseEventOffset(message);
+    if (!offset || !MayFireEvents())
+        return;
+    GetControl()->FireControlEvent(
+        kEventPlotMouseDown + *offset,
+        {ButtonArgument(keyState), ShiftArgument(keyState), platform::Variant::R8(point.x),
+         platform::Variant::R8(point.y), platform::Variant::R8(point.z),
+         platform::Variant::I2(static_cast<int16_t>(plotNumber)), platform::Variant::I4(i),
+         platform::Variant::I4(j)});
+}
+
+void CVornGraph3DFrame::FirePlotAreaMouseEvent(uint32_t message, uint32_t keyState,
+                                               const Point3D& nearPoint,
+                                               const Point3D& farPoint) {
+    const std::optional<int32_t> offset = MouseEventOffset(message);
+    if (!offset || !MayFireEvents())
+        return;
+    GetControl()->FireControlEvent(
+        kEventPlotAreaMouseDown + *offset,
+        {ButtonArgument(keyState), ShiftArgument(keyState), platform::Variant::R8(nearPoint.x),
+         platform::Variant::R8(nearPoint.y), platform::Variant::R8(nearPoint.z),
+         platform::Variant::R8(farPoint.x), platform::Variant::R8(farPoint.y),
+         platform::Variant::R8(farPoint.z)});
 }
 
 void CVornGraph3DFrame::CreateViewWindow() {

@@ -50,6 +50,24 @@ public:
     void SetBounds(const platform::Rect& rect) override;
     // Draws the decorations and then hands the drawable to the view.
     void Draw(CDCDrawable& drawable) override;
+    // Mouse messages over the plot area: in TrackMode 20 they drive the view's drags; in modes
+    // 0 and 1 they are reported as the plot-area events with the ray under the mouse in data
+    // units, and in mode 1 as the plot events when a plot lies under the mouse.
+    bool OnMouseMessage(uint32_t message, uint32_t keyState, platform::Point point) override;
+    // The wheel zooms in every track mode.
+    bool OnMouseWheel(int32_t rotation, uint32_t keyState, platform::Point point) override;
+    // Arrow keys belong to the container unless KeyboardMode is 1.
+    bool OnKeyMessage(uint32_t message, uint32_t keyCode, uint32_t keyState) override;
+
+    // The graph's events, fired when the control may fire events. The mouse events take their
+    // member (Down, Move, Up) from the message; double-clicks fire none.
+    void FireZoom(double distance);
+    void FirePan(double x, double y, double z);
+    void FireRotate(double latitude, double longitude);
+    void FirePlotMouseEvent(uint32_t message, uint32_t keyState, const Vector3D& point,
+                            int32_t plotNumber, int32_t i, int32_t j);
+    void FirePlotAreaMouseEvent(uint32_t message, uint32_t keyState, const Point3D& nearPoint,
+                                const Point3D& farPoint);
 
     // The graph's plot methods: each fills the target plot (ChooseTargetPlot); the last
     // argument may be missing. The script method "Plot3DSurface" is Plot3DSurfaceXY here.
@@ -151,6 +169,9 @@ private:
     template <class Change> void ChangeView(Change change);
     void CreateLights();
     void AfterExchange(bool loading);
+    // Reports a mouse message over the plot area in track modes 0 and 1.
+    void ReportMouse(uint32_t message, uint32_t keyState, platform::Point point);
+    bool MayFireEvents() const;
 
     Plot3DView view_;
     GraphFrameLayout layout_;

@@ -58,7 +58,32 @@ public:
     Size GetControlSize() const { return size_; }
     void SetControlSize(Size size) { size_ = size; }
 
+    // Input from the host, in client pixels. keyState holds the buttons and modifier keys held
+    // (KeyState flags); a pressed button is added to it and a released one removed. The wheel's
+    // rotation is in the platform's units, 120 a notch, positive away from the user. The wheel
+    // and keys answer whether the control took them: a key it does not take is the container's,
+    // e.g. for moving between controls.
+    void OnMouseDown(MouseButton button, uint32_t keyState, Point point);
+    void OnMouseUp(MouseButton button, uint32_t keyState, Point point);
+    void OnMouseDoubleClick(MouseButton button, uint32_t keyState, Point point);
+    void OnMouseMove(uint32_t keyState, Point point);
+    bool OnMouseWheel(int32_t rotation, uint32_t keyState, Point point);
+    bool OnKeyDown(uint32_t keyCode, uint32_t keyState);
+    bool OnKeyUp(uint32_t keyCode, uint32_t keyState);
+
+    void SetCapture(bool on);
+    void SetCursor(CursorShape shape);
+
 protected:
+    // The input entry points in message form (InputMessage codes).
+    virtual bool OnMouseMessage(uint32_t message, uint32_t keyState, Point point) { return false; }
+    virtual bool OnMouseWheelMessage(int32_t rotation, uint32_t keyState, Point point) {
+        return false;
+    }
+    virtual bool OnKeyMessage(uint32_t message, uint32_t keyCode, uint32_t keyState) {
+        return false;
+    }
+
     // Called after a stock property changed.
     virtual void OnBackColorChanged() {}
     virtual void OnTextChanged() {}

@@ -3,6 +3,7 @@
 // properties (run mode, back colour), property-change and event delivery. The headless site
 // serves tests, the command line and scripts; the Qt host serves windows.
 #include "platform/automation/Variant.h"
+#include "platform/control/InputCodes.h"
 #include "platform/gdi/Rect.h"
 
 #include <cstdint>
@@ -21,6 +22,10 @@ public:
     // Delivers an event; arguments passed by reference may be written by the handler.
     virtual void OnEvent(int32_t dispatchId, std::vector<Variant>& arguments) = 0;
     virtual void OnModified() = 0;
+    // Mouse capture: while it is on, the control receives the mouse events wherever the pointer
+    // goes. Containers that always route the mouse to the control need do nothing.
+    virtual void SetCapture(bool on) {}
+    virtual void SetCursor(CursorShape shape) {}
 };
 
 // A container without a window: it runs in user mode and records what the control asks of it.
@@ -32,6 +37,8 @@ public:
     void OnPropertyChanged(int32_t dispatchId) override { changedProperties.push_back(dispatchId); }
     void OnEvent(int32_t dispatchId, std::vector<Variant>& arguments) override;
     void OnModified() override { ++modifiedCount; }
+    void SetCapture(bool on) override { captured = on; }
+    void SetCursor(CursorShape shape) override { cursor = shape; }
 
     struct FiredEvent {
         int32_t dispatchId;
@@ -44,6 +51,8 @@ public:
     bool wholeControlInvalidated = false;
     Rect invalidatedRect;
     int modifiedCount = 0;
+    bool captured = false;
+    CursorShape cursor = CursorShape::kDefault;
     std::vector<int32_t> changedProperties;
     std::vector<FiredEvent> events;
 };
