@@ -2,10 +2,10 @@
 
 #include "contours/ContourData.h"
 #include "core/ObjectExchangeContext.h"
+#include "drawing/DCDrawable.h"
 #include "graph/VornGraph3DFrame.h"
 #include "platform/automation/MessageTable.h"
 #include "platform/automation/Variant.h"
-#include "platform/control/SystemColors.h"
 #include "render/GlAttribScope.h"
 #include "render/Plot3DSurfaceRenderer.h"
 
@@ -147,14 +147,19 @@ void Plot3DSurface::SetColor(int32_t index, uint32_t color) {
     // The map is shaded from the new colour before the change is announced, so that a redraw
     // triggered by the notification already sees it.
     const int32_t baseSlot = BaseColorSlot(style_);
-    colorMap_.SetMapStyle(colorMapStyle_, baseSlot == index ? OxilColor(color) : PlotBaseColor());
+    colorMap_.SetMapStyle(colorMapStyle_, baseSlot == index ? Resolved(color) : PlotBaseColor());
     stale_.colors = true;
     CVornDataPlotBase::SetColor(index, color);
 }
 
 OxilColor Plot3DSurface::PlotBaseColor() const {
     const int32_t slot = BaseColorSlot(style_);
-    return OxilColor(slot < 0 ? kBlack : GetColor(slot));
+    return slot < 0 ? OxilColor(kBlack) : Resolved(GetColor(slot));
+}
+
+// Plot colours may be system colours (top bit set), which draw as the control resolves them.
+OxilColor Plot3DSurface::Resolved(uint32_t oleColor) const {
+    return OxilColor(ResolveColor(GetControl(), oleColor));
 }
 
 void Plot3DSurface::ReseedColorMap() {
@@ -449,7 +454,7 @@ void Plot3DSurface::RefreshDrawState(const CVornGraph3DFrame& frame, Plot3DViewM
     state.viewModel = &viewModel;
     state.renderContext = renderContext;
     state.plotAreaColor =
-        OxilColor(platform::TranslateOleColor(frame.GetColor(kPlotAreaColor)).value_or(kBlack));
+        OxilColor(ResolveColor(frame.GetControl(), frame.GetColor(kPlotAreaColor)));
     state.opacity = (100 - transparency_) / 100.0;
     state.lighting = frame.GetLighting();
     state.normalsNeeded = state.lighting || style_ == vornSurfaceNormal;
@@ -458,9 +463,9 @@ void Plot3DSurface::RefreshDrawState(const CVornGraph3DFrame& frame, Plot3DViewM
     state.dotsPerInch = dotsPerInch;
     state.rows = data_->GetRows();
     state.cols = data_->GetCols();
-    state.fillColor = OxilColor(GetColor(kFillColor));
-    state.lineColor = OxilColor(GetColor(kLineColor));
-    state.pointColor = OxilColor(GetColor(kPointColor));
+    state.fillColor = Resolved(GetColor(kFillColor));
+    state.lineColor = Resolved(GetColor(kLineColor));
+    state.pointColor = Resolved(GetColor(kPointColor));
 }
 
 void Plot3DSurface::SetProjectionIndex(int32_t index) {

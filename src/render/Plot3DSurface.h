@@ -210,6 +210,7 @@ public:
     // The colour the colour map is shaded from: LineColor for styles 1, 3, 4, 8, PointColor for
     // 2, FillColor for 5, 6, 7, 9, black otherwise.
     OxilColor PlotBaseColor() const;
+    OxilColor Resolved(uint32_t oleColor) const;
 
     const StaleFlags& GetStaleFlags() const { return stale_; }
     StaleFlags& GetStaleFlags() { return stale_; }

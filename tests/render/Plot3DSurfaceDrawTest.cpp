@@ -79,6 +79,7 @@ TEST_F(Plot3DSurfaceDrawTest, DrawStateIsTakenFromFramePlotAndCaller) {
     plot->SetTransparency(30);
     plot->SetStyle(vornSurfaceNormal);
     frame->SetColor(kPlotAreaColor, 0x80000005); // the system colour "window": white
+    plot->SetColor(kLineColor, 0x8000000D);      // "highlight": navy
     SetInverted(1, true);
     Render();
     const Plot3DSurface::DrawState& state = plot->GetDrawState();
@@ -95,6 +96,7 @@ TEST_F(Plot3DSurfaceDrawTest, DrawStateIsTakenFromFramePlotAndCaller) {
     EXPECT_EQ(state.plotAreaColor.Packed(), kWhite);
     EXPECT_EQ(state.fillColor.Packed(), kRed);
     EXPECT_EQ(state.pointColor.Packed(), kBlue);
+    EXPECT_EQ(state.lineColor.Packed(), 0x800000u);
     EXPECT_EQ(state.projectionIndex, 0);
 }
 
