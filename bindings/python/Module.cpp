@@ -303,7 +303,19 @@ PYBIND11_MODULE(vorn3d, module) {
              "Saves the whole graph to a file: JSON when path ends in .json, else binary.")
         .def("load", &PythonGraph::Load, py::arg("path"),
              "Loads a graph saved with save(); RuntimeError, with the graph unchanged, when the "
-             "file cannot be read.");
+             "file cannot be read.")
+        .def("mouse_down", &PythonGraph::MouseDown, py::arg("x"), py::arg("y"),
+             py::arg("button") = 1, py::arg("keys") = 0,
+             "Presses a mouse button at control pixel (x, y) of the size last drawn; button 1 "
+             "left, 2 right, 16 middle; keys 1 Shift, 2 Ctrl, 4 Alt, combined.")
+        .def("mouse_move", &PythonGraph::MouseMove, py::arg("x"), py::arg("y"),
+             py::arg("buttons") = 0, py::arg("keys") = 0,
+             "Moves the mouse to (x, y) with the buttons and keys held.")
+        .def("mouse_up", &PythonGraph::MouseUp, py::arg("x"), py::arg("y"), py::arg("button") = 1,
+             py::arg("keys") = 0, "Releases a mouse button at (x, y).")
+        .def("mouse_wheel", &PythonGraph::MouseWheel, py::arg("rotation"), py::arg("keys") = 0,
+             "Turns the wheel (120 a notch, positive away from the user); False when the graph "
+             "left it alone.");
 
     module.def("as_variant", &AsVariant, py::arg("value"),
                "The automation form of a value: (variant type, shape, elements in memory order, "

@@ -23,6 +23,24 @@ platform::Size CheckedSize(int width, int height) {
     return {width, height};
 }
 
+platform::MouseButton ToButton(int button) {
+    switch (button) {
+    case 1: return platform::MouseButton::kLeft;
+    case 2: return platform::MouseButton::kRight;
+    case 16: return platform::MouseButton::kMiddle;
+    default: throw py::value_error("a button is 1 (left), 2 (right) or 16 (middle)");
+    }
+}
+
+// The buttons' values are the key-state flags already; the keys are moved onto theirs.
+uint32_t ToKeyState(int buttons, int keys) {
+    if ((buttons & ~int{platform::kKeyStateButtons}) || (keys & ~7))
+        throw py::value_error("buttons combine 1, 2 and 16; keys combine 1, 2 and 4");
+    return static_cast<uint32_t>(buttons) | ((keys & 1) ? platform::kKeyStateShift : 0) |
+           ((keys & 2) ? platform::kKeyStateControl : 0) |
+           ((keys & 4) ? platform::kKeyStateAlt : 0);
+}
+
 // The command's message without its "error: " prefix and line end.
 std::string Reason(const std::ostringstream& errors) {
     std::string text = errors.str();
@@ -163,6 +181,22 @@ py::array_t<uint8_t> PythonGraph::Image(int width, int height) {
     py::array_t<uint8_t> pixels({image->Height(), image->Width(), 4});
     CopyAsRgba(*image, pixels.mutable_data());
     return pixels;
+}
+
+void PythonGraph::MouseDown(int x, int y, int button, int keys) {
+    OnMouseDown(ToButton(button), ToKeyState(0, keys), {x, y});
+}
+
+void PythonGraph::MouseMove(int x, int y, int buttons, int keys) {
+    OnMouseMove(ToKeyState(buttons, keys), {x, y});
+}
+
+void PythonGraph::MouseUp(int x, int y, int button, int keys) {
+    OnMouseUp(ToButton(button), ToKeyState(0, keys), {x, y});
+}
+
+bool PythonGraph::MouseWheel(int rotation, int keys) {
+    return OnMouseWheel(rotation, ToKeyState(0, keys), {0, 0});
 }
 
 } // namespace vorn::python

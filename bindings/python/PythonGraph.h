@@ -73,6 +73,15 @@ public:
     void Save(const std::string& path);
     void Load(const std::string& path);
 
+    // Mouse input at control pixels of the size last drawn. Buttons and keys take the values
+    // that the mouse events report: buttons 1 left, 2 right, 16 middle; keys 1 Shift, 2 Ctrl,
+    // 4 Alt, combined.
+    void MouseDown(int x, int y, int button, int keys);
+    void MouseMove(int x, int y, int buttons, int keys);
+    void MouseUp(int x, int y, int button, int keys);
+    // False when the graph left the wheel alone.
+    bool MouseWheel(int rotation, int keys);
+
 private:
     const platform::MemberInfo& FindEvent(const std::string& name) const;
 
