@@ -267,6 +267,26 @@ TEST_F(PersistenceTest, AStoreWithoutResetKeysLoadsTheDefaultTreeSilently) {
     EXPECT_TRUE(Errors().empty());
 }
 
+TEST_F(PersistenceTest, DataOlderThanTheHeaderLoadsItsTree) {
+    SettingGraph graph(&site);
+    graph.setting = 0x10000;
+    Configure(graph);
+    // 1.0 data without the header keys: such data are read with the "_" decoration.
+    static const std::regex decoration(":([0-9]+)(\\.[A-Za-z]+)?$");
+    const PropertyBag saved = SavedBag(graph);
+    PropertyBag bag;
+    for (const auto& [key, value] : saved.Entries())
+        if (!key.starts_with("Reset") && !key.starts_with("CompatibleVers"))
+            bag.Set(std::regex_replace(key, decoration, "_$1$2"), value);
+    bag.Set("_Version", int64_t{0x8000});
+    PropertyBag old = *PropertyBag::FromJson(bag.ToJson());
+    ASSERT_TRUE(target.DoPropExchange(old));
+    EXPECT_EQ(target.GetLoadedVersion(), 0x8000);
+    EXPECT_EQ(target.GetGraphFrame()->GetPlots()->GetCount(), 2);
+    EXPECT_EQ(FormatScriptValue(ScriptPath::Parse("Axes(1).Caption").Get(target)), "Time");
+    EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(PersistenceTest, BrokenTreesGiveTheirErrorAndTheDefaultTree) {
     struct Case {
         const char* name;
