@@ -2,6 +2,7 @@
 
 #include "control/VornOleControl.h"
 #include "platform/gdi/ImageSurface.h"
+#include "platform/gdi/MetafileRecorder.h"
 #include "platform/gdi/PdfSurface.h"
 
 namespace vorn {
@@ -25,6 +26,16 @@ bool PrintControlToPdf(CVornGuiOleControl& control, platform::Size size, const s
     const platform::Rect bounds{0, 0, page.cx, page.cy};
     control.OnDraw(pdf, bounds, bounds);
     return pdf.Finish();
+}
+
+std::unique_ptr<platform::Picture> DrawControlPicture(CVornGuiOleControl& control) {
+    const platform::Size logical = control.GetMaxImageSize();
+    auto drawing = std::make_unique<platform::MetafileRecorder>(logical);
+    control.OnDrawMetafile(*drawing, {0, 0, logical.cx, logical.cy});
+    const platform::Size size = control.GetControlSize();
+    const platform::Size physical = platform::Picture::HimetricFromPixels(
+        {size.cx - 1, size.cy - 1}, platform::MetafileRecorder::kReferenceDpi);
+    return std::make_unique<platform::Picture>(std::move(drawing), physical);
 }
 
 } // namespace vorn

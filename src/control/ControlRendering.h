@@ -3,8 +3,10 @@
 // image with the container's background painted first, or onto a PDF page through the printing
 // path. The command line, the Python module and the image tests use it.
 #include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Picture.h"
 #include "platform/gdi/Rect.h"
 
+#include <memory>
 #include <string>
 
 namespace vorn {
@@ -17,5 +19,10 @@ platform::Bitmap RenderControlImage(CVornGuiOleControl& control, platform::Size 
 // The control resized to size (screen pixels) and printed onto one PDF page of the same size at
 // printer resolution. False when the file could not be written.
 bool PrintControlToPdf(CVornGuiOleControl& control, platform::Size size, const std::string& path);
+
+// The control image: the control as it looks now, drawn through the metafile path over the
+// logical extent of GetMaxImageSize, shown at the control's size less one pixel each way
+// (HIMETRIC at the metafile's reference resolution). The control's state stays as it was.
+std::unique_ptr<platform::Picture> DrawControlPicture(CVornGuiOleControl& control);
 
 } // namespace vorn

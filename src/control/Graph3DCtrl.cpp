@@ -3,6 +3,7 @@
 #include "contours/ContourData.h"
 #include "control/MemberBinding.h"
 #include "control/OleCollection.h"
+#include "control/OlePicture.h"
 #include "control/OlePlot3D.h"
 #include "control/OleWrapperFactory.h"
 #include "control/TypeLibrary.h"
@@ -58,8 +59,8 @@ Variant Collection(CVornOleControl& control, CVornObjectArray* array,
 }
 
 // The stock properties live in the control; the graph's own properties and methods in the
-// frame. ImportStyle, ExportStyle (style files), ControlImage (the control image) and AboutBox
-// (the about dialog) wait for their parts of the control.
+// frame. ImportStyle, ExportStyle (style files) and AboutBox (the about dialog) wait for their
+// parts of the control.
 constexpr MemberBinding<F> kBindings[] = {
     {25,
      [](CVornOleControl& c, F& frame) {
@@ -74,6 +75,8 @@ constexpr MemberBinding<F> kBindings[] = {
          frame.ClearData(false);
          return Variant();
      }},
+    {28, nullptr, nullptr,
+     [](CVornOleControl& c, F&, Arguments) { return ControlImage(Control(c)); }},
     {29,
      [](CVornOleControl& c, F& frame) {
          return Collection<COleCollectionFixed>(c, frame.GetLights(), typelib::kVornLights);

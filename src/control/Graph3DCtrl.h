@@ -13,6 +13,7 @@ class CGraphCtrlBase : public CVornGuiOleControl {
 public:
     // The live root frame.
     CVornGraph3DFrame* GetGraphFrame() const { return dynamic_cast<CVornGraph3DFrame*>(GetRoot()); }
+    platform::Size GetMaxImageSize() const override { return {1200, 1200}; }
 };
 
 class CGraph3DCtrl : public CGraphCtrlBase,

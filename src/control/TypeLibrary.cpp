@@ -23,7 +23,7 @@ constexpr TypeInfo kText{ValueType::kText};
 constexpr TypeInfo kVariant{ValueType::kVariant};
 constexpr TypeInfo kColor{ValueType::kColor};
 constexpr TypeInfo kFontObject{ValueType::kFont};
-constexpr TypeInfo kPicture{ValueType::kPicture};
+constexpr TypeInfo kPictureObject{ValueType::kPicture};
 constexpr TypeInfo kEnumerator{ValueType::kEnumerator};
 constexpr TypeInfo Object(std::string_view interface) {
     return {ValueType::kObject, interface};
@@ -588,7 +588,7 @@ constexpr MemberInfo kGraph3DMembers[] = {
      {},
      "Specifies a collection of VornAxis3D objects."},
     {"ClearData", 27, kMethod, kNone, {}, "Clears data in all plots."},
-    {"ControlImage", 28, kMethod, kPicture, {}, "Returns an image of the entire control."},
+    {"ControlImage", 28, kMethod, kPictureObject, {}, "Returns an image of the entire control."},
     {"Lights", 29, kReadOnly, Object("VornLights"), {}, "Specifies a collection of VornLights."},
     {"Plot3DSimpleSurface", 30, kMethod, kNone, kSimpleSurfaceParameters, kSimpleSurfaceHelp},
     {"Plot3DSurface", 31, kMethod, kNone, kSurfaceParameters, kSurfaceHelp},
@@ -762,6 +762,16 @@ constexpr MemberInfo kFontMembers[] = {
     {"Strikethrough", 6, kProperty, kBool, {}, "Whether the font is struck through."},
     {"Weight", 7, kProperty, kShort, {}, "The weight of the font: 400 normal, 700 bold."},
     {"Charset", 8, kProperty, kShort, {}, "The character set of the font."},
+};
+
+constexpr MemberInfo kPictureMembers[] = {
+    {"Handle", 0, kReadOnly, kLong, {}, "The handle of the picture's metafile."},
+    {"Type", 3, kReadOnly, kShort, {}, "The kind of picture: 2, a Windows metafile."},
+    {"Width", 4, kReadOnly, kLong, {}, "The width of the picture in HIMETRIC units (0.01 mm)."},
+    {"Height", 5, kReadOnly, kLong, {}, "The height of the picture in HIMETRIC units (0.01 mm)."},
+    {"SaveAs", 7, kMethod, kNone, kFileNameParameters,
+     "Writes the picture to a file: a Windows metafile (.wmf), PNG (.png) or SVG (.svg), as the "
+     "file name's extension says."},
 };
 
 // --- Enumerations -----------------------------------------------------------------------------
@@ -947,6 +957,9 @@ const InterfaceInfo kDVornGraph3DEvents{
 const InterfaceInfo kCollectionDispatch{"Collection", 0, "Members of every collection.",
                                         kCollectionDispatchMembers};
 const InterfaceInfo kFont{"Font", 0, "A font: face name, size, weight and slant.", kFontMembers};
+const InterfaceInfo kPicture{"Picture", 0,
+                             "A picture of the metafile kind: a drawing with its physical size.",
+                             kPictureMembers};
 
 namespace {
 

@@ -33,8 +33,11 @@ extern const platform::InterfaceInfo kDVornGraph3DEvents;
 extern const platform::InterfaceInfo kCollectionDispatch;
 // The standard font object of the stock Font property and of font-valued members.
 extern const platform::InterfaceInfo kFont;
+// The standard picture object that ControlImage returns.
+extern const platform::InterfaceInfo kPicture;
 
-// The interfaces of the library (the collection dispatch map and the font object excluded).
+// The interfaces of the library (the collection dispatch map, the font and the picture objects
+// excluded).
 std::span<const platform::InterfaceInfo* const> Interfaces();
 std::span<const platform::EnumInfo* const> Enumerations();
 const platform::InterfaceInfo* FindInterface(std::string_view name);

@@ -199,6 +199,9 @@ public:
     void OnDrawMetafile(platform::Surface& surface, const platform::Rect& bounds) {
         OnDraw(surface, bounds, bounds);
     }
+    // The logical extent of the control image: its drawing covers (0, 0)-(extent) whatever the
+    // control's size.
+    virtual platform::Size GetMaxImageSize() const { return {12287, 12287}; }
 
 protected:
     void OnTreeChanged(bool live, bool redraw) override;

@@ -236,9 +236,12 @@ void CVornGraph3DFrame::SetBounds(const platform::Rect& rect) {
         caption->SetBounds(caption->HasOption(kOptionNoScaleRects) ? layout_.caption : rect);
     if (!view_.HasWindow())
         CreateViewWindow();
+    // The view window lives on the screen: the mapping of a metafile or printer page being drawn
+    // must not move it or set the scene's aspect ratio.
     const CDCDrawable* drawable = CDCDrawManager::ForThread().Current();
+    const bool onScreen = drawable && drawable->Surface().Kind() == platform::DeviceKind::Raster;
     const platform::Rect mapped =
-        drawable ? drawable->Surface().LogicalToDevice(layout_.plotArea) : layout_.plotArea;
+        onScreen ? drawable->Surface().LogicalToDevice(layout_.plotArea) : layout_.plotArea;
     view_.PlaceWindow(mapped, layout_.plotArea);
     if (CVornDrawObj* graphFrame = GetGraphFrame())
         graphFrame->SetBounds(layout_.graphFrame);

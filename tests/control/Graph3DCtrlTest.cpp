@@ -151,7 +151,6 @@ TEST_F(Graph3DCtrlDispatchTest, MembersThatAreNotThereYetSaySo) {
         {"ExportStyle",
          {Variant::String("a.vornx")},
          "_DVornGraph3D.ExportStyle is not available yet"},
-        {"ControlImage", {}, "_DVornGraph3D.ControlImage is not available yet"},
         {"AboutBox", {}, "_DVornGraph3D.AboutBox is not available yet"},
     };
     for (const Case& c : cases) {

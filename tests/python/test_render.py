@@ -52,6 +52,19 @@ class RenderTest(unittest.TestCase):
         with open(self.path("graph.pdf"), "rb") as pdf:
             self.assertEqual(pdf.read(5), b"%PDF-")
 
+    def test_control_image_is_a_picture_that_saves_as_a_windows_metafile(self):
+        self.graph.image(400, 300)
+        picture = self.graph.ControlImage()
+        self.assertEqual((picture.Type, picture.Width, picture.Height), (2, 10557, 7911))
+        picture.SaveAs(self.path("graph.wmf"))
+        with open(self.path("graph.wmf"), "rb") as wmf:
+            header = wmf.read(22)
+        self.assertEqual(header[:4], b"\xd7\xcd\xc6\x9a")
+        self.assertEqual(int.from_bytes(header[10:12], "little"), 5985)  # width in twips
+        with self.assertRaises(vorn3d.AutomationError) as raised:
+            picture.SaveAs(self.path("graph.gif"))
+        self.assertEqual(raised.exception.scode, 0x800A0005)
+
     def test_bad_sizes_and_paths_are_refused(self):
         for width, height in [(0, 10), (10, -1), (20000, 10)]:
             with self.subTest(width=width, height=height), self.assertRaises(ValueError):

@@ -33,15 +33,17 @@ void MetafileRecorder::Replay(Surface& target, const Rect& dest) const {
         PaintOnto(target.cr_, dest.left, dest.top, dest.Width(), dest.Height());
 }
 
-bool MetafileRecorder::WritePng(const std::string& path, Size pixelSize) const {
+Bitmap MetafileRecorder::Render(Size pixelSize) const {
     Bitmap bitmap(pixelSize.cx, pixelSize.cy);
-    if (bitmap.IsEmpty())
-        return false;
-    {
+    if (!bitmap.IsEmpty()) {
         ImageSurface surface(bitmap);
         Replay(surface, {0, 0, bitmap.Width(), bitmap.Height()});
     }
-    return bitmap.WritePng(path);
+    return bitmap;
+}
+
+bool MetafileRecorder::WritePng(const std::string& path, Size pixelSize) const {
+    return Render(pixelSize).WritePng(path);
 }
 
 bool MetafileRecorder::WriteSvg(const std::string& path, Size pointSize) const {

@@ -21,6 +21,8 @@ public:
     // Plays the recording into dest (logical units of the target), stretching the logical
     // extent onto it independently in x and y.
     void Replay(Surface& target, const Rect& dest) const;
+    // The recording played onto a new image of pixelSize (transparent where nothing was drawn).
+    Bitmap Render(Size pixelSize) const;
     // Renders the recording at pixelSize and writes it as PNG; false on failure.
     bool WritePng(const std::string& path, Size pixelSize) const;
     // Writes the recording as SVG of pointSize; false on failure.
