@@ -566,35 +566,42 @@ void CVornGuiOleControl::OnDraw(platform::Surface& surface, const platform::Rect
     root->Draw(drawable);
 }
 
-bool CVornGuiOleControl::OnMouseMessage(uint32_t message, uint32_t keyState,
-                                        platform::Point point) {
-    CVornGuiObject* root = GetRoot();
+namespace {
+
+// Input reaches the root inside the entry guard, with the invalidations it causes batched into
+// one; without a root nothing takes it.
+template <class Deliver> bool DeliverToRoot(CVornGuiOleControl& control, Deliver deliver) {
+    CVornGuiObject* root = control.GetRoot();
     if (!root)
         return false;
     const platform::CFpuEntryGuard guard;
-    const InvalidationBatchScope batch(*this);
+    const InvalidationBatchScope batch(control);
+    return deliver(*root);
+}
+
+} // namespace
+
+bool CVornGuiOleControl::OnMouseMessage(uint32_t message, uint32_t keyState,
+                                        platform::Point point) {
     if (message >= platform::kMsgMiddleButtonDown &&
         message <= platform::kMsgMiddleButtonDoubleClick)
         message -= platform::kMsgMiddleButtonDown - platform::kMsgLeftButtonDown;
-    return root->OnMouseMessage(message, keyState, point);
+    return DeliverToRoot(*this, [&](CVornGuiObject& root) {
+        return root.OnMouseMessage(message, keyState, point);
+    });
 }
 
 bool CVornGuiOleControl::OnMouseWheelMessage(int32_t rotation, uint32_t keyState,
                                              platform::Point point) {
-    CVornGuiObject* root = GetRoot();
-    if (!root)
-        return false;
-    const platform::CFpuEntryGuard guard;
-    const InvalidationBatchScope batch(*this);
-    return root->OnMouseWheel(rotation, keyState, point);
+    return DeliverToRoot(*this, [&](CVornGuiObject& root) {
+        return root.OnMouseWheel(rotation, keyState, point);
+    });
 }
 
 bool CVornGuiOleControl::OnKeyMessage(uint32_t message, uint32_t keyCode, uint32_t keyState) {
-    CVornGuiObject* root = GetRoot();
-    if (!root)
-        return false;
-    const platform::CFpuEntryGuard guard;
-    return root->OnKeyMessage(message, keyCode, keyState);
+    return DeliverToRoot(*this, [&](CVornGuiObject& root) {
+        return root.OnKeyMessage(message, keyCode, keyState);
+    });
 }
 
 } // namespace vorn
