@@ -22,22 +22,14 @@ using namespace vorn::testing;
 using platform::PropertyBag;
 
 // Settings that differ from the defaults, through the script interface.
-const std::vector<std::string> kSettings = {"Caption=\"Saved graph\"",
-                                            "CaptionColor=&HFF",
-                                            "Lighting=True",
-                                            "ViewLatitude=25",
-                                            "ViewLongitude=140",
-                                            "PlotAreaColor=&H123456",
-                                            "Enabled=False",
-                                            "Plots(1).Style=4",
-                                            "Plots(1).LineWidth=2.5",
-                                            "Plots(1).Name=\"First\"",
-                                            "Axes(1).Caption=\"Time\"",
-                                            "Axes(2).Log=True",
-                                            "Axes(3).FormatString=\"0.00\"",
-                                            "Lights(2).Latitude=-30",
-                                            "Font.Size=14",
-                                            "Font.Name=\"DejaVu Serif\""};
+const std::vector<std::string> kSettings = {
+    "Caption=\"Saved graph\"", "CaptionColor=&HFF", "Lighting=True", "ViewLatitude=25",
+    "ViewLongitude=140", "PlotAreaColor=&H123456", "Enabled=False", "Plots(1).Style=4",
+    "Plots(1).LineWidth=2.5", "Plots(1).Name=\"First\"", "Axes(1).Caption=\"Time\"",
+    "Axes(2).Log=True", "Axes(3).FormatString=\"0.00\"", "Lights(2).Latitude=-30", "Font.Size=14",
+    "Font.Name=\"DejaVu Serif\"",
+    // After the stock font, which resets the axis fonts.
+    "Axes(1).CaptionFont.Size=20"};
 
 // What the checks read back after a load.
 const std::vector<std::string> kReads = {"Caption",
@@ -60,7 +52,9 @@ const std::vector<std::string> kReads = {"Caption",
                                          "Font.Name",
                                          "Axes(1).ValuePairs.Count",
                                          "Axes(1).ValuePairs(2).Name",
-                                         "Axes(1).ValuePairs(2).Value"};
+                                         "Axes(1).ValuePairs(2).Value",
+                                         "Axes(1).CaptionFont.Size",
+                                         "Axes(2).CaptionFont.Size"};
 
 // The first key of the bag that starts with `prefix`.
 std::string KeyWithPrefix(const PropertyBag& bag, std::string_view prefix) {
@@ -177,6 +171,15 @@ TEST_F(PersistenceTest, AGraphSurvivesSaveAndLoadInBothForms) {
         }
     }
     EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(PersistenceTest, WrappersOfAReplacedTreeAreDetached) {
+    Configure(source);
+    const std::vector<uint8_t> bytes = SaveControlState(source, StateForm::kSequential);
+    const DispatchRef plot = Item(*GetObject(target, "Plots"), Variant::I4(1));
+    LoadControlState(target, bytes);
+    EXPECT_EQ(Capture([&] { Get(*plot, "Style"); }).message, "Can't access item");
+    EXPECT_EQ(Get(*Item(*GetObject(target, "Plots"), Variant::I4(1)), "Style").GetI4(), 4);
 }
 
 TEST_F(PersistenceTest, NamedFormStoresTheHeaderAndStockEntriesUnderTheirKeys) {
