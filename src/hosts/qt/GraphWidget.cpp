@@ -1,13 +1,17 @@
 #include "hosts/qt/GraphWidget.h"
 
 #include "control/ControlRendering.h"
+#include "hosts/qt/QtInput.h"
 #include "hosts/qt/QtVariant.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMetaMethod>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -18,6 +22,10 @@ GraphWidget::GraphWidget(QWidget* parent, Mode mode) : QWidget(parent), mode_(mo
     control_ = Ref<CGraph3DCtrl>::Adopt(new CGraph3DCtrl(this));
     // The control paints its whole area.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Moves without a button held are reported in the track modes 0 and 1; a click gives the
+    // graph the keyboard.
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     ResizeControl();
 }
 
@@ -43,6 +51,13 @@ void GraphWidget::OnEvent(int32_t dispatchId, std::vector<platform::Variant>& ar
     emit graphEvent(dispatchId, ToQVariantList(arguments));
 }
 
+void GraphWidget::SetCursor(platform::CursorShape shape) {
+    if (shape == platform::CursorShape::kDefault)
+        unsetCursor();
+    else
+        setCursor(CursorFromShape(shape));
+}
+
 platform::Size GraphWidget::DeviceSize() const {
     const qreal ratio = devicePixelRatioF();
     return {static_cast<int32_t>(std::lround(width() * ratio)),
@@ -56,6 +71,12 @@ QRect GraphWidget::ToWidgetRect(const platform::Rect& rect) const {
     const int right = static_cast<int>(std::ceil(rect.right / ratio));
     const int bottom = static_cast<int>(std::ceil(rect.bottom / ratio));
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+platform::Point GraphWidget::ToControlPoint(QPointF position) const {
+    const QPointF device = position * devicePixelRatioF();
+    return {static_cast<int32_t>(std::lround(device.x())),
+            static_cast<int32_t>(std::lround(device.y()))};
 }
 
 void GraphWidget::ResizeControl() {
@@ -99,6 +120,59 @@ void GraphWidget::changeEvent(QEvent* event) {
     // The ambient background comes from the palette.
     if (event->type() == QEvent::PaletteChange)
         InvalidateControl(nullptr);
+}
+
+// Qt grabs the mouse for the widget while a button is held, which is all the capture the
+// control's drags need.
+void GraphWidget::mousePressEvent(QMouseEvent* event) {
+    if (const std::optional<platform::MouseButton> button = MouseButtonFromQt(event->button()))
+        control_->OnMouseDown(*button, KeyStateFromQt(event->buttons(), event->modifiers()),
+                              ToControlPoint(event->position()));
+}
+
+void GraphWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (const std::optional<platform::MouseButton> button = MouseButtonFromQt(event->button()))
+        control_->OnMouseUp(*button, KeyStateFromQt(event->buttons(), event->modifiers()),
+                            ToControlPoint(event->position()));
+}
+
+void GraphWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (const std::optional<platform::MouseButton> button = MouseButtonFromQt(event->button()))
+        control_->OnMouseDoubleClick(*button, KeyStateFromQt(event->buttons(), event->modifiers()),
+                                     ToControlPoint(event->position()));
+}
+
+void GraphWidget::mouseMoveEvent(QMouseEvent* event) {
+    control_->OnMouseMove(KeyStateFromQt(event->buttons(), event->modifiers()),
+                          ToControlPoint(event->position()));
+}
+
+void GraphWidget::wheelEvent(QWheelEvent* event) {
+    // Both are in eighths of a degree, 120 a notch, positive away from the user.
+    const QPoint angle = event->angleDelta();
+    const int32_t rotation = angle.y() != 0 ? angle.y() : angle.x();
+    const bool taken =
+        control_->OnMouseWheel(rotation, KeyStateFromQt(event->buttons(), event->modifiers()),
+                               ToControlPoint(event->position()));
+    event->setAccepted(taken);
+}
+
+bool GraphWidget::RouteKey(QKeyEvent& event, bool down) {
+    const std::optional<uint32_t> code = KeyCodeFromQt(event.key());
+    if (!code)
+        return false;
+    const uint32_t keyState = KeyStateFromQt(QApplication::mouseButtons(), event.modifiers());
+    return down ? control_->OnKeyDown(*code, keyState) : control_->OnKeyUp(*code, keyState);
+}
+
+void GraphWidget::keyPressEvent(QKeyEvent* event) {
+    if (!RouteKey(*event, true))
+        QWidget::keyPressEvent(event);
+}
+
+void GraphWidget::keyReleaseEvent(QKeyEvent* event) {
+    if (!RouteKey(*event, false))
+        QWidget::keyReleaseEvent(event);
 }
 
 void GraphWidget::connectNotify(const QMetaMethod& signal) {

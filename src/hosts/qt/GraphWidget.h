@@ -48,6 +48,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     // The control fires its events while something is connected to graphEvent.
     void connectNotify(const QMetaMethod& signal) override;
     void disconnectNotify(const QMetaMethod& signal) override;
@@ -59,9 +66,14 @@ private:
     void OnPropertyChanged(int32_t dispatchId) override { emit propertyChanged(dispatchId); }
     void OnEvent(int32_t dispatchId, std::vector<platform::Variant>& arguments) override;
     void OnModified() override { emit modified(); }
+    void SetCursor(platform::CursorShape shape) override;
 
     // The widget's size in device pixels, the size the control is drawn at.
     platform::Size DeviceSize() const;
+    // A widget position in the control's client pixels.
+    platform::Point ToControlPoint(QPointF position) const;
+    // Hands a key to the control; false when the control leaves it to the container.
+    bool RouteKey(QKeyEvent& event, bool down);
     // The control's client rectangle (device pixels) in widget coordinates, rounded outwards.
     QRect ToWidgetRect(const platform::Rect& rect) const;
     // Gives the control its new size; the graph lays itself out for it.

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,54 @@ TEST_F(GraphWidgetTest, ModifiedSignalFollowsAChange) {
     QSignalSpy spy(&widget, &GraphWidget::modified);
     Put(widget, "ViewLatitude", Variant::I4(10));
     EXPECT_GE(spy.count(), 1);
+}
+
+TEST_F(GraphWidgetTest, LeftDragRotatesTheViewAndFiresRotate) {
+    CVornGraph3DFrame& graph = widget.graph();
+    const double latitude = graph.GetViewLatitude();
+    const double longitude = graph.GetViewLongitude();
+    QSignalSpy events(&widget, &GraphWidget::graphEvent);
+    const QPoint start = widget.rect().center();
+    QTest::mousePress(&widget, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 3; ++step)
+        QTest::mouseMove(&widget, start + QPoint(-10 * step, 10 * step));
+    QTest::mouseRelease(&widget, Qt::LeftButton, {}, start + QPoint(-30, 30));
+    // The control counts device pixels: to the left raises the longitude, down lowers the
+    // latitude.
+    const double moved = 30 * widget.devicePixelRatioF();
+    EXPECT_EQ(graph.GetViewLongitude(), longitude + moved);
+    EXPECT_EQ(graph.GetViewLatitude(), latitude - moved);
+    EXPECT_EQ(graph.GetViewMode(), 3);
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.last()[0].toInt(), 9);
+    EXPECT_EQ(events.last()[1].toList(), (QVariantList{latitude - moved, longitude + moved}));
+}
+
+TEST_F(GraphWidgetTest, WheelZoomsUnlessShiftIsHeld) {
+    CVornGraph3DFrame& graph = widget.graph();
+    const double distance = graph.GetViewDistance();
+    const QPointF center = widget.rect().center();
+    const auto wheel = [&](Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(center, widget.mapToGlobal(center), {}, {0, 120}, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&widget, &event);
+        return event.isAccepted();
+    };
+    EXPECT_FALSE(wheel(Qt::ShiftModifier));
+    EXPECT_EQ(graph.GetViewDistance(), distance);
+    EXPECT_TRUE(wheel(Qt::NoModifier));
+    EXPECT_DOUBLE_EQ(graph.GetViewDistance(), distance + 0.06);
+}
+
+TEST_F(GraphWidgetTest, ArrowKeysGoToTheContainerInKeyboardModeZero) {
+    const auto pressLeft = [&] {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+        return event.isAccepted();
+    };
+    EXPECT_TRUE(pressLeft());
+    Put(widget, "KeyboardMode", Variant::I4(0));
+    EXPECT_FALSE(pressLeft());
 }
 
 TEST(GraphWidgetModeTest, RunModeShowsNoSampleData) {
