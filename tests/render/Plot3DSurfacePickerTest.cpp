@@ -1,5 +1,7 @@
 #include "render/Plot3DSurfacePicker.h"
 
+#include "contours/Contour.h"
+#include "contours/ContourData.h"
 #include "control/ControlRendering.h"
 #include "control/Graph3DCtrl.h"
 #include "platform/gdi/ImageSurface.h"
@@ -291,6 +293,47 @@ TEST_F(CurvePickTest, NodesAndSegmentsCountWithinFifteenPixels) {
             EXPECT_EQ(pick.record.j, 0);
         }
     }
+}
+
+// Contour lines are tested in window space like curves. The ray here starts in a corner of the
+// plot area, away from every cell, so that only the window test against the mouse can hit.
+TEST_F(PickFixture, ContourLinePlotsArePickedOnTheirLinesAsLastDrawn) {
+    Plot3DSurface& plot = PlotSurface(0, 5, 5, [](int i, int) { return i / 4.0; });
+    plot.SetStyle(vornContourLine);
+    ContourData* contours = plot.GetContourModel();
+    ASSERT_NE(contours, nullptr);
+    // One line, so that no other one lies within the radius of the mouse.
+    contours->SetLevels(1);
+    Draw();
+    ASSERT_EQ(contours->GetContourCount(), 1);
+    const int32_t level = 0;
+    const Contour* contour = contours->GetContour(level);
+    ASSERT_FALSE(contour->GetLines().empty());
+    const Vector3D onLine = contour->GetLines()[0].points[1];
+    const auto pickAt = [&](const Vector3D& data) {
+        PickRay ray = RayAt({0, 0});
+        ray.mouse = Rounded(WindowOf(data));
+        PickRecord record;
+        double best = std::numeric_limits<double>::max();
+        const bool hit = PickTest(plot, view, ray, record, best);
+        return hit ? record.level : -1;
+    };
+    EXPECT_EQ(pickAt(onLine), level);
+    const Vector3D flattened{onLine.x, onLine.y, 0.0};
+    EXPECT_EQ(pickAt(flattened), -1);
+
+    // Shown only as its XY projection, the plot's lines lie on the floor of the box.
+    plot.SetProjectionXY(true);
+    plot.SetShowProjectionsOnly(true);
+    Draw();
+    EXPECT_EQ(pickAt(flattened), level);
+    EXPECT_EQ(pickAt(onLine), -1);
+
+    // Other styles have no lines to pick.
+    plot.SetShowProjectionsOnly(false);
+    plot.SetStyle(vornSurface);
+    Draw();
+    EXPECT_EQ(pickAt(onLine), -1);
 }
 
 } // namespace
