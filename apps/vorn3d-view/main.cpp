@@ -1,7 +1,7 @@
 // vorn3d-view: the graph in a window, showing its plots' sample surfaces, spectrum-coloured and
-// lit, as a form designer shows the control. `--set PATH=VALUE` assigns settings of the
-// automation interface as the command line does; `--screenshot FILE` draws the window once into a
-// PNG file and exits.
+// lit, as a form designer shows the control. `--load FILE` shows a saved graph instead;
+// `--set PATH=VALUE` assigns settings of the automation interface as the command line does;
+// `--screenshot FILE` draws the window once into a PNG file and exits.
 #include "ViewerWindow.h"
 #include "control/SettingsCommand.h"
 
@@ -23,11 +23,17 @@ const std::vector<std::string> kSampleSettings = {
     "Lighting=True",
 };
 
-std::vector<std::string> ToStrings(const QStringList& list) {
-    std::vector<std::string> strings;
-    for (const QString& text : list)
-        strings.push_back(text.toStdString());
-    return strings;
+// The saved graph or the sample settings, then the user's settings.
+std::vector<vorn::StateStep> StartSteps(const QString& savedGraph, const QStringList& settings) {
+    std::vector<vorn::StateStep> steps;
+    if (!savedGraph.isEmpty())
+        steps.push_back({vorn::StateStep::kLoad, savedGraph.toStdString()});
+    else
+        for (const std::string& setting : kSampleSettings)
+            steps.push_back({vorn::StateStep::kSet, setting});
+    for (const QString& setting : settings)
+        steps.push_back({vorn::StateStep::kSet, setting.toStdString()});
+    return steps;
 }
 
 } // namespace
@@ -41,19 +47,21 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription("The vorn3d graph in a window.");
     parser.addHelpOption();
     parser.addVersionOption();
+    const QCommandLineOption load("load", "Show the graph saved in FILE (before the settings).",
+                                  "FILE");
     const QCommandLineOption set("set", "Assign a setting of the graph, in order.", "PATH=VALUE");
     const QCommandLineOption screenshot("screenshot", "Draw the window into FILE (PNG) and exit.",
                                         "FILE");
+    parser.addOption(load);
     parser.addOption(set);
     parser.addOption(screenshot);
     parser.process(application);
 
     vorn::ViewerWindow window;
-    for (const std::vector<std::string>& settings :
-         {kSampleSettings, ToStrings(parser.values(set))})
-        if (const int status =
-                vorn::ApplySettings(window.graphWidget().control(), settings, std::cerr))
-            return status;
+    if (const int status =
+            vorn::ApplyStateSteps(window.graphWidget().control(),
+                                  StartSteps(parser.value(load), parser.values(set)), std::cerr))
+        return status;
     window.show();
     if (parser.isSet(screenshot)) {
         const QString path = parser.value(screenshot);

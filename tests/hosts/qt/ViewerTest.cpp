@@ -49,4 +49,26 @@ TEST(ViewerTest, SettingsApplyAndAFailingSettingStopsTheViewer) {
     EXPECT_FALSE(QFile::exists(path + "2"));
 }
 
+TEST(ViewerTest, ASavedGraphIsShownAndAnUnreadableOneStopsTheViewer) {
+    QTemporaryDir directory;
+    const QString saved = directory.filePath("graph.json");
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"_Version": 131072, "Caption": "Loaded", "Reset_0": true})");
+    file.close();
+    const QString path = directory.filePath("view.png");
+    const ViewerRun run = RunViewer({"--load", saved, "--screenshot", path});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(QFile::exists(path));
+    const QString broken = directory.filePath("broken.vorn");
+    QFile brokenFile(broken);
+    ASSERT_TRUE(brokenFile.open(QIODevice::WriteOnly));
+    brokenFile.write("\x00\x00\x02\x00", 4);
+    brokenFile.close();
+    const ViewerRun failed = RunViewer({"--load", broken, "--screenshot", path + "2"});
+    EXPECT_EQ(failed.exitCode, 2);
+    EXPECT_TRUE(failed.errors.contains("damaged or incomplete")) << failed.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(path + "2"));
+}
+
 } // namespace
