@@ -124,22 +124,22 @@ void GraphWidget::changeEvent(QEvent* event) {
 
 // Qt grabs the mouse for the widget while a button is held, which is all the capture the
 // control's drags need.
+void GraphWidget::RouteButton(const QMouseEvent& event, ButtonEntry entry) {
+    if (const std::optional<platform::MouseButton> button = MouseButtonFromQt(event.button()))
+        ((*control_).*entry)(*button, KeyStateFromQt(event.buttons(), event.modifiers()),
+                             ToControlPoint(event.position()));
+}
+
 void GraphWidget::mousePressEvent(QMouseEvent* event) {
-    if (const std::optional<platform::MouseButton> button = MouseButtonFromQt(event->button()))
-        control_->OnMouseDown(*button, KeyStateFromQt(event->buttons(), event->modifiers()),
-                              ToControlPoint(event->position()));
+    RouteButton(*event, &platform::ControlBase::OnMouseDown);
 }
 
 void GraphWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (const std::optional<platform::MouseButton> button = MouseButtonFromQt(event->button()))
-        control_->OnMouseUp(*button, KeyStateFromQt(event->buttons(), event->modifiers()),
-                            ToControlPoint(event->position()));
+    RouteButton(*event, &platform::ControlBase::OnMouseUp);
 }
 
 void GraphWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (const std::optional<platform::MouseButton> button = MouseButtonFromQt(event->button()))
-        control_->OnMouseDoubleClick(*button, KeyStateFromQt(event->buttons(), event->modifiers()),
-                                     ToControlPoint(event->position()));
+    RouteButton(*event, &platform::ControlBase::OnMouseDoubleClick);
 }
 
 void GraphWidget::mouseMoveEvent(QMouseEvent* event) {

@@ -72,6 +72,10 @@ private:
     platform::Size DeviceSize() const;
     // A widget position in the control's client pixels.
     platform::Point ToControlPoint(QPointF position) const;
+    // Hands a button press, release or double-click to the control.
+    using ButtonEntry = void (platform::ControlBase::*)(platform::MouseButton, uint32_t,
+                                                        platform::Point);
+    void RouteButton(const QMouseEvent& event, ButtonEntry entry);
     // Hands a key to the control; false when the control leaves it to the container.
     bool RouteKey(QKeyEvent& event, bool down);
     // The control's client rectangle (device pixels) in widget coordinates, rounded outwards.
