@@ -312,10 +312,10 @@ void CVornGraph3DFrame::ReportMouse(uint32_t message, uint32_t keyState, platfor
     PickRecord record;
     if (trackMode_ == kTrackPlot && PickPlot(ray, plotIndex, record)) {
         const auto* plot = GetPlots()->GetAt<Plot3DSurface>(plotIndex);
-        FirePlotMouseEvent(message, keyState,
-                           plot->GetData()->GetPoint(record.i, record.j,
-                                                     plot->GetCoordinateSystem()),
-                           plotIndex + 1, record.i, record.j);
+        FirePlotMouseEvent(
+            message, keyState,
+            plot->GetData()->GetPoint(record.i, record.j, plot->GetCoordinateSystem()),
+            plotIndex + 1, record.i, record.j);
         return;
     }
     const Plot3DViewModel& model = view_.Model();
@@ -341,50 +341,51 @@ bool CVornGraph3DFrame::MayFireEvents() const {
     return control && control->CanFireEvents();
 }
 
-void CVornGraph3DFrame::FireZoom(double distance) {
+void CVornGraph3DFrame::FireIfAllowed(int32_t event, const std::vector<platform::Variant>& values) {
     if (MayFireEvents())
-        GetControl()->FireControlEvent(kEventZoom, {platform::Variant::R8(distance)});
+        GetControl()->FireControlEvent(event, values);
+}
+
+void CVornGraph3DFrame::FireZoom(double distance) {
+    FireIfAllowed(kEventZoom, {platform::Variant::R8(distance)});
 }
 
 void CVornGraph3DFrame::FirePan(double x, double y, double z) {
-    if (MayFireEvents())
-        GetControl()->FireControlEvent(kEventPan, {platform::Variant::R8(x),
-                                                   platform::Variant::R8(y),
-                                                   platform::Variant::R8(z)});
+    FireIfAllowed(kEventPan,
+                  {platform::Variant::R8(x), platform::Variant::R8(y), platform::Variant::R8(z)});
 }
 
 void CVornGraph3DFrame::FireRotate(double latitude, double longitude) {
-    if (MayFireEvents())
-        GetControl()->FireControlEvent(
-            kEventRotate, {platform::Variant::R8(latitude), platform::Variant::R8(longitude)});
+    FireIfAllowed(kEventRotate,
+                  {platform::Variant::R8(latitude), platform::Variant::R8(longitude)});
+}
+
+// Button and Shift come first, then the values of the event's kind.
+void CVornGraph3DFrame::FireMouseEvent(int32_t downEvent, uint32_t message, uint32_t keyState,
+                                       std::initializer_list<double> doubles,
+                                       std::initializer_list<platform::Variant> rest) {
+    const std::optional<int32_t> offset = MouseEventOffset(message);
+    if (!offset)
+        return;
+    std::vector<platform::Variant> values{ButtonArgument(keyState), ShiftArgument(keyState)};
+    for (const double value : doubles)
+        values.push_back(platform::Variant::R8(value));
+    values.insert(values.end(), rest);
+    FireIfAllowed(downEvent + *offset, values);
 }
 
 void CVornGraph3DFrame::FirePlotMouseEvent(uint32_t message, uint32_t keyState,
                                            const Vector3D& point, int32_t plotNumber, int32_t i,
                                            int32_t j) {
-    const std::optional<int32_t> offset = MouseEventOffset(message);
-    if (!offset || !MayFireEvents())
-        return;
-    GetControl()->FireControlEvent(
-        kEventPlotMouseDown + *offset,
-        {ButtonArgument(keyState), ShiftArgument(keyState), platform::Variant::R8(point.x),
-         platform::Variant::R8(point.y), platform::Variant::R8(point.z),
-         platform::Variant::I2(static_cast<int16_t>(plotNumber)), platform::Variant::I4(i),
-         platform::Variant::I4(j)});
+    FireMouseEvent(kEventPlotMouseDown, message, keyState, {point.x, point.y, point.z},
+                   {platform::Variant::I2(static_cast<int16_t>(plotNumber)),
+                    platform::Variant::I4(i), platform::Variant::I4(j)});
 }
 
 void CVornGraph3DFrame::FirePlotAreaMouseEvent(uint32_t message, uint32_t keyState,
-                                               const Point3D& nearPoint,
-                                               const Point3D& farPoint) {
-    const std::optional<int32_t> offset = MouseEventOffset(message);
-    if (!offset || !MayFireEvents())
-        return;
-    GetControl()->FireControlEvent(
-        kEventPlotAreaMouseDown + *offset,
-        {ButtonArgument(keyState), ShiftArgument(keyState), platform::Variant::R8(nearPoint.x),
-         platform::Variant::R8(nearPoint.y), platform::Variant::R8(nearPoint.z),
-         platform::Variant::R8(farPoint.x), platform::Variant::R8(farPoint.y),
-         platform::Variant::R8(farPoint.z)});
+                                               const Point3D& nearPoint, const Point3D& farPoint) {
+    FireMouseEvent(kEventPlotAreaMouseDown, message, keyState,
+                   {nearPoint.x, nearPoint.y, nearPoint.z, farPoint.x, farPoint.y, farPoint.z}, {});
 }
 
 void CVornGraph3DFrame::CreateViewWindow() {

@@ -8,7 +8,9 @@
 #include "graph/VornLight.h"
 #include "render/Plot3DSurfacePicker.h"
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace vorn {
 
@@ -172,6 +174,10 @@ private:
     // Reports a mouse message over the plot area in track modes 0 and 1.
     void ReportMouse(uint32_t message, uint32_t keyState, platform::Point point);
     bool MayFireEvents() const;
+    void FireIfAllowed(int32_t event, const std::vector<platform::Variant>& values);
+    void FireMouseEvent(int32_t downEvent, uint32_t message, uint32_t keyState,
+                        std::initializer_list<double> doubles,
+                        std::initializer_list<platform::Variant> rest);
 
     Plot3DView view_;
     GraphFrameLayout layout_;

@@ -291,6 +291,19 @@ TEST_F(InteractionTest, HandlersWritingTheirArgumentsChangeNothingButTheirProper
     EXPECT_DOUBLE_EQ(model.GetDistance(), 2.0);
 }
 
+TEST_F(InteractionTest, APropertyPagePreviewDragsItsOwnViewInEveryTrackMode) {
+    control.BeginEditCopy();
+    auto& preview = dynamic_cast<CVornGraph3DFrame&>(*control.GetEditCopy());
+    preview.SetTrackMode(0);
+    preview.SetBounds({0, 0, 200, 160});
+    preview.OnMouseMessage(platform::kMsgLeftButtonDown, kLeft, centre);
+    preview.OnMouseMessage(platform::kMsgMouseMove, kLeft, {70, 80});
+    preview.OnMouseMessage(platform::kMsgLeftButtonUp, 0, {70, 80});
+    EXPECT_EQ(preview.GetViewLongitude(), 75);
+    EXPECT_EQ(frame.GetViewLongitude(), 45);
+    control.EndEditCopy();
+}
+
 // Track modes 0 and 1 report the mouse instead of dragging.
 class ReportingTest : public InteractionTest {
 protected:
