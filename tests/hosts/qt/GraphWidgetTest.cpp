@@ -149,6 +149,46 @@ TEST_F(GraphWidgetTest, LeftDragRotatesTheViewAndFiresRotate) {
     EXPECT_EQ(events.last()[1].toList(), (QVariantList{latitude - moved, longitude + moved}));
 }
 
+// A left-button drag from the widget's centre by `offset` in three steps, with `modifiers` held.
+void Drag(QWidget& widget, Qt::KeyboardModifiers modifiers, QPoint offset) {
+    const QPointF start = widget.rect().center();
+    const auto send = [&](QEvent::Type type, QPointF position, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, position, widget.mapToGlobal(position), Qt::LeftButton, buttons,
+                          modifiers);
+        QApplication::sendEvent(&widget, &event);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    for (int step = 1; step <= 3; ++step)
+        send(QEvent::MouseMove, start + QPointF(offset) * step / 3, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, start + QPointF(offset), Qt::NoButton);
+}
+
+TEST_F(GraphWidgetTest, ModifierKeysChooseWhatADragDoes) {
+    struct Case {
+        Qt::KeyboardModifiers modifiers;
+        int event;
+    };
+    // Rotate 9, Pan 8, Zoom 7; Shift and Alt together rotate.
+    const Case cases[] = {{Qt::NoModifier, 9},
+                          {Qt::ShiftModifier, 8},
+                          {Qt::AltModifier, 7},
+                          {Qt::ShiftModifier | Qt::AltModifier, 9}};
+    for (const Case& c : cases) {
+        QSignalSpy events(&widget, &GraphWidget::graphEvent);
+        Drag(widget, c.modifiers, {0, -24});
+        ASSERT_FALSE(events.isEmpty()) << c.modifiers.toInt();
+        EXPECT_EQ(events.last()[0].toInt(), c.event) << c.modifiers.toInt();
+    }
+}
+
+TEST_F(GraphWidgetTest, AltDragUpwardsMovesTheEyeAway) {
+    const double distance = widget.graph().GetViewDistance();
+    Drag(widget, Qt::AltModifier, {0, -24});
+    // One unit for every 24 device pixels.
+    EXPECT_DOUBLE_EQ(widget.graph().GetViewDistance(), distance + widget.devicePixelRatioF());
+    EXPECT_FALSE(widget.graph().GetViewAutoDistance());
+}
+
 TEST_F(GraphWidgetTest, WheelZoomsUnlessShiftIsHeld) {
     CVornGraph3DFrame& graph = widget.graph();
     const double distance = graph.GetViewDistance();
