@@ -1,6 +1,8 @@
 """The mouse driving a graph the way a user does, with the events reaching Python."""
 import unittest
 
+import numpy as np
+
 import vorn3d
 
 
@@ -44,6 +46,20 @@ class InteractionTest(unittest.TestCase):
         self.assertEqual(len(ray), 6)
         self.assertNotEqual(ray[:3], ray[3:])
         self.assertEqual(self.graph.ViewLongitude, 45.0)
+
+    def test_track_mode_1_reports_the_plot_under_the_mouse(self):
+        self.record("PlotMouseMove")
+        self.record("PlotAreaMouseMove")
+        self.graph.TrackMode = 1
+        self.graph.Plot3DSimpleSurface(np.full((5, 5), 2.0))
+        self.graph.image(200, 160)
+        self.graph.mouse_move(100, 80)  # over the middle of the flat surface
+        self.graph.mouse_move(6, 6)  # a corner of the plot area
+        names = [event[0] for event in self.events]
+        self.assertEqual(names, ["PlotMouseMove", "PlotAreaMouseMove"])
+        _, button, shift, x, y, z, plot_index, i, j = self.events[0]
+        self.assertEqual((plot_index, z), (1, 2.0))
+        self.assertEqual((x, y), (i, j))  # a simple surface's nodes sit at their indices
 
     def test_bad_buttons_are_refused(self):
         with self.assertRaises(ValueError):
