@@ -1,6 +1,7 @@
 // The vorn3d command line: describes the component and, as the library grows, renders graphs
 // headless from the automation interface.
 #include "control/FormatCommand.h"
+#include "control/RegisterCommand.h"
 #include "control/RenderCommand.h"
 #include "control/SettingsCommand.h"
 
@@ -30,7 +31,11 @@ void PrintUsage(std::ostream& out) {
         << "                     -o FILE\n"
         << "                                       draw the graph into a PNG file (a PDF page\n"
         << "                                       through the printing path for FILE.pdf);\n"
-        << "                                       --design shows the sample surfaces\n";
+        << "                                       --design shows the sample surfaces\n"
+        << "       vorn3d register | unregister    record the component (type library and\n"
+        << "                                       classes) in the component registry\n"
+        << "                                       $XDG_DATA_HOME/vorn3d/registry.ini, or\n"
+        << "                                       remove it from there\n";
 }
 
 } // namespace
@@ -53,6 +58,8 @@ int main(int argc, char** argv) {
         const std::vector<std::string> arguments(argv + 1, argv + argc);
         return vorn::RunSettingsCommand(arguments, std::cout, std::cerr);
     }
+    if (argc == 2 && vorn::IsRegisterCommand(argv[1]))
+        return vorn::RunRegisterCommand(argv[1], std::cout, std::cerr);
     if (argc >= 2 && std::string_view(argv[1]) == "render") {
         const std::vector<std::string> arguments(argv + 2, argv + argc);
         return vorn::RunRenderCommand(arguments, std::cout, std::cerr);

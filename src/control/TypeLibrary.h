@@ -5,6 +5,7 @@
 // list them for introspection.
 #include "platform/automation/MemberTable.h"
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -12,6 +13,13 @@ namespace vorn::typelib {
 
 inline constexpr std::string_view kLibraryName = "Vorn3DGraphLib";
 inline constexpr std::string_view kLibraryVersion = "1.2";
+// The library's identity and attributes as the component registry records them.
+inline constexpr std::string_view kLibraryId = "{C581A746-18D3-4845-B98F-3BCE6F2BDA1C}";
+inline constexpr int32_t kLibraryLocale = 1033;
+inline constexpr std::string_view kLibraryHelpFile = "vorn3dgrph.hlp";
+inline constexpr std::string_view kLibraryHelpString = "Ostrel Vorn 3DGraph 1.0";
+inline constexpr std::string_view kDVornGraph3DId = "{F0923F6B-2534-4708-83FA-4C2E22159C40}";
+inline constexpr std::string_view kDVornGraph3DEventsId = "{C261E9A5-06D6-4C10-8BBE-69EF69F92821}";
 
 extern const platform::InterfaceInfo kVornAxes3D;
 extern const platform::InterfaceInfo kVornAxis3D;

@@ -73,5 +73,27 @@ class CommandLineTest(unittest.TestCase):
             self.assertIn("cannot open", result.stderr)
 
 
+    def test_register_and_unregister_keep_the_component_registry_of_the_data_home(self):
+        with tempfile.TemporaryDirectory() as data_home:
+            environment = dict(os.environ, XDG_DATA_HOME=data_home)
+            registry = os.path.join(data_home, "vorn3d", "registry.ini")
+            result = subprocess.run([CLI, "register"], capture_output=True, text=True,
+                                    env=environment, check=False)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(result.stdout.strip(),
+                             f"Registered Vorn3DGraphLib 1.2 and 24 classes in {registry}")
+            with open(registry, encoding="utf-8") as text:
+                content = text.read()
+            self.assertIn("[Vorn3DGraphLib.VornGraph3D.1]", content)
+            self.assertIn("ThreadingModel=Apartment", content)
+            result = subprocess.run([CLI, "unregister"], capture_output=True, text=True,
+                                    env=environment, check=False)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(registry, encoding="utf-8") as text:
+                content = text.read()
+            self.assertNotIn("[Vorn3DGraphLib.VornGraph3D.1]", content)
+            self.assertIn("Implemented Categories", content)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -5,6 +5,26 @@
 
 namespace vorn::platform {
 
+namespace {
+
+int64_t liveObjects = 0;
+
+} // namespace
+
+DispatchObject::DispatchObject() {
+    ++liveObjects;
+}
+
+DispatchObject::DispatchObject(const DispatchObject&) : DispatchObject() {}
+
+DispatchObject::~DispatchObject() {
+    --liveObjects;
+}
+
+int64_t DispatchObject::LiveObjectCount() {
+    return liveObjects;
+}
+
 const InterfaceInfo& DispatchObject::GetInterfaceInfo() const {
     static const InterfaceInfo kNoMembers{"Object"};
     return kNoMembers;

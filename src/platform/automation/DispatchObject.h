@@ -22,7 +22,13 @@ enum InvokeKind : uint16_t {
 
 class DispatchObject {
 public:
-    virtual ~DispatchObject() = default;
+    DispatchObject();
+    DispatchObject(const DispatchObject&);
+    DispatchObject& operator=(const DispatchObject&) = default;
+    virtual ~DispatchObject();
+    // How many automation objects of the module are alive (whether it may be unloaded).
+    static int64_t LiveObjectCount();
+
     virtual void AddRef() = 0;
     virtual void Release() = 0;
 
