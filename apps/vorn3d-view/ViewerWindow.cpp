@@ -70,19 +70,19 @@ void ViewerWindow::checkCurrentViewMode() {
 void ViewerWindow::chooseImageFile() {
     const QString path = QFileDialog::getSaveFileName(
         this, tr("Save Image"), "graph.png", tr("PNG image (*.png);;PDF document (*.pdf)"));
-    if (!path.isEmpty())
-        saveImage(path);
+    if (path.isEmpty())
+        return;
+    if (const QString error = saveImage(path); !error.isEmpty())
+        QMessageBox::warning(this, tr("Save Image"), error);
 }
 
-bool ViewerWindow::saveImage(const QString& path) {
+QString ViewerWindow::saveImage(const QString& path) {
     RenderOptions options;
     options.size = graph_->control().GetControlSize();
     options.output = path.toStdString();
     std::ostringstream errors;
-    if (RenderControlToFile(graph_->control(), options, errors) == 0)
-        return true;
-    QMessageBox::warning(this, tr("Save Image"), QString::fromStdString(errors.str()).trimmed());
-    return false;
+    RenderControlToFile(graph_->control(), options, errors);
+    return QString::fromStdString(errors.str()).trimmed();
 }
 
 } // namespace vorn

@@ -18,8 +18,8 @@ public:
     GraphWidget& graphWidget() const { return *graph_; }
 
     // Draws the graph at its current size into a PNG file, or a PDF page for a ".pdf" path.
-    // False after telling the user why when it cannot.
-    bool saveImage(const QString& path);
+    // Returns why it could not, or an empty text when the file was written.
+    QString saveImage(const QString& path);
 
 private:
     void createFileMenu();

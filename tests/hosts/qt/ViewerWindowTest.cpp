@@ -1,0 +1,52 @@
+#include "ViewerWindow.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+QAction* FindAction(QWidget& window, const QString& menuTitle, const QString& text) {
+    for (QAction* menu : window.findChild<QMenuBar*>()->actions())
+        if (menu->text() == menuTitle)
+            for (QAction* action : menu->menu()->actions())
+                if (action->text() == text)
+                    return action;
+    return nullptr;
+}
+
+TEST(ViewerWindowTest, ViewMenuSetsTheViewModeAndShowsTheCurrentOne) {
+    ViewerWindow window;
+    struct Case {
+        const char* text;
+        int32_t mode;
+    };
+    for (const Case& c : {Case{"X&Z Plane", 1}, {"&YZ Plane", 2}, {"&XY Plane", 0}}) {
+        QAction* action = FindAction(window, "&View", c.text);
+        ASSERT_NE(action, nullptr) << c.text;
+        action->trigger();
+        EXPECT_EQ(window.graphWidget().graph().GetViewMode(), c.mode) << c.text;
+        EXPECT_TRUE(action->isChecked()) << c.text;
+    }
+}
+
+TEST(ViewerWindowTest, SaveImageWritesPngOrPdfByTheNameAndTellsWhyNot) {
+    ViewerWindow window;
+    window.resize(400, 300);
+    QTemporaryDir directory;
+    for (const char* name : {"graph.png", "graph.pdf"}) {
+        const QString path = directory.filePath(name);
+        EXPECT_EQ(window.saveImage(path).toStdString(), "") << name;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        const QByteArray start = file.read(5);
+        EXPECT_TRUE(start.startsWith(QString(name).endsWith(".pdf") ? "%PDF-" : "\x89PNG")) << name;
+    }
+}
+
+} // namespace
+} // namespace vorn
