@@ -116,15 +116,29 @@ constexpr MemberBinding<F> kBindings[] = {
      [](CVornOleControl& c, F&, const Variant& value) {
          Control(c).GetFont().SetDescription(DescriptionOfFont(value));
      }},
+    // The stock Caption and BackColor of an edit copy are its frame's until it is applied.
     {platform::kDispidCaption,
-     [](CVornOleControl& c, F&) { return Variant::String(Control(c).GetText()); },
-     [](CVornOleControl& c, F&, const Variant& value) {
-         Control(c).SetText(binding::FromVariant<std::string>(value));
+     [](CVornOleControl& c, F& frame) {
+         return Variant::String(frame.IsEditCopy() ? frame.GetCaptionText() : Control(c).GetText());
+     },
+     [](CVornOleControl& c, F& frame, const Variant& value) {
+         const std::string text = binding::FromVariant<std::string>(value);
+         if (frame.IsEditCopy())
+             frame.SetCaptionText(text);
+         else
+             Control(c).SetText(text);
      }},
     {platform::kDispidBackColor,
-     [](CVornOleControl& c, F&) { return Variant::UI4(Control(c).GetBackColor()); },
-     [](CVornOleControl& c, F&, const Variant& value) {
-         Control(c).SetBackColor(binding::FromVariant<uint32_t>(value));
+     [](CVornOleControl& c, F& frame) {
+         return Variant::UI4(frame.IsEditCopy() ? frame.GetColor(kBackColor)
+                                                : Control(c).GetBackColor());
+     },
+     [](CVornOleControl& c, F& frame, const Variant& value) {
+         const uint32_t color = binding::FromVariant<uint32_t>(value);
+         if (frame.IsEditCopy())
+             frame.SetColor(kBackColor, color);
+         else
+             Control(c).SetBackColor(color);
      }},
     {platform::kDispidReadyState,
      [](CVornOleControl& c, F&) { return Variant::I4(Control(c).GetReadyState()); }},
@@ -187,8 +201,12 @@ Ref<CVornGuiObject> CGraph3DCtrl::CreateDefaultRoot() {
 }
 
 void CGraph3DCtrl::OnLiveTreeChanged(bool redraw) {
-    if (CVornGraph3DFrame* frame = GetGraphFrame())
+    if (CVornGraph3DFrame* frame = GetGraphFrame()) {
         frame->GetView().SetSceneNeedsRedraw(true);
+        // An applied edit copy brings its caption and back colour: the stock properties follow.
+        SetText(frame->GetCaptionText());
+        SetBackColor(frame->GetColor(kBackColor));
+    }
     CGraphCtrlBase::OnLiveTreeChanged(redraw);
 }
 
@@ -263,7 +281,7 @@ Variant CGraph3DCtrl::Invoke(platform::DispatchId id, uint16_t kind,
     const platform::CFpuEntryGuard guard;
     const platform::PreparedCall call = platform::PrepareCall(*this, id, kind, arguments);
     const InvalidationBatchScope batch(*this);
-    CVornGraph3DFrame* frame = GetGraphFrame();
+    auto* frame = dynamic_cast<CVornGraph3DFrame*>(GetDispatchRoot());
     if (!frame)
         platform::ThrowErrorById(platform::kScodeIllegalCall, platform::kMsgCantAccessItem);
     return InvokeBinding<F>(kBindings, GetInterfaceInfo(), call, *this, *frame);

@@ -121,6 +121,8 @@ void CVornSimpleOleControl::FireEvent(int32_t dispatchId,
 
 CVornOleControl::~CVornOleControl() {
     destroying_ = true;
+    if (PropertyPageLink* page = std::exchange(propertyPage_, nullptr))
+        page->OnControlGoing();
     if (editCopy_)
         EndEditCopy();
     SetRoot(nullptr);
@@ -179,7 +181,19 @@ void CVornOleControl::OnLiveTreeChanged(bool redraw) {
 
 void CVornOleControl::OnEditCopyChanged(bool redraw) {
     editCopyModified_ = true;
+    if (propertyPage_)
+        propertyPage_->OnEditCopyModified();
     OnTreeChanged(false, redraw);
+}
+
+void CVornOleControl::RefreshPreview() {
+    if (propertyPage_)
+        propertyPage_->RefreshPreview();
+}
+
+void CVornOleControl::OnTreeChanged(bool live, bool redraw) {
+    if (!live)
+        RefreshPreview();
 }
 
 void CVornOleControl::BeginEditCopy() {
@@ -518,6 +532,7 @@ void CVornGuiOleControl::InvalidateRootRect(const platform::Rect* rect) {
 }
 
 void CVornGuiOleControl::OnTreeChanged(bool live, bool redraw) {
+    CVornOleControl::OnTreeChanged(live, redraw);
     if (live && redraw) {
         needsRelayout_ = true;
         // Through the batch, so that one automation call or input message invalidates once.
@@ -528,6 +543,28 @@ void CVornGuiOleControl::OnTreeChanged(bool live, bool redraw) {
 void CVornGuiOleControl::OnDraw(platform::Surface& surface, const platform::Rect& bounds,
                                 const platform::Rect& invalid) {
     invalidRect_ = {};
+    if (CVornGuiObject* root = GetRoot()) {
+        DrawTree(*root, GetControlSize(), needsRelayout_, surface, bounds, invalid);
+        return;
+    }
+    const platform::CFpuEntryGuard guard;
+    if (CDCDrawManager::ForThread().IsDrawing())
+        return;
+    surface.FillRect(bounds, kWhite);
+    surface.SetPen({kBlack});
+    surface.FrameRect(bounds);
+}
+
+void CVornGuiOleControl::OnDrawEditCopy(platform::Surface& surface, const platform::Rect& bounds) {
+    // The preview is laid out afresh for every paint: the edit copy has no layout flag of its own.
+    bool relayout = true;
+    if (CVornGuiObject* editCopy = GetEditCopy())
+        DrawTree(*editCopy, {bounds.Width(), bounds.Height()}, relayout, surface, bounds, bounds);
+}
+
+void CVornGuiOleControl::DrawTree(CVornGuiObject& root, platform::Size size, bool& relayout,
+                                  platform::Surface& surface, const platform::Rect& bounds,
+                                  const platform::Rect& invalid) {
     const platform::CFpuEntryGuard guard;
     if (CDCDrawManager::ForThread().IsDrawing())
         return;
@@ -536,15 +573,7 @@ void CVornGuiOleControl::OnDraw(platform::Surface& surface, const platform::Rect
     const CDCDrawManager::Scope current(drawable);
     const platform::SaveScope save(surface);
 
-    CVornGuiObject* root = GetRoot();
-    if (!root) {
-        surface.FillRect(bounds, kWhite);
-        surface.SetPen({kBlack});
-        surface.FrameRect(bounds);
-        return;
-    }
-    const platform::Size size = GetControlSize();
-    const platform::Rect rootBounds = root->GetBounds();
+    const platform::Rect rootBounds = root.GetBounds();
     const bool resize = rootBounds.Width() != size.cx || rootBounds.Height() != size.cy;
     const platform::Rect drawRect = resize ? platform::Rect{0, 0, size.cx, size.cy} : rootBounds;
     // A zero-sized control or area has nothing to show.
@@ -553,17 +582,17 @@ void CVornGuiOleControl::OnDraw(platform::Surface& surface, const platform::Rect
     drawable.SetControlSize(size);
     const platform::FontScope font(surface, platform::Font());
     if (resize)
-        root->SetBounds(drawRect);
+        root.SetBounds(drawRect);
     const platform::ClipScope clip(
         surface, drawRect.Intersected(DeviceToLogical(invalid, drawRect, bounds)));
     std::optional<platform::BufferScope> buffer;
     if (drawRect.Width() == bounds.Width() && drawRect.Height() == bounds.Height())
         buffer.emplace(surface);
-    if (needsRelayout_) {
-        root->SetBounds(root->GetBounds());
-        needsRelayout_ = false;
+    if (relayout) {
+        root.SetBounds(root.GetBounds());
+        relayout = false;
     }
-    root->Draw(drawable);
+    root.Draw(drawable);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // event gating (CVornSimpleOleControl); the object tree with its edit copy and the change
 // entries (CVornOleControl); invalidation batching and the hand-over of drawing and input to the
 // root object (CVornGuiOleControl).
+#include "control/PropertyPageLink.h"
 #include "core/FontDescription.h"
 #include "core/ObjectExchangeContext.h"
 #include "core/OwnerControl.h"
@@ -93,6 +94,20 @@ public:
     // Copies the edit copy (or `source`) over the live tree.
     void ApplyEditCopy(CVornGuiObject* source = nullptr);
 
+    // The property page that is showing (null: none). It hears of changes of the edit copy and
+    // refreshes its preview.
+    void SetPropertyPage(PropertyPageLink* page) { propertyPage_ = page; }
+    PropertyPageLink* GetPropertyPage() const { return propertyPage_; }
+    void RefreshPreview();
+    // While on (and an edit copy exists) the control's own automation members serve the edit
+    // copy instead of the live tree, so that the pages edit through them. Returns the previous
+    // state.
+    bool SetDispatchToEditCopy(bool on) { return std::exchange(dispatchToEditCopy_, on); }
+    // The root that the control's automation members serve.
+    CVornGuiObject* GetDispatchRoot() const {
+        return dispatchToEditCopy_ && editCopy_ ? editCopy_.Get() : root_.Get();
+    }
+
     // A new root of the control's root class, or null.
     virtual Ref<CVornGuiObject> CreateDefaultRoot() = 0;
     // Builds the default tree (the reset form of loading).
@@ -139,7 +154,8 @@ public:
     std::optional<FiredError> TakeFiredError() { return std::exchange(firedError_, {}); }
 
 protected:
-    virtual void OnTreeChanged(bool live, bool redraw) {}
+    // A change of the edit copy refreshes the preview.
+    virtual void OnTreeChanged(bool live, bool redraw);
 
     // The key and class of the root reference.
     virtual const char* GetRootKey() const = 0;
@@ -166,6 +182,8 @@ private:
     Ref<CVornGuiObject> editCopy_;
     bool editCopyModified_ = false;
     std::vector<COleDisp*> wrappers_;
+    PropertyPageLink* propertyPage_ = nullptr;
+    bool dispatchToEditCopy_ = false;
     bool buildingEditCopy_ = false;
     bool destroying_ = false;
     int32_t controlState_ = 0;
@@ -199,6 +217,9 @@ public:
     void OnDrawMetafile(platform::Surface& surface, const platform::Rect& bounds) {
         OnDraw(surface, bounds, bounds);
     }
+    // Paints the edit copy onto surface over bounds, laid out at the size of bounds (the
+    // property pages' preview). Nothing is drawn without an edit copy.
+    void OnDrawEditCopy(platform::Surface& surface, const platform::Rect& bounds);
     // The logical extent of the control image: its drawing covers (0, 0)-(extent) whatever the
     // control's size.
     virtual platform::Size GetMaxImageSize() const { return {12287, 12287}; }
@@ -216,6 +237,12 @@ protected:
     void SetDrawing(bool drawing) { drawing_ = drawing; }
 
 private:
+    // Draws `root` at `size`, mapped onto bounds; a set `relayout` lays the root out first and
+    // is cleared.
+    void DrawTree(CVornGuiObject& root, platform::Size size, bool& relayout,
+                  platform::Surface& surface, const platform::Rect& bounds,
+                  const platform::Rect& invalid);
+
     bool inPersistence_ = false;
     bool needsRelayout_ = false;
     bool drawing_ = false;
