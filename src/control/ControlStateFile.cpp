@@ -10,22 +10,6 @@
 namespace vorn {
 namespace {
 
-// Sets the control's style transfer flag for a scope.
-class StyleTransferScope {
-public:
-    explicit StyleTransferScope(CVornOleControl& control)
-        : control_(control), previous_(control.IsStyleTransfer()) {
-        control.SetStyleTransfer(true);
-    }
-    ~StyleTransferScope() { control_.SetStyleTransfer(previous_); }
-    StyleTransferScope(const StyleTransferScope&) = delete;
-    StyleTransferScope& operator=(const StyleTransferScope&) = delete;
-
-private:
-    CVornOleControl& control_;
-    bool previous_;
-};
-
 // The named form starts with the JSON object's brace; the sequential form with its version.
 bool LooksNamed(std::span<const uint8_t> bytes) {
     for (const uint8_t byte : bytes) {

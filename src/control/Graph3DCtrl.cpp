@@ -3,9 +3,11 @@
 #include "contours/ContourData.h"
 #include "control/MemberBinding.h"
 #include "control/OleCollection.h"
+#include "control/OleObjectFactory.h"
 #include "control/OlePicture.h"
 #include "control/OlePlot3D.h"
 #include "control/OleWrapperFactory.h"
+#include "control/StyleFile.h"
 #include "control/TypeLibrary.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/MessageTable.h"
@@ -58,9 +60,8 @@ Variant Collection(CVornOleControl& control, CVornObjectArray* array,
     return Variant::Dispatch(collection.Get());
 }
 
-// The stock properties live in the control; the graph's own properties and methods in the
-// frame. ImportStyle, ExportStyle (style files) and AboutBox (the about dialog) wait for their
-// parts of the control.
+// The stock properties and the style files live in the control; the graph's own properties and
+// methods in the frame. AboutBox (the about dialog) waits for its part of the control.
 constexpr MemberBinding<F> kBindings[] = {
     {25,
      [](CVornOleControl& c, F& frame) {
@@ -104,6 +105,16 @@ constexpr MemberBinding<F> kBindings[] = {
     {37, nullptr, nullptr,
      [](CVornOleControl&, F& frame, Arguments) {
          frame.SetDefaultView();
+         return Variant();
+     }},
+    {513, nullptr, nullptr,
+     [](CVornOleControl& c, F&, Arguments a) {
+         SaveStyle(c, binding::FromVariant<std::string>(a[0]), true);
+         return Variant();
+     }},
+    {514, nullptr, nullptr,
+     [](CVornOleControl& c, F&, Arguments a) {
+         LoadStyle(c, binding::FromVariant<std::string>(a[0]), true);
          return Variant();
      }},
     {platform::kDispidEnabled,
@@ -185,6 +196,7 @@ void ResetContourLabelFonts(const Plot3DSurface* plot) {
 
 CGraph3DCtrl::CGraph3DCtrl(platform::ControlSite* site) : font_(MakeRef<COleFont>()) {
     font_->SetListener(this);
+    SetClassId(kVornGraph3DClassId);
     SetSite(site);
     if (!BuildDefaultTree())
         platform::ThrowErrorById(platform::kScodeControlOutOfMemory,
@@ -219,6 +231,15 @@ bool CGraph3DCtrl::DoPropExchange(platform::PropertyExchange& exchange) {
     loadedCaption_.reset();
     const bool exchanged = CGraphCtrlBase::DoPropExchange(exchange);
     const std::optional<Caption> caption = std::exchange(loadedCaption_, std::nullopt);
+    if (IsUseEditCopy()) {
+        // The caption belongs to the tree that was loaded into: the pages show it as a change.
+        auto* editFrame = dynamic_cast<CVornGraph3DFrame*>(GetEditCopy());
+        if (exchange.IsLoading() && exchanged && caption && editFrame) {
+            editFrame->SetCaptionText(caption->text);
+            editFrame->SetCaptionColor(caption->color);
+        }
+        return exchanged;
+    }
     CVornGraph3DFrame* frame = GetGraphFrame();
     if (!exchange.IsLoading() || !frame || frame == previousRoot)
         return exchanged;
@@ -247,8 +268,12 @@ uint32_t CGraph3DCtrl::GetStockPropMaskForVersion(int32_t) const {
 bool CGraph3DCtrl::ExchangeControlEntries(platform::PropertyExchange& exchange) {
     if (exchange.GetVersion() < kVersion11)
         return true;
-    const CVornGraph3DFrame* frame = GetGraphFrame();
-    Caption caption{GetText(), frame ? frame->GetCaptionColor() : kCaptionTextColor};
+    // The stock Caption is the live frame's; a save of the edit copy takes the copy's own.
+    const auto* editFrame =
+        IsUseEditCopy() ? dynamic_cast<const CVornGraph3DFrame*>(GetEditCopy()) : nullptr;
+    const CVornGraph3DFrame* frame = editFrame ? editFrame : GetGraphFrame();
+    Caption caption{editFrame ? editFrame->GetCaptionText() : GetText(),
+                    frame ? frame->GetCaptionColor() : kCaptionTextColor};
     if (!exchange.ExchangeString("Caption", caption.text, "") ||
         !exchange.ExchangeULong("CaptionColor", caption.color, kCaptionTextColor))
         return false;

@@ -31,9 +31,8 @@ constexpr std::string_view kFormatPageId = "{EEC1541A-66BE-4B05-9F58-8057DB45D82
 constexpr std::string_view kAboutPageId = "{698CB088-9432-4BA5-93D2-175AACA14810}";
 
 constexpr std::array kFactories = {
-    COleObjectFactory{"CGraph3DCtrl", "{6B35D108-B9F4-4183-A3DF-A1F3DD9D1F73}",
-                      "Vorn3DGraphLib.VornGraph3D.1", 1516, FactoryKind::kControl,
-                      &CreateGraphControl},
+    COleObjectFactory{"CGraph3DCtrl", kVornGraph3DClassId, "Vorn3DGraphLib.VornGraph3D.1", 1516,
+                      FactoryKind::kControl, &CreateGraphControl},
     COleObjectFactory{"COlePropPageGraph3D", kGraphPageId, "Vorn3DGraphLib.VornPPGraph3D", 566,
                       kPage},
     COleObjectFactory{"COleSubPropPageGraph3D", "{C56BCB0F-C673-4270-978C-7D12BB4780D0}",

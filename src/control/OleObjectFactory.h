@@ -16,6 +16,9 @@ namespace vorn {
 
 enum class FactoryKind { kControl, kPropertyPage };
 
+// The class identifier of the graph control, VornGraph3D.
+inline constexpr std::string_view kVornGraph3DClassId = "{6B35D108-B9F4-4183-A3DF-A1F3DD9D1F73}";
+
 class COleObjectFactory {
 public:
     using CreateFunction = platform::DispatchObject* (*)();

@@ -260,15 +260,39 @@ bool CVornOleControl::BuildDefaultTree() {
     return true;
 }
 
+void CVornOleControl::LoadIntoEditCopy(CVornGuiObject& loaded) {
+    {
+        const CreationContextScope context(this, true);
+        CloneMap cloneMap;
+        // The edit copy stands for the loaded root, so that references to the root (the owners
+        // of its arrays' editors) become references to the edit copy.
+        cloneMap.BeginCopy(&loaded, editCopy_.Get());
+        editCopy_->CopyFrom(loaded, &loaded, &cloneMap);
+        cloneMap.EndCopy(&loaded);
+    }
+    OnEditCopyChanged(true);
+    BoundPropertyChanged(platform::kDispidUnknown);
+}
+
 bool CVornOleControl::DoPropExchange(platform::PropertyExchange& exchange) {
     const std::lock_guard lock(PersistenceLock());
     const bool loading = exchange.IsLoading();
-    Ref<CVornGuiObject> rootSlot = loading ? Ref<CVornGuiObject>() : root_;
+    // Without an edit copy there is nothing to save from or load into: the exchange is refused
+    // rather than writing or reading an empty graph.
+    if (useEditCopy_ && !editCopy_)
+        return false;
+    Ref<CVornGuiObject> rootSlot =
+        loading ? Ref<CVornGuiObject>() : (useEditCopy_ ? editCopy_ : root_);
     const bool exchanged = ExchangeObjectTree(exchange, rootSlot);
     if (!loading || (!exchanged && styleTransfer_))
         return exchanged;
     if (root_)
         root_->AttachWrapperToSelf();
+    if (useEditCopy_) {
+        if (rootSlot)
+            LoadIntoEditCopy(*rootSlot);
+        return exchanged;
+    }
     // Wrappers of the replaced tree would change objects that are no longer shown.
     DetachAutomationWrappers();
     SetRoot(rootSlot.Get());
@@ -321,8 +345,9 @@ bool CVornOleControl::ExchangeObjectTree(platform::PropertyExchange& exchange,
     }
     if (!loading)
         return result;
-    // A failed transfer leaves the control as it was; otherwise the stock values read apply.
-    if (stockExchanged && (result || !styleTransfer_))
+    // A failed transfer leaves the control as it was; otherwise the stock values read apply,
+    // except to a control whose edit copy takes the data: a cancelled page must change nothing.
+    if (stockExchanged && (result || !styleTransfer_) && !useEditCopy_)
         ApplyStockProperties(stock);
     if (reset && !(styleTransfer_ && !result)) {
         rootSlot = nullptr;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -142,6 +143,11 @@ public:
     // A style transfer (a whole state written to or read from a file) is in progress.
     bool IsStyleTransfer() const { return styleTransfer_; }
     void SetStyleTransfer(bool on) { styleTransfer_ = on; }
+    // Exchanges save the edit copy and loads land in it, instead of the live tree.
+    bool IsUseEditCopy() const { return useEditCopy_; }
+    void SetUseEditCopy(bool on) { useEditCopy_ = on; }
+    // The class identifier of the control's class, in registry form ("{...}"), or empty.
+    std::string_view GetClassId() const { return classId_; }
 
     // The stock Error event, fired under the module's error lock.
     void FireErrorLocked(platform::HResult scode, const std::string& text, int32_t helpContext);
@@ -156,6 +162,7 @@ public:
 protected:
     // A change of the edit copy refreshes the preview.
     virtual void OnTreeChanged(bool live, bool redraw);
+    void SetClassId(std::string_view classId) { classId_ = classId; }
 
     // The key and class of the root reference.
     virtual const char* GetRootKey() const = 0;
@@ -177,6 +184,8 @@ protected:
 private:
     // Detaches every wrapper from the control and empties the list.
     void DetachAutomationWrappers();
+    // Copies a loaded tree into the edit copy, which the property pages then show as changed.
+    void LoadIntoEditCopy(CVornGuiObject& loaded);
 
     Ref<CVornGuiObject> root_;
     Ref<CVornGuiObject> editCopy_;
@@ -188,6 +197,8 @@ private:
     bool destroying_ = false;
     int32_t controlState_ = 0;
     bool styleTransfer_ = false;
+    bool useEditCopy_ = false;
+    std::string_view classId_;
     int32_t loadedVersion_ = 0;
     std::optional<FiredError> firedError_;
 
@@ -197,6 +208,29 @@ private:
     // The "Reset", "CompatibleVers" and "Opts" entries; false when the header cannot be read.
     bool ExchangeHeader(platform::PropertyExchange& exchange, CObjectExchangeContext& context,
                         bool& reset, int32_t& compatibleVersion);
+};
+
+// Marks a style transfer for its lifetime, to or from the edit copy when asked; both flags get
+// their previous values back afterwards.
+class StyleTransferScope {
+public:
+    explicit StyleTransferScope(CVornOleControl& control, bool useEditCopy = false)
+        : control_(control), previousTransfer_(control.IsStyleTransfer()),
+          previousUseEditCopy_(control.IsUseEditCopy()) {
+        control.SetStyleTransfer(true);
+        control.SetUseEditCopy(useEditCopy);
+    }
+    ~StyleTransferScope() {
+        control_.SetStyleTransfer(previousTransfer_);
+        control_.SetUseEditCopy(previousUseEditCopy_);
+    }
+    StyleTransferScope(const StyleTransferScope&) = delete;
+    StyleTransferScope& operator=(const StyleTransferScope&) = delete;
+
+private:
+    CVornOleControl& control_;
+    bool previousTransfer_;
+    bool previousUseEditCopy_;
 };
 
 class CVornGuiOleControl : public CVornOleControl {

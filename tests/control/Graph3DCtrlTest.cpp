@@ -145,12 +145,6 @@ TEST_F(Graph3DCtrlDispatchTest, MembersThatAreNotThereYetSaySo) {
         const char* message;
     };
     const Case cases[] = {
-        {"ImportStyle",
-         {Variant::String("a.vornx")},
-         "_DVornGraph3D.ImportStyle is not available yet"},
-        {"ExportStyle",
-         {Variant::String("a.vornx")},
-         "_DVornGraph3D.ExportStyle is not available yet"},
         {"AboutBox", {}, "_DVornGraph3D.AboutBox is not available yet"},
     };
     for (const Case& c : cases) {
