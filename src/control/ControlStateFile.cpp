@@ -1,5 +1,6 @@
 #include "control/ControlStateFile.h"
 
+#include "control/StyleFile.h"
 #include "platform/automation/MessageTable.h"
 #include "platform/control/BinaryPropertyStream.h"
 #include "platform/control/PropertyBag.h"
@@ -82,6 +83,14 @@ void SaveControlStateFile(CVornOleControl& control, const std::string& path) {
     file.close();
     if (!file)
         throw ControlStateError("cannot write " + Quoted(path));
+}
+
+void ImportStyleFile(CVornOleControl& control, const std::string& path) {
+    control.TakeFiredError();
+    LoadStyle(control, path, true);
+    if (std::optional<CVornOleControl::FiredError> fired = control.TakeFiredError())
+        throw ControlStateError("cannot load the style " + Quoted(path) + ": " +
+                                LoadFailure(std::move(fired)) + "; the graph is unchanged");
 }
 
 void LoadControlStateFile(CVornOleControl& control, const std::string& path) {

@@ -36,4 +36,9 @@ void LoadControlState(CVornOleControl& control, std::span<const uint8_t> bytes,
 void SaveControlStateFile(CVornOleControl& control, const std::string& path);
 void LoadControlStateFile(CVornOleControl& control, const std::string& path);
 
+// Reads a style file into the live tree as ImportStyle does, and also raises ControlStateError
+// when the file's tree could not be read (the control's Error event told so; the graph is
+// unchanged), so that a caller without event handlers learns of it.
+void ImportStyleFile(CVornOleControl& control, const std::string& path);
+
 } // namespace vorn

@@ -3,6 +3,7 @@
 #include "control/ControlStateFile.h"
 #include "control/Graph3DCtrl.h"
 #include "control/ScriptPath.h"
+#include "control/StyleFile.h"
 #include "platform/automation/AutomationError.h"
 
 #include <cstdio>
@@ -18,7 +19,11 @@ struct SettingsRequest {
 };
 
 constexpr std::pair<std::string_view, StateStep::Kind> kStepOptions[] = {
-    {"--set", StateStep::kSet}, {"--load", StateStep::kLoad}, {"--save", StateStep::kSave}};
+    {"--set", StateStep::kSet},
+    {"--load", StateStep::kLoad},
+    {"--save", StateStep::kSave},
+    {"--import-style", StateStep::kImportStyle},
+    {"--export-style", StateStep::kExportStyle}};
 
 // The option and its value joined by '=' in one argument.
 bool IsJoinedOption(std::string_view argument, std::string_view option) {
@@ -87,6 +92,10 @@ int ApplyStateSteps(CGraph3DCtrl& control, const std::vector<StateStep>& steps,
                 LoadControlStateFile(control, step.argument);
             } else if (step.kind == StateStep::kSave) {
                 SaveControlStateFile(control, step.argument);
+            } else if (step.kind == StateStep::kImportStyle) {
+                ImportStyleFile(control, step.argument);
+            } else if (step.kind == StateStep::kExportStyle) {
+                SaveStyle(control, step.argument, true);
             } else {
                 const auto [path, value] = ScriptPath::ParseAssignment(step.argument);
                 path.Set(control, value);
@@ -114,7 +123,8 @@ int RunSettingsCommand(const std::vector<std::string>& arguments, std::ostream& 
                        std::ostream& errors) {
     const std::optional<SettingsRequest> request = ParseSettingsArguments(arguments);
     if (!request) {
-        errors << "usage: vorn3d [--set PATH=VALUE | --load FILE | --save FILE]... [get PATH...]\n";
+        errors << "usage: vorn3d [--set PATH=VALUE | --load FILE | --save FILE |\n"
+                  "               --import-style FILE | --export-style FILE]... [get PATH...]\n";
         return kSettingsExitError;
     }
     platform::HeadlessControlSite site;

@@ -1,8 +1,8 @@
 #pragma once
-// The command line's settings: `--set PATH=VALUE`, `--load FILE` and `--save FILE` (repeatable,
-// applied in order) and `get PATH...` (printing each value afterwards), through the graph's
-// automation interface and its saved state. Automation errors are printed as
-// "error 0x800A0005: Value not in enumeration.".
+// The command line's settings: `--set PATH=VALUE`, `--load FILE`, `--save FILE`,
+// `--import-style FILE` and `--export-style FILE` (repeatable, applied in order) and `get PATH...`
+// (printing each value afterwards), through the graph's automation interface and its saved state.
+// Automation errors are printed as "error 0x800A0005: Value not in enumeration.".
 #include <optional>
 #include <ostream>
 #include <string>
@@ -16,9 +16,10 @@ class CGraph3DCtrl;
 constexpr int kSettingsExitError = 2;
 
 // One step of the graph's state, applied in order with the others: `--set PATH=VALUE`,
-// `--load FILE` or `--save FILE` (each also as `--set=PATH=VALUE` and so on).
+// `--load FILE`, `--save FILE`, `--import-style FILE` or `--export-style FILE` (each also as
+// `--set=PATH=VALUE` and so on).
 struct StateStep {
-    enum Kind { kSet, kLoad, kSave };
+    enum Kind { kSet, kLoad, kSave, kImportStyle, kExportStyle };
     Kind kind;
     std::string argument;
 };
@@ -39,8 +40,8 @@ bool IsSettingsCommand(std::string_view argument);
 int ApplySettings(CGraph3DCtrl& control, const std::vector<std::string>& settings,
                   std::ostream& errors);
 
-// `[--set PATH=VALUE | --load FILE | --save FILE]... [get PATH...]` on the default graph: 0, or
-// 2 after an error message.
+// `[--set PATH=VALUE | --load FILE | --save FILE | --import-style FILE | --export-style FILE]...
+// [get PATH...]` on the default graph: 0, or 2 after an error message.
 int RunSettingsCommand(const std::vector<std::string>& arguments, std::ostream& out,
                        std::ostream& errors);
 

@@ -12,6 +12,26 @@ class CommandLineTest(unittest.TestCase):
     def run_cli(self, *arguments):
         return subprocess.run([CLI, *arguments], capture_output=True, text=True, check=False)
 
+    def test_styles_are_exported_and_imported_in_order_with_the_settings(self):
+        with tempfile.TemporaryDirectory() as directory:
+            style = os.path.join(directory, "look.vornx")
+            exported = self.run_cli("--set", "ViewLatitude=30", "--export-style", style,
+                                    "--set", "ViewLatitude=50", "get", "ViewLatitude")
+            self.assertEqual(exported.returncode, 0, exported.stderr)
+            self.assertEqual(exported.stdout.splitlines(), ["50"])
+            imported = self.run_cli("--import-style", style, "get", "ViewLatitude")
+            self.assertEqual(imported.returncode, 0, imported.stderr)
+            self.assertEqual(imported.stdout.splitlines(), ["30"])
+            with open(style, "r+b") as file:
+                file.truncate(os.path.getsize(style) - 40)
+            cut = self.run_cli("--import-style", style)
+            self.assertEqual(cut.returncode, 2)
+            self.assertIn("damaged or incomplete; the graph is unchanged", cut.stderr)
+            missing = self.run_cli("--import-style", os.path.join(directory, "none.vornx"))
+            self.assertEqual(missing.returncode, 2)
+            self.assertEqual(missing.stderr,
+                             "error 0x800A0005: Unable to load control style - file not found.\n")
+
     def test_settings_are_applied_in_order_and_read_back(self):
         result = self.run_cli("--set", "ViewLatitude=30", "--set", "Plots(1).Style=4",
                               "--set", "Plots(1).Style=vornSurfaceLine", "--set", "Caption=Time",
