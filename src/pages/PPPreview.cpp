@@ -1,0 +1,58 @@
+#include "pages/PPPreview.h"
+
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/ImageSurface.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+
+#include <cmath>
+
+namespace vorn {
+
+QPoint PlacePreview(const QRect& page, QSize size, const QRect& screen) {
+    const int spaceLeft = page.left() - screen.left();
+    const int spaceRight = screen.right() - page.right();
+    const bool left = spaceLeft > size.width() || spaceRight < spaceLeft;
+    const int x = left ? page.left() - size.width() : page.right() + 1;
+    return {x, page.top()};
+}
+
+CPPPreview::CPPPreview(QWidget* parent) : QDialog(parent, Qt::Tool) {}
+
+void CPPPreview::PlaceBeside(const QWidget& page) {
+    const QRect pageRect(page.mapToGlobal(QPoint(0, 0)), page.size());
+    const QScreen* screen = page.screen();
+    const QRect available = screen ? screen->availableGeometry() : pageRect;
+    move(PlacePreview(pageRect, frameGeometry().size(), available));
+}
+
+CDlgFrame::CDlgFrame(CGraph3DCtrl& control, QWidget* parent)
+    : CPPPreview(parent), control_(control) {
+    // Dialog units: a quarter of the average character width, an eighth of the line height.
+    const QFontMetrics metrics(font());
+    resize(kWidthUnits * metrics.averageCharWidth() / 4, kHeightUnits * metrics.height() / 8);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CDlgFrame::paintEvent(QPaintEvent*) {
+    const qreal ratio = devicePixelRatioF();
+    const int width = static_cast<int>(std::lround(this->width() * ratio));
+    const int height = static_cast<int>(std::lround(this->height() * ratio));
+    platform::Bitmap image(width, height);
+    image.Fill(platform::ArgbFromOleColor(control_.TranslateColor(control_.AmbientBackColor())));
+    {
+        platform::ImageSurface surface(image);
+        control_.OnDrawEditCopy(surface, {0, 0, width, height});
+        surface.Flush();
+    }
+    QImage shown(image.Data(), image.Width(), image.Height(), image.Stride(),
+                 QImage::Format_ARGB32_Premultiplied);
+    shown.setDevicePixelRatio(ratio);
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), shown);
+}
+
+} // namespace vorn

@@ -1,0 +1,324 @@
+#include "pages/VornPropPage.h"
+
+#include "platform/automation/AutomationError.h"
+#include "platform/automation/DispatchCall.h"
+#include "platform/automation/MessageTable.h"
+#include "platform/gdi/Bitmap.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vorn {
+
+using platform::Variant;
+
+namespace {
+
+constexpr uint16_t kGet = platform::kInvokePropertyGet;
+constexpr uint16_t kPut = platform::kInvokePropertyPut;
+
+Variant ConvertTo(const Variant& value, platform::ValueType type) {
+    return platform::ConvertToType(value, platform::TypeInfo{type}, "value");
+}
+
+QString TextOf(const Variant& value) {
+    if (value.IsEmpty())
+        return {};
+    if (value.BaseType() == platform::VT_R8 || value.BaseType() == platform::VT_R4)
+        return QString::number(ConvertTo(value, platform::ValueType::kDouble).GetR8(), 'g', 15);
+    return QString::fromStdString(ConvertTo(value, platform::ValueType::kText).GetString());
+}
+
+// Restores the control's dispatch target when a call ends, however it ends.
+class EditCopyDispatchScope {
+public:
+    explicit EditCopyDispatchScope(CGraph3DCtrl& control)
+        : control_(control), previous_(control.SetDispatchToEditCopy(true)) {}
+    ~EditCopyDispatchScope() { control_.SetDispatchToEditCopy(previous_); }
+    EditCopyDispatchScope(const EditCopyDispatchScope&) = delete;
+    EditCopyDispatchScope& operator=(const EditCopyDispatchScope&) = delete;
+
+private:
+    CGraph3DCtrl& control_;
+    bool previous_;
+};
+
+// The button shows the colour as its face.
+void ShowColor(QPushButton& button, uint32_t rgb) {
+    const QColor color = QColor::fromRgb(platform::ArgbFromOleColor(rgb));
+    button.setStyleSheet(QStringLiteral("background-color: %1").arg(color.name()));
+    button.setProperty("oleColor", rgb);
+}
+
+} // namespace
+
+PageServices DialogPageServices() {
+    PageServices services;
+    services.reportError = [](QWidget* parent, const QString& message) {
+        QMessageBox::warning(parent, QStringLiteral("Error"), message);
+    };
+    services.chooseColor = [](QWidget* parent, uint32_t current) -> std::optional<uint32_t> {
+        const QColor chosen =
+            QColorDialog::getColor(QColor::fromRgb(platform::ArgbFromOleColor(current)), parent);
+        if (!chosen.isValid())
+            return std::nullopt;
+        return platform::OleColorFromArgb(chosen.rgb());
+    };
+    services.chooseFont = [](QWidget* parent,
+                             const FontDescription& current) -> std::optional<FontDescription> {
+        QFont initial(QString::fromStdString(current.name));
+        initial.setPointSizeF(current.size);
+        initial.setBold(current.bold);
+        initial.setItalic(current.italic);
+        initial.setUnderline(current.underline);
+        initial.setStrikeOut(current.strikethrough);
+        bool accepted = false;
+        const QFont chosen = QFontDialog::getFont(&accepted, initial, parent);
+        if (!accepted)
+            return std::nullopt;
+        FontDescription font = current;
+        font.name = chosen.family().toStdString();
+        font.size = chosen.pointSizeF();
+        font.SetBold(chosen.bold());
+        font.italic = chosen.italic();
+        font.underline = chosen.underline();
+        font.strikethrough = chosen.strikeOut();
+        return font;
+    };
+    return services;
+}
+
+Variant InvokeOnEditCopy(CGraph3DCtrl& control, const EditCopyMember& member, uint16_t kind,
+                         std::vector<Variant> arguments) {
+    const EditCopyDispatchScope scope(control);
+    if (!member.object)
+        return platform::InvokeByName(control, member.name, kind, std::move(arguments));
+    const Variant object = member.object(control);
+    if (object.BaseType() != platform::VT_DISPATCH || !object.GetDispatch())
+        platform::ThrowErrorById(platform::kScodeIllegalCall, platform::kMsgCantAccessItem);
+    return platform::InvokeByName(*object.GetDispatch(), member.name, kind, std::move(arguments));
+}
+
+CVornPropPage::CVornPropPage(QString caption, QWidget* parent)
+    : QWidget(parent), caption_(std::move(caption)) {}
+
+void CVornPropPage::SetEditedControl(CGraph3DCtrl* control, PageServices* services) {
+    control_ = control;
+    services_ = services;
+}
+
+void CVornPropPage::LoadControls() {
+    if (!control_)
+        return;
+    loading_ = true;
+    for (const Binding& binding : bindings_)
+        binding.load();
+    loading_ = false;
+}
+
+void CVornPropPage::StoreControls() {
+    if (!control_)
+        return;
+    for (const Binding& binding : bindings_)
+        if (binding.store)
+            binding.store();
+}
+
+Variant CVornPropPage::Read(const EditCopyMember& member) const {
+    if (!control_)
+        return {};
+    return InvokeOnEditCopy(*control_, member, kGet);
+}
+
+bool CVornPropPage::Write(const EditCopyMember& member, Variant value) {
+    if (!control_ || loading_)
+        return false;
+    bool taken = true;
+    try {
+        InvokeOnEditCopy(*control_, member, kPut, {std::move(value)});
+    } catch (const platform::AutomationError& error) {
+        taken = false;
+        if (services_ && services_->reportError)
+            services_->reportError(this, QString::fromStdString(error.Message()));
+    }
+    // One member may change others (a view angle makes the view user defined): the page shows
+    // what the edit copy holds now.
+    LoadControls();
+    return taken;
+}
+
+void CVornPropPage::BindCheck(QCheckBox* check, EditCopyMember member) {
+    bindings_.push_back({[this, check, member] {
+                             check->setChecked(
+                                 ConvertTo(Read(member), platform::ValueType::kBool).GetBool());
+                         },
+                         {}});
+    connect(check, &QCheckBox::toggled, this,
+            [this, member](bool on) { Write(member, Variant::Bool(on)); });
+}
+
+void CVornPropPage::BindEdit(QLineEdit* edit, EditCopyMember member) {
+    auto store = [this, edit, member] {
+        if (edit->isModified())
+            Write(member, Variant::String(edit->text().toStdString()));
+        edit->setModified(false);
+    };
+    bindings_.push_back({[this, edit, member] {
+                             edit->setText(TextOf(Read(member)));
+                             edit->setModified(false);
+                         },
+                         store});
+    connect(edit, &QLineEdit::editingFinished, this, store);
+}
+
+void CVornPropPage::BindChoice(QComboBox* combo, EditCopyMember member,
+                               std::vector<int32_t> values) {
+    bindings_.push_back({[this, combo, member, values] {
+                             const int32_t value =
+                                 ConvertTo(Read(member), platform::ValueType::kLong).GetI4();
+                             const auto found = std::ranges::find(values, value);
+                             combo->setCurrentIndex(found == values.end()
+                                                        ? -1
+                                                        : static_cast<int>(found - values.begin()));
+                         },
+                         {}});
+    connect(combo, &QComboBox::activated, this, [this, member, values](int index) {
+        if (index >= 0 && index < static_cast<int>(values.size()))
+            Write(member, Variant::I4(values[index]));
+    });
+}
+
+void CVornPropPage::BindRadios(std::vector<std::pair<QAbstractButton*, int32_t>> radios,
+                               EditCopyMember member) {
+    bindings_.push_back({[this, radios, member] {
+                             const int32_t value =
+                                 ConvertTo(Read(member), platform::ValueType::kLong).GetI4();
+                             for (const auto& [radio, radioValue] : radios)
+                                 radio->setChecked(radioValue == value);
+                         },
+                         {}});
+    for (const auto& [radio, value] : radios)
+        connect(radio, &QAbstractButton::clicked, this,
+                [this, member, value] { Write(member, Variant::I4(value)); });
+}
+
+void CVornPropPage::BindColor(QPushButton* button, EditCopyMember member) {
+    bindings_.push_back({[this, button, member] {
+                             const uint32_t color =
+                                 ConvertTo(Read(member), platform::ValueType::kColor).GetUI4();
+                             ShowColor(*button, control_->TranslateColor(color));
+                         },
+                         {}});
+    connect(button, &QPushButton::clicked, this, [this, member] {
+        if (!control_ || !services_ || !services_->chooseColor)
+            return;
+        const uint32_t current = ConvertTo(Read(member), platform::ValueType::kColor).GetUI4();
+        if (const std::optional<uint32_t> chosen =
+                services_->chooseColor(this, control_->TranslateColor(current)))
+            Write(member, Variant::UI4(*chosen));
+    });
+}
+
+CVornOlePropPage::~CVornOlePropPage() {
+    Detach();
+}
+
+void CVornOlePropPage::Attach(CGraph3DCtrl* control, PageServices* services) {
+    if (control == Control() && (!control || editCopy_))
+        return;
+    Detach();
+    if (!control)
+        return;
+    if (!control->GetEditCopy())
+        control->BeginEditCopy();
+    editCopy_ = Ref<CVornGuiObject>(control->GetEditCopy());
+    SetEditedControl(control, services);
+    LoadControls();
+    update();
+}
+
+void CVornOlePropPage::Detach() {
+    CGraph3DCtrl* control = Control();
+    if (!control)
+        return;
+    StoreControls();
+    if (control->GetPropertyPage() == this)
+        control->SetPropertyPage(nullptr);
+    SetEditedControl(nullptr, nullptr);
+    editCopy_ = nullptr;
+}
+
+void CVornOlePropPage::OnEditCopyModified() {
+    modified_ = true;
+    if (PageServices* services = Services(); services && services->onModified)
+        services->onModified();
+}
+
+void CVornOlePropPage::RefreshPreview() {
+    if (PageServices* services = Services(); services && services->refreshPreview)
+        services->refreshPreview();
+}
+
+void CVornOlePropPage::OnControlGoing() {
+    SetEditedControl(nullptr, nullptr);
+    editCopy_ = nullptr;
+}
+
+void CVornOlePropPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (CGraph3DCtrl* control = Control()) {
+        control->SetPropertyPage(this);
+        LoadControls();
+        RefreshPreview();
+    }
+}
+
+void CVornOlePropPage::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (CGraph3DCtrl* control = Control()) {
+        StoreControls();
+        if (control->GetPropertyPage() == this)
+            control->SetPropertyPage(nullptr);
+    }
+}
+
+CVornOleSubTabPropPage::CVornOleSubTabPropPage(QString caption, QWidget* parent)
+    : CVornOlePropPage(std::move(caption), parent), tabs_(new QTabWidget(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs_);
+}
+
+void CVornOleSubTabPropPage::AddSubPage(CVornSubPropPage* page) {
+    subPages_.push_back(page);
+    tabs_->addTab(page, page->Caption());
+}
+
+void CVornOleSubTabPropPage::SetEditedControl(CGraph3DCtrl* control, PageServices* services) {
+    CVornOlePropPage::SetEditedControl(control, services);
+    for (CVornSubPropPage* page : subPages_)
+        page->SetEditedControl(control, services);
+}
+
+void CVornOleSubTabPropPage::LoadControls() {
+    CVornOlePropPage::LoadControls();
+    for (CVornSubPropPage* page : subPages_)
+        page->LoadControls();
+}
+
+void CVornOleSubTabPropPage::StoreControls() {
+    CVornOlePropPage::StoreControls();
+    for (CVornSubPropPage* page : subPages_)
+        page->StoreControls();
+}
+
+} // namespace vorn

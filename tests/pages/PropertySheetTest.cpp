@@ -1,0 +1,241 @@
+// The property sheet over the Graph page: edits reach the edit copy only, Apply copies them to
+// every control of the sheet, Cancel leaves the live graphs as they were, refused values are
+// reported and kept out.
+#include "pages/PropertySheet.h"
+#include "pages/GraphPages.h"
+#include "pages/PPPreview.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+class PropertySheetTest : public ::testing::Test {
+protected:
+    PageServices Services() {
+        PageServices services;
+        services.reportError = [this](QWidget*, const QString& message) {
+            errors.push_back(message.toStdString());
+        };
+        services.chooseColor = [this](QWidget*, uint32_t) { return chosenColor; };
+        services.chooseFont = [this](QWidget*, const FontDescription&) { return chosenFont; };
+        return services;
+    }
+    std::unique_ptr<CVornPropertySheet> Open(std::vector<CGraph3DCtrl*> controls) {
+        auto sheet = std::make_unique<CVornPropertySheet>(std::move(controls), nullptr, Services());
+        sheet->show();
+        return sheet;
+    }
+    // A widget of the Graph page's sub-page `index` by its dialog item id.
+    template <class W> W* Item(CVornPropertySheet& sheet, int index, const char* id) {
+        auto* graph = dynamic_cast<COlePropPageGraph3D*>(sheet.Pages().front());
+        graph->Tabs().setCurrentIndex(index);
+        W* widget = graph->SubPages()[index]->findChild<W*>(id);
+        EXPECT_NE(widget, nullptr) << id;
+        return widget;
+    }
+    CVornGraph3DFrame& Live() const { return *control.GetGraphFrame(); }
+    CVornGraph3DFrame& Edited() const {
+        return *dynamic_cast<CVornGraph3DFrame*>(control.GetEditCopy());
+    }
+    static void Type(QLineEdit& edit, const QString& text) {
+        edit.selectAll();
+        QTest::keyClicks(&edit, text);
+    }
+    // The user leaves the edit (Return would press the sheet's OK button).
+    static void Leave(QLineEdit& edit) { emit edit.editingFinished(); }
+
+    CGraph3DCtrl control;
+    std::vector<std::string> errors;
+    std::optional<uint32_t> chosenColor;
+    std::optional<FontDescription> chosenFont;
+};
+
+TEST_F(PropertySheetTest, TheGraphPageShowsItsSubPagesInOrder) {
+    const auto sheet = Open({&control});
+    ASSERT_EQ(sheet->Tabs().count(), 1);
+    EXPECT_EQ(sheet->Tabs().tabText(0), "Graph");
+    const QTabWidget& tabs = dynamic_cast<COlePropPageGraph3D&>(*sheet->Pages().front()).Tabs();
+    std::vector<QString> captions;
+    for (int i = 0; i < tabs.count(); ++i)
+        captions.push_back(tabs.tabText(i));
+    EXPECT_EQ(captions, (std::vector<QString>{"3D", "Light", "General", "Grid Planes"}));
+}
+
+TEST_F(PropertySheetTest, AChangeReachesTheEditCopyAndThePreviewButNotTheLiveGraph) {
+    const auto sheet = Open({&control});
+    EXPECT_FALSE(sheet->CanApply());
+    const bool fastDraw = Live().GetFastDraw();
+    Item<QCheckBox>(*sheet, 0, "523")->click();
+    EXPECT_EQ(Edited().GetFastDraw(), !fastDraw);
+    EXPECT_EQ(Live().GetFastDraw(), fastDraw);
+    EXPECT_FALSE(control.IsModified());
+    EXPECT_TRUE(sheet->CanApply());
+    ASSERT_NE(sheet->Preview(), nullptr);
+    EXPECT_TRUE(sheet->Preview()->isVisible());
+}
+
+TEST_F(PropertySheetTest, ApplyCopiesTheEditsIntoTheLiveGraph) {
+    const auto sheet = Open({&control});
+    const bool gridXY = Live().GetGridXY();
+    Item<QCheckBox>(*sheet, 3, "587")->click();
+    chosenColor = 0x0000FF00;
+    Item<QPushButton>(*sheet, 2, "538")->click();
+    // A caption still being typed is stored by Apply.
+    Type(*Item<QLineEdit>(*sheet, 2, "543"), "Sales");
+    sheet->Apply();
+    EXPECT_EQ(Live().GetGridXY(), !gridXY);
+    EXPECT_EQ(Live().GetColor(kPlotAreaColor), 0x0000FF00u);
+    EXPECT_EQ(control.GetText(), "Sales");
+    EXPECT_TRUE(control.IsModified());
+    EXPECT_FALSE(sheet->CanApply());
+    // The pages go on editing the edit copy.
+    Item<QCheckBox>(*sheet, 3, "587")->click();
+    EXPECT_EQ(Live().GetGridXY(), !gridXY);
+}
+
+TEST_F(PropertySheetTest, CancelLeavesTheLiveGraphAndEndsTheEditCopy) {
+    {
+        const auto sheet = Open({&control});
+        Item<QCheckBox>(*sheet, 1, "133")->click();
+        chosenFont = control.GetControlFont();
+        chosenFont->size = 20;
+        Item<QPushButton>(*sheet, 2, "1108")->click();
+        sheet->reject();
+    }
+    EXPECT_FALSE(Live().GetLighting());
+    EXPECT_EQ(control.GetControlFont().size, FontDescription().size);
+    EXPECT_EQ(control.GetEditCopy(), nullptr);
+    EXPECT_FALSE(control.IsModified());
+}
+
+TEST_F(PropertySheetTest, KeysInAnEditCloseTheSheetReturnWithOkEscapeWithCancel) {
+    struct Case {
+        Qt::Key key;
+        std::string caption;
+    };
+    for (const Case& c : {Case{Qt::Key_Escape, ""}, Case{Qt::Key_Return, "Typed"}}) {
+        const auto sheet = Open({&control});
+        QLineEdit* caption = Item<QLineEdit>(*sheet, 2, "543");
+        caption->setFocus();
+        Type(*caption, "Typed");
+        QTest::keyClick(caption, c.key);
+        EXPECT_FALSE(sheet->isVisible());
+        EXPECT_EQ(control.GetText(), c.caption);
+        EXPECT_EQ(control.GetEditCopy(), nullptr);
+    }
+}
+
+TEST_F(PropertySheetTest, TheChosenFontWaitsForApply) {
+    const auto sheet = Open({&control});
+    chosenFont = control.GetControlFont();
+    chosenFont->size = 20;
+    Item<QPushButton>(*sheet, 2, "1108")->click();
+    EXPECT_EQ(control.GetControlFont().size, FontDescription().size);
+    EXPECT_TRUE(sheet->CanApply());
+    sheet->Apply();
+    EXPECT_EQ(control.GetControlFont().size, 20);
+}
+
+TEST_F(PropertySheetTest, ARefusedValueIsReportedAndTheOldValueStays) {
+    const auto sheet = Open({&control});
+    struct Case {
+        int page;
+        const char* id;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, "528", "north", "Type mismatch"},
+        {1, "544", "1e400", "Overflow"},
+    };
+    for (const Case& c : cases) {
+        errors.clear();
+        QLineEdit* edit = Item<QLineEdit>(*sheet, c.page, c.id);
+        const QString before = edit->text();
+        Type(*edit, c.text);
+        Leave(*edit);
+        ASSERT_EQ(errors.size(), 1u) << c.id;
+        EXPECT_NE(errors.front().find(c.message), std::string::npos) << errors.front();
+        EXPECT_EQ(edit->text(), before);
+    }
+    EXPECT_EQ(Edited().GetViewLatitude(), Live().GetViewLatitude());
+    EXPECT_FALSE(control.IsEditCopyModified());
+}
+
+TEST_F(PropertySheetTest, TheLightListChoosesTheLightThatTheLightControlsEdit) {
+    const auto sheet = Open({&control});
+    auto* list = Item<QListWidget>(*sheet, 1, "533");
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->item(2)->text(), "Light 3");
+    list->setCurrentRow(2);
+    QLineEdit* distance = Item<QLineEdit>(*sheet, 1, "546");
+    Type(*distance, "7.5");
+    Leave(*distance);
+    EXPECT_EQ(Edited().GetLights()->GetAt<CVornLight>(2)->GetDistance(), 7.5);
+    EXPECT_NE(Edited().GetLights()->GetAt<CVornLight>(0)->GetDistance(), 7.5);
+    EXPECT_NE(Live().GetLights()->GetAt<CVornLight>(2)->GetDistance(), 7.5);
+}
+
+TEST_F(PropertySheetTest, AViewAngleMakesTheViewUserDefinedOnThePage) {
+    const auto sheet = Open({&control});
+    Item<QRadioButton>(*sheet, 0, "524")->click();
+    QLineEdit* latitude = Item<QLineEdit>(*sheet, 0, "528");
+    Type(*latitude, "40");
+    Leave(*latitude);
+    EXPECT_EQ(Edited().GetViewLatitude(), 40);
+    EXPECT_TRUE(Item<QRadioButton>(*sheet, 0, "527")->isChecked());
+}
+
+TEST_F(PropertySheetTest, TheTrackModeEntriesCarryTheirModes) {
+    const auto sheet = Open({&control});
+    QComboBox* combo = Item<QComboBox>(*sheet, 2, "591");
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(2), "Zoom Pan Rotate");
+    EXPECT_EQ(combo->currentIndex(), 2);
+    combo->activated(0);
+    EXPECT_EQ(Edited().GetTrackMode(), 0);
+}
+
+TEST_F(PropertySheetTest, WithTwoGraphsApplyGivesBothTheFirstOnesSettings) {
+    CGraph3DCtrl second;
+    const auto sheet = Open({&control, &second});
+    Item<QCheckBox>(*sheet, 2, "134")->click();
+    Type(*Item<QLineEdit>(*sheet, 2, "543"), "Both");
+    sheet->Apply();
+    for (CGraph3DCtrl* graph : {&control, &second}) {
+        EXPECT_TRUE(graph->GetGraphFrame()->GetDither());
+        EXPECT_EQ(graph->GetText(), "Both");
+    }
+    EXPECT_EQ(second.GetEditCopy(), nullptr);
+}
+
+TEST(PlacePreviewTest, ThePreviewGoesLeftWhenItFitsElseToTheWiderSide) {
+    const QRect screen(0, 0, 1000, 800);
+    const QSize size(300, 200);
+    struct Case {
+        QRect page;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {{400, 100, 300, 200}, {100, 100}}, // fits on the left
+        {{200, 50, 300, 200}, {500, 50}},   // neither fits: the right side is wider
+        {{450, 70, 500, 200}, {150, 70}},   // fits on the left although the right is narrow
+        {{260, 10, 500, 200}, {-40, 10}},   // neither fits: the left side is wider
+        {{250, 10, 500, 200}, {750, 10}},   // neither fits, equal sides: the right one
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlacePreview(c.page, size, screen), c.expected) << c.page.x();
+}
+
+} // namespace
+} // namespace vorn
