@@ -1,6 +1,7 @@
 #include "ViewerWindow.h"
 
 #include "control/RenderCommand.h"
+#include "pages/PropertySheet.h"
 
 #include <QActionGroup>
 #include <QFileDialog>
@@ -59,6 +60,9 @@ void ViewerWindow::createViewMenu() {
     // The mouse may change the view mode too: the menu shows the mode when it opens.
     connect(menu, &QMenu::aboutToShow, this, &ViewerWindow::checkCurrentViewMode);
     checkCurrentViewMode();
+    menu->addSeparator();
+    menu->addAction(tr("&Properties..."), this,
+                    [this] { ShowPropertySheet(graph_->control(), this); });
 }
 
 void ViewerWindow::checkCurrentViewMode() {

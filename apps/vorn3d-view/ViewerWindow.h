@@ -1,6 +1,6 @@
 #pragma once
 // The main window of vorn3d-view: the graph widget with a File menu (saving the graph as an image,
-// quitting) and a View menu choosing the view mode.
+// quitting) and a View menu choosing the view mode and opening the property sheet.
 #include "hosts/qt/GraphWidget.h"
 
 #include <QMainWindow>

@@ -1,9 +1,13 @@
 #include "ViewerWindow.h"
+#include "pages/PropertySheet.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QMenuBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +36,25 @@ TEST(ViewerWindowTest, ViewMenuSetsTheViewModeAndShowsTheCurrentOne) {
         EXPECT_EQ(window.graphWidget().graph().GetViewMode(), c.mode) << c.text;
         EXPECT_TRUE(action->isChecked()) << c.text;
     }
+}
+
+TEST(ViewerWindowTest, PropertiesOpensTheModalSheetOnTheGraph) {
+    ViewerWindow window;
+    QAction* action = FindAction(window, "&View", "&Properties...");
+    ASSERT_NE(action, nullptr);
+    QString firstPage;
+    bool editing = false;
+    QTimer::singleShot(0, [&] {
+        auto* sheet = dynamic_cast<CVornPropertySheet*>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        firstPage = sheet->Tabs().tabText(0);
+        editing = window.graphWidget().control().GetEditCopy() != nullptr;
+        sheet->reject();
+    });
+    action->trigger();
+    EXPECT_EQ(firstPage, "Graph");
+    EXPECT_TRUE(editing);
+    EXPECT_EQ(window.graphWidget().control().GetEditCopy(), nullptr);
 }
 
 TEST(ViewerWindowTest, SaveImageWritesPngOrPdfByTheNameAndTellsWhyNot) {
