@@ -5,7 +5,6 @@
 #include "graph/Plot3DViewModel.h"
 #include "platform/automation/DispatchCall.h"
 #include "platform/automation/DispatchObject.h"
-#include "platform/automation/MessageTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,11 +26,6 @@ namespace {
 // A member of the graph itself.
 EditCopyMember Graph(std::string name) {
     return {{}, std::move(name)};
-}
-
-QString Message(uint32_t id) {
-    const std::string_view text = platform::LoadMessage(id);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // A combo box with the meanings of an enumeration's constants, and their values in order.
@@ -63,7 +57,7 @@ QPushButton* ColorButton(int id, QWidget* parent) {
 } // namespace
 
 COleSubPropPageGraph3D::COleSubPropPageGraph3D(QWidget* parent)
-    : CVornSubPropPage(Message(272), parent) {
+    : CVornSubPropPage(PageMessage(272), parent) {
     auto* layout = new QVBoxLayout(this);
     auto* top = new QFormLayout;
     std::vector<int32_t> projections;
@@ -118,7 +112,7 @@ COleSubPropPageGraph3D::COleSubPropPageGraph3D(QWidget* parent)
 }
 
 COleSubPropPageGraphLight::COleSubPropPageGraphLight(QWidget* parent)
-    : CVornSubPropPage(Message(273), parent), lights_(new QListWidget(this)) {
+    : CVornSubPropPage(PageMessage(273), parent), lights_(new QListWidget(this)) {
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     auto* lighting = Make<QCheckBox>(133, "&Enable Lighting", this);
@@ -202,7 +196,7 @@ void COleSubPropPageGraphLight::LoadControls() {
 }
 
 COleSubPropPageGraphGeneral::COleSubPropPageGraphGeneral(QWidget* parent)
-    : CVornSubPropPage(Message(274), parent) {
+    : CVornSubPropPage(PageMessage(274), parent) {
     auto* layout = new QFormLayout(this);
     auto* caption = Make<QLineEdit>(543, this);
     auto* font = Make<QPushButton>(1108, "&Font...", this);
@@ -236,7 +230,7 @@ COleSubPropPageGraphGeneral::COleSubPropPageGraphGeneral(QWidget* parent)
     }
     auto* trackMode = Make<QComboBox>(591, this);
     for (const uint32_t id : {445u, 446u, 485u})
-        trackMode->addItem(Message(id));
+        trackMode->addItem(PageMessage(id));
     layout->addRow("&Track mode:", trackMode);
 
     BindEdit(caption, Graph("Caption"));
@@ -281,7 +275,7 @@ void COleSubPropPageGraphGeneral::ApplyPendingFont(CGraph3DCtrl& control) const 
 }
 
 COleSubPropPageGraphGridPlanes::COleSubPropPageGraphGridPlanes(QWidget* parent)
-    : CVornSubPropPage(Message(287), parent) {
+    : CVornSubPropPage(PageMessage(287), parent) {
     auto* layout = new QVBoxLayout(this);
     auto* planes = new QGroupBox("Show Grid Plane", this);
     auto* planesLayout = new QHBoxLayout(planes);
@@ -310,7 +304,7 @@ COleSubPropPageGraphGridPlanes::COleSubPropPageGraphGridPlanes(QWidget* parent)
 }
 
 COlePropPageGraph3D::COlePropPageGraph3D(QWidget* parent)
-    : CVornOleSubTabPropPage(Message(190), parent),
+    : CVornOleSubTabPropPage(PageMessage(190), parent),
       general_(new COleSubPropPageGraphGeneral(this)) {
     AddSubPage(new COleSubPropPageGraph3D(this));
     AddSubPage(new COleSubPropPageGraphLight(this));

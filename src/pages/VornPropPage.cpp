@@ -1,5 +1,6 @@
 #include "pages/VornPropPage.h"
 
+#include "control/StyleFile.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/DispatchCall.h"
 #include "platform/automation/MessageTable.h"
@@ -9,7 +10,10 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -62,6 +66,11 @@ void ShowColor(QPushButton& button, uint32_t rgb) {
 
 } // namespace
 
+QString PageMessage(uint32_t id) {
+    const std::string_view text = platform::LoadMessage(id);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 PageServices DialogPageServices() {
     PageServices services;
     services.reportError = [](QWidget* parent, const QString& message) {
@@ -94,6 +103,17 @@ PageServices DialogPageServices() {
         font.underline = chosen.underline();
         font.strikethrough = chosen.strikeOut();
         return font;
+    };
+    services.chooseStyleFile = [](QWidget* parent, bool exporting) -> std::optional<std::string> {
+        const QString filter = QStringLiteral("Vorn Styles (*%1)").arg(PageMessage(8064));
+        QString path = exporting
+                           ? QFileDialog::getSaveFileName(parent, PageMessage(8061), {}, filter)
+                           : QFileDialog::getOpenFileName(parent, PageMessage(8063), {}, filter);
+        if (path.isEmpty())
+            return std::nullopt;
+        if (exporting && QFileInfo(path).suffix().isEmpty())
+            path += PageMessage(8064);
+        return path.toStdString();
     };
     return services;
 }
@@ -274,6 +294,49 @@ void CVornOlePropPage::OnControlGoing() {
     editCopy_ = nullptr;
 }
 
+void CVornOlePropPage::AddStyleButtons(QBoxLayout& layout) {
+    auto* row = new QHBoxLayout;
+    auto* importButton = new QPushButton(PageMessage(8055), this);
+    importButton->setObjectName("10001");
+    auto* exportButton = new QPushButton(PageMessage(8056), this);
+    exportButton->setObjectName("10002");
+    row->addStretch();
+    row->addWidget(importButton);
+    row->addWidget(exportButton);
+    layout.addLayout(row);
+    connect(importButton, &QPushButton::clicked, this, [this] { ImportStyle(); });
+    connect(exportButton, &QPushButton::clicked, this, [this] { ExportStyle(); });
+}
+
+void CVornOlePropPage::ExportStyle() {
+    RunStyleCommand(true);
+}
+
+void CVornOlePropPage::ImportStyle() {
+    RunStyleCommand(false);
+}
+
+void CVornOlePropPage::RunStyleCommand(bool exporting) {
+    CGraph3DCtrl* control = Control();
+    PageServices* services = Services();
+    if (!control || !services || !services->chooseStyleFile)
+        return;
+    const std::optional<std::string> path = services->chooseStyleFile(this, exporting);
+    if (!path)
+        return;
+    StoreControls();
+    try {
+        if (exporting)
+            SaveStyle(*control, *path, false);
+        else
+            LoadStyle(*control, *path, false);
+    } catch (const platform::AutomationError& error) {
+        if (services->reportError)
+            services->reportError(this, QString::fromStdString(error.Message()));
+    }
+    LoadControls();
+}
+
 void CVornOlePropPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (CGraph3DCtrl* control = Control()) {
@@ -296,6 +359,7 @@ CVornOleSubTabPropPage::CVornOleSubTabPropPage(QString caption, QWidget* parent)
     : CVornOlePropPage(std::move(caption), parent), tabs_(new QTabWidget(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
+    AddStyleButtons(*layout);
 }
 
 void CVornOleSubTabPropPage::AddSubPage(CVornSubPropPage* page) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -37,10 +38,15 @@ struct PageServices {
     // A new font for `current`, or none when the user cancels.
     std::function<std::optional<FontDescription>(QWidget* parent, const FontDescription& current)>
         chooseFont;
+    // The style file to export to (or import from), or none when the user cancels.
+    std::function<std::optional<std::string>(QWidget* parent, bool exporting)> chooseStyleFile;
     // The edit copy changed (the sheet enables Apply) and the preview must show it.
     std::function<void()> onModified;
     std::function<void()> refreshPreview;
 };
+
+// A text of the string table.
+QString PageMessage(uint32_t id);
 
 // The services over Qt's message box, colour and font dialogs; the callbacks stay empty.
 PageServices DialogPageServices();
@@ -122,12 +128,21 @@ public:
     void RefreshPreview() override;
     void OnControlGoing() override;
 
+    // The style commands: an export writes the edit copy as it is now, an import lands in the
+    // edit copy and shows as unapplied changes. Failures are reported.
+    void ExportStyle();
+    void ImportStyle();
+
 protected:
+    // Adds the Import Style and Export Style buttons to `layout`.
+    void AddStyleButtons(QBoxLayout& layout);
     // A showing page is the control's current page; a hidden one stores its edits and is not.
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void RunStyleCommand(bool exporting);
+
     Ref<CVornGuiObject> editCopy_;
     bool modified_ = false;
 };

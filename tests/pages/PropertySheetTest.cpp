@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ protected:
         };
         services.chooseColor = [this](QWidget*, uint32_t) { return chosenColor; };
         services.chooseFont = [this](QWidget*, const FontDescription&) { return chosenFont; };
+        services.chooseStyleFile = [this](QWidget*, bool) { return styleFile; };
         return services;
     }
     std::unique_ptr<CVornPropertySheet> Open(std::vector<CGraph3DCtrl*> controls) {
@@ -58,6 +60,7 @@ protected:
     std::vector<std::string> errors;
     std::optional<uint32_t> chosenColor;
     std::optional<FontDescription> chosenFont;
+    std::optional<std::string> styleFile;
 };
 
 TEST_F(PropertySheetTest, TheGraphPageShowsItsSubPagesInOrder) {
@@ -217,6 +220,44 @@ TEST_F(PropertySheetTest, WithTwoGraphsApplyGivesBothTheFirstOnesSettings) {
         EXPECT_EQ(graph->GetText(), "Both");
     }
     EXPECT_EQ(second.GetEditCopy(), nullptr);
+}
+
+TEST_F(PropertySheetTest, AStyleExportedFromThePageIsImportedAsUnappliedChanges) {
+    const QTemporaryDir directory;
+    styleFile = directory.filePath("look.vornx").toStdString();
+    const bool gridXZ = Live().GetGridXZ();
+    {
+        const auto sheet = Open({&control});
+        Item<QCheckBox>(*sheet, 3, "589")->click();
+        sheet->Pages().front()->findChild<QPushButton*>("10002")->click();
+        sheet->reject();
+    }
+    EXPECT_EQ(Live().GetGridXZ(), gridXZ);
+    for (const bool apply : {false, true}) {
+        CGraph3DCtrl other;
+        const auto sheet = Open({&other});
+        sheet->Pages().front()->findChild<QPushButton*>("10001")->click();
+        EXPECT_TRUE(errors.empty());
+        auto& edited = *dynamic_cast<CVornGraph3DFrame*>(other.GetEditCopy());
+        EXPECT_EQ(edited.GetGridXZ(), !gridXZ);
+        EXPECT_EQ(Item<QCheckBox>(*sheet, 3, "589")->isChecked(), !gridXZ);
+        EXPECT_EQ(other.GetGraphFrame()->GetGridXZ(), gridXZ);
+        EXPECT_TRUE(sheet->CanApply());
+        if (apply)
+            sheet->accept();
+        else
+            sheet->reject();
+        EXPECT_EQ(other.GetGraphFrame()->GetGridXZ(), apply ? !gridXZ : gridXZ);
+    }
+}
+
+TEST_F(PropertySheetTest, AStyleThatCannotBeReadIsReported) {
+    styleFile = "/nonexistent/look.vornx";
+    const auto sheet = Open({&control});
+    sheet->Pages().front()->findChild<QPushButton*>("10001")->click();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors.front(), "Unable to load control style - file not found.");
+    EXPECT_FALSE(control.IsEditCopyModified());
 }
 
 TEST(PlacePreviewTest, ThePreviewGoesLeftWhenItFitsElseToTheWiderSide) {
