@@ -2,6 +2,7 @@
 
 #include "pages/GraphPages.h"
 #include "pages/PPPreview.h"
+#include "pages/PropPageAbout.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -28,7 +29,9 @@ CVornPropertySheet::CVornPropertySheet(std::vector<CGraph3DCtrl*> controls, QWid
     buttons_->button(QDialogButtonBox::Apply)->setEnabled(false);
     connect(this, &QDialog::finished, this, [this] { EndEditing(); });
 
+    // In the order the graph lists its pages.
     AddPage(new COlePropPageGraph3D(this));
+    AddPage(new CPropPageAbout(this));
     setWindowTitle(QStringLiteral("Properties"));
 }
 

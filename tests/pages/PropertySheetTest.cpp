@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -65,8 +66,9 @@ protected:
 
 TEST_F(PropertySheetTest, TheGraphPageShowsItsSubPagesInOrder) {
     const auto sheet = Open({&control});
-    ASSERT_EQ(sheet->Tabs().count(), 1);
+    ASSERT_EQ(sheet->Tabs().count(), 2);
     EXPECT_EQ(sheet->Tabs().tabText(0), "Graph");
+    EXPECT_EQ(sheet->Tabs().tabText(1), "About");
     const QTabWidget& tabs = dynamic_cast<COlePropPageGraph3D&>(*sheet->Pages().front()).Tabs();
     std::vector<QString> captions;
     for (int i = 0; i < tabs.count(); ++i)
@@ -258,6 +260,38 @@ TEST_F(PropertySheetTest, AStyleThatCannotBeReadIsReported) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors.front(), "Unable to load control style - file not found.");
     EXPECT_FALSE(control.IsEditCopyModified());
+}
+
+// A graph whose machine-wide setting saves an older stream version.
+class GraphSavingAs : public CGraph3DCtrl {
+public:
+    explicit GraphSavingAs(std::optional<int32_t> version) : version_(version) {}
+
+protected:
+    std::optional<int32_t> ReadSaveAsSetting() const override { return version_; }
+
+private:
+    std::optional<int32_t> version_;
+};
+
+TEST_F(PropertySheetTest, TheAboutPageTellsTheVersionAndAnOlderSaveAsVersion) {
+    struct Case {
+        std::optional<int32_t> setting;
+        QString savesAs;
+    };
+    const Case cases[] = {{kVersion10, "(Saves as 1.0)"},
+                          {kVersion11, "(Saves as 1.1)"},
+                          {std::nullopt, ""},
+                          {kVersion20, ""}};
+    for (const Case& c : cases) {
+        GraphSavingAs graph(c.setting);
+        const auto sheet = Open({&graph});
+        sheet->Tabs().setCurrentIndex(1);
+        QWidget& about = *sheet->Pages()[1];
+        EXPECT_EQ(about.findChild<QLabel*>("product")->text(), "VornGraph3D Control  (Ostrel)");
+        EXPECT_EQ(about.findChild<QLabel*>("version")->text(), "Version: " VORN_VERSION_STRING);
+        EXPECT_EQ(about.findChild<QLabel*>("savesAs")->text(), c.savesAs);
+    }
 }
 
 TEST(PlacePreviewTest, ThePreviewGoesLeftWhenItFitsElseToTheWiderSide) {
