@@ -77,7 +77,7 @@ bool CVornSimpleOleControl::SetEventFiring(bool enable) {
 }
 
 bool CVornSimpleOleControl::CanFireEvents() const {
-    return eventsAdvised_ && !eventsFrozen_ && eventFiringEnabled_;
+    return (eventsAdvised_ || !sinks_.empty()) && !eventsFrozen_ && eventFiringEnabled_;
 }
 
 void CVornSimpleOleControl::OnFreezeEvents(bool freeze) {
@@ -87,7 +87,6 @@ void CVornSimpleOleControl::OnFreezeEvents(bool freeze) {
 
 uint32_t CVornSimpleOleControl::Advise(platform::DispatchObject& sink) {
     sinks_.emplace_back(++lastCookie_, Ref<platform::DispatchObject>(&sink));
-    OnEventAdvise(true);
     return lastCookie_;
 }
 
@@ -97,8 +96,6 @@ bool CVornSimpleOleControl::Unadvise(uint32_t cookie) {
     if (found == sinks_.end())
         return false;
     sinks_.erase(found);
-    if (sinks_.empty())
-        OnEventAdvise(false);
     return true;
 }
 
@@ -640,22 +637,19 @@ bool CVornGuiOleControl::OnMouseMessage(uint32_t message, uint32_t keyState,
     if (message >= platform::kMsgMiddleButtonDown &&
         message <= platform::kMsgMiddleButtonDoubleClick)
         message -= platform::kMsgMiddleButtonDown - platform::kMsgLeftButtonDown;
-    return DeliverToRoot(*this, [&](CVornGuiObject& root) {
-        return root.OnMouseMessage(message, keyState, point);
-    });
+    return DeliverToRoot(
+        *this, [&](CVornGuiObject& root) { return root.OnMouseMessage(message, keyState, point); });
 }
 
 bool CVornGuiOleControl::OnMouseWheelMessage(int32_t rotation, uint32_t keyState,
                                              platform::Point point) {
-    return DeliverToRoot(*this, [&](CVornGuiObject& root) {
-        return root.OnMouseWheel(rotation, keyState, point);
-    });
+    return DeliverToRoot(
+        *this, [&](CVornGuiObject& root) { return root.OnMouseWheel(rotation, keyState, point); });
 }
 
 bool CVornGuiOleControl::OnKeyMessage(uint32_t message, uint32_t keyCode, uint32_t keyState) {
-    return DeliverToRoot(*this, [&](CVornGuiObject& root) {
-        return root.OnKeyMessage(message, keyCode, keyState);
-    });
+    return DeliverToRoot(
+        *this, [&](CVornGuiObject& root) { return root.OnKeyMessage(message, keyCode, keyState); });
 }
 
 } // namespace vorn

@@ -31,7 +31,8 @@ public:
     bool CanFireEvents() const override;
     void SetMouseCapture(bool on) override { SetCapture(on); }
     void SetDragCursor(platform::CursorShape shape) override { SetCursor(shape); }
-    // The container connected to (or disconnected from) the event interface.
+    // The container's own interest in events (a host that takes them through its site); the
+    // connected sinks count besides it, so neither turns the other off.
     void OnEventAdvise(bool advise) { eventsAdvised_ = advise; }
     // Container freeze nesting; the count never drops below 0.
     void OnFreezeEvents(bool freeze);

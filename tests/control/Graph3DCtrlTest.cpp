@@ -249,5 +249,19 @@ TEST_F(Graph3DCtrlDispatchTest, EventsReachConnectedSinksWhenTheControlMayFireTh
     EXPECT_FALSE(control.CanFireEvents());
 }
 
+// A container that takes events through its site and script sinks come and go independently.
+TEST_F(Graph3DCtrlDispatchTest, ASinkLeavingKeepsTheContainersEvents) {
+    RecordingSink sink;
+    control.OnEventAdvise(true);
+    const uint32_t cookie = control.Advise(sink);
+    EXPECT_TRUE(control.Unadvise(cookie));
+    EXPECT_TRUE(control.CanFireEvents());
+    control.OnEventAdvise(false);
+    EXPECT_FALSE(control.CanFireEvents());
+    const uint32_t again = control.Advise(sink);
+    EXPECT_TRUE(control.CanFireEvents()) << "a connected sink needs no container advise";
+    control.Unadvise(again);
+}
+
 } // namespace
 } // namespace vorn
