@@ -41,19 +41,6 @@ QComboBox* EnumerationCombo(std::string_view enumeration, std::vector<int32_t>& 
     return combo;
 }
 
-// A widget named by its dialog item id.
-template <class W, class... Arguments> W* Make(int id, Arguments... arguments) {
-    auto* widget = new W(arguments...);
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
-
-QPushButton* ColorButton(int id, QWidget* parent) {
-    auto* button = Make<QPushButton>(id, parent);
-    button->setFixedWidth(48);
-    return button;
-}
-
 } // namespace
 
 COleSubPropPageGraph3D::COleSubPropPageGraph3D(QWidget* parent)

@@ -1,5 +1,6 @@
 #include "pages/PropertySheet.h"
 
+#include "pages/AxesPages.h"
 #include "pages/GraphPages.h"
 #include "pages/PPPreview.h"
 #include "pages/PropPageAbout.h"
@@ -31,6 +32,7 @@ CVornPropertySheet::CVornPropertySheet(std::vector<CGraph3DCtrl*> controls, QWid
 
     // In the order the graph lists its pages.
     AddPage(new COlePropPageGraph3D(this));
+    AddPage(new COlePropPageAxes3D(this));
     AddPage(new CPropPageAbout(this));
     setWindowTitle(QStringLiteral("Properties"));
 }

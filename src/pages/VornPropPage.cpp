@@ -1,4 +1,5 @@
 #include "pages/VornPropPage.h"
+#include "control/OleFont.h"
 
 #include "control/StyleFile.h"
 #include "platform/automation/AutomationError.h"
@@ -65,6 +66,12 @@ void ShowColor(QPushButton& button, uint32_t rgb) {
 }
 
 } // namespace
+
+QPushButton* ColorButton(int id, QWidget* parent) {
+    auto* button = Make<QPushButton>(id, parent);
+    button->setFixedWidth(48);
+    return button;
+}
 
 QString PageMessage(uint32_t id) {
     const std::string_view text = platform::LoadMessage(id);
@@ -246,6 +253,19 @@ void CVornPropPage::BindColor(QPushButton* button, EditCopyMember member) {
         if (const std::optional<uint32_t> chosen =
                 services_->chooseColor(this, control_->TranslateColor(current)))
             Write(member, Variant::UI4(*chosen));
+    });
+}
+
+void CVornPropPage::BindFont(QPushButton* button, EditCopyMember member) {
+    connect(button, &QPushButton::clicked, this, [this, member] {
+        if (!control_ || !services_ || !services_->chooseFont)
+            return;
+        if (std::optional<FontDescription> chosen =
+                services_->chooseFont(this, DescriptionOfFont(Read(member)))) {
+            const Ref<COleFont> replacement = MakeRef<COleFont>();
+            replacement->SetDescription(*chosen);
+            Write(member, Variant::Dispatch(replacement.Get()));
+        }
     });
 }
 

@@ -48,6 +48,16 @@ struct PageServices {
 // A text of the string table.
 QString PageMessage(uint32_t id);
 
+// A widget of a page named by its dialog item id.
+template <class W, class... Arguments> W* Make(int id, Arguments... arguments) {
+    auto* widget = new W(arguments...);
+    widget->setObjectName(QString::number(id));
+    return widget;
+}
+
+// A button that shows a colour and opens the colour chooser (BindColor).
+QPushButton* ColorButton(int id, QWidget* parent);
+
 // The services over Qt's message box, colour and font dialogs; the callbacks stay empty.
 PageServices DialogPageServices();
 
@@ -86,6 +96,8 @@ protected:
     void BindRadios(std::vector<std::pair<QAbstractButton*, int32_t>> radios,
                     EditCopyMember member);
     void BindColor(QPushButton* button, EditCopyMember member);
+    // A button that opens the font chooser for a font object member.
+    void BindFont(QPushButton* button, EditCopyMember member);
 
     // The member's value, or empty when there is no control.
     platform::Variant Read(const EditCopyMember& member) const;

@@ -66,9 +66,10 @@ protected:
 
 TEST_F(PropertySheetTest, TheGraphPageShowsItsSubPagesInOrder) {
     const auto sheet = Open({&control});
-    ASSERT_EQ(sheet->Tabs().count(), 2);
-    EXPECT_EQ(sheet->Tabs().tabText(0), "Graph");
-    EXPECT_EQ(sheet->Tabs().tabText(1), "About");
+    std::vector<QString> pages;
+    for (int i = 0; i < sheet->Tabs().count(); ++i)
+        pages.push_back(sheet->Tabs().tabText(i));
+    EXPECT_EQ(pages, (std::vector<QString>{"Graph", "Axes", "About"}));
     const QTabWidget& tabs = dynamic_cast<COlePropPageGraph3D&>(*sheet->Pages().front()).Tabs();
     std::vector<QString> captions;
     for (int i = 0; i < tabs.count(); ++i)
@@ -286,8 +287,8 @@ TEST_F(PropertySheetTest, TheAboutPageTellsTheVersionAndAnOlderSaveAsVersion) {
     for (const Case& c : cases) {
         GraphSavingAs graph(c.setting);
         const auto sheet = Open({&graph});
-        sheet->Tabs().setCurrentIndex(1);
-        QWidget& about = *sheet->Pages()[1];
+        sheet->Tabs().setCurrentIndex(2);
+        QWidget& about = *sheet->Pages()[2];
         EXPECT_EQ(about.findChild<QLabel*>("product")->text(), "VornGraph3D Control  (Ostrel)");
         EXPECT_EQ(about.findChild<QLabel*>("version")->text(), "Version: " VORN_VERSION_STRING);
         EXPECT_EQ(about.findChild<QLabel*>("savesAs")->text(), c.savesAs);
