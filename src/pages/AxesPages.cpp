@@ -68,6 +68,10 @@ EditCopyMember AxisChoice::Labels(std::string name) const {
     return Member("Labels", std::move(name));
 }
 
+EditCopyMember AxisChoice::ValuePairs(std::string name) const {
+    return Member("ValuePairs", std::move(name));
+}
+
 COleSubPropPageAxesCaption::COleSubPropPageAxesCaption(const AxisChoice& axis, QWidget* parent)
     : CVornSubPropPage(PageMessage(281), parent) {
     auto* layout = new QFormLayout(this);
@@ -293,33 +297,46 @@ COlePropPageAxes3D::COlePropPageAxes3D(QWidget* parent)
     AddSubPage(new COleSubPropPageAxesSpacing(axis_, this));
     BindEdit(name, axis_.Axis("Name"));
     BindCheck(visible, axis_.Axis("Visible"));
-    connect(axes_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row < 0 || Loading())
-            return;
-        StoreControls();
-        axis_.SetIndex(row + 1);
-        LoadControls();
-    });
+    connect(axes_, &QListWidget::currentRowChanged, this,
+            [this](int row) { SwitchAxis(*this, axis_, row); });
+}
+
+void SwitchAxis(CVornPropPage& page, AxisChoice& axis, int row) {
+    if (row < 0)
+        return;
+    page.StoreControls();
+    axis.SetIndex(row + 1);
+    page.LoadControls();
+}
+
+QStringList AxisNames(CGraph3DCtrl& control) {
+    const Variant axes = InvokeOnEditCopy(control, {{}, "Axes"}, platform::kInvokePropertyGet);
+    const int32_t count =
+        platform::ConvertToType(
+            platform::InvokeByName(*axes.GetDispatch(), "Count", platform::kInvokePropertyGet),
+            {platform::ValueType::kLong}, "Count")
+            .GetI4();
+    QStringList names;
+    for (int32_t i = 1; i <= count; ++i) {
+        AxisChoice each;
+        each.SetIndex(i);
+        names.push_back(QString::fromStdString(
+            InvokeOnEditCopy(control, each.Axis("Name"), platform::kInvokePropertyGet)
+                .GetString()));
+    }
+    return names;
 }
 
 void COlePropPageAxes3D::LoadControls() {
     if (!Control())
         return;
     // The list shows the axes' names, which the Name edit may have changed.
-    const Variant axes = Read({{}, "Axes"});
-    const int32_t count =
-        platform::ConvertToType(
-            platform::InvokeByName(*axes.GetDispatch(), "Count", platform::kInvokePropertyGet),
-            {platform::ValueType::kLong}, "Count")
-            .GetI4();
+    const QStringList names = AxisNames(*Control());
+    const auto count = static_cast<int32_t>(names.size());
     {
         const QSignalBlocker blocker(axes_);
         axes_->clear();
-        for (int32_t i = 1; i <= count; ++i) {
-            AxisChoice each;
-            each.SetIndex(i);
-            axes_->addItem(QString::fromStdString(Read(each.Axis("Name")).GetString()));
-        }
+        axes_->addItems(names);
         if (axis_.Index() > count)
             axis_.SetIndex(1);
         axes_->setCurrentRow(axis_.Index() - 1);

@@ -18,12 +18,20 @@ public:
     EditCopyMember Axis(std::string name) const;
     EditCopyMember Ticks(std::string name) const;
     EditCopyMember Labels(std::string name) const;
+    EditCopyMember ValuePairs(std::string name) const;
 
 private:
     EditCopyMember Member(const char* object, std::string name) const;
 
     int32_t index_ = 1;
 };
+
+// The user chose the axis in `row` (from 0) of a page's axis list: the page stores its edits for
+// the axis it showed and shows the chosen one.
+void SwitchAxis(CVornPropPage& page, AxisChoice& axis, int row);
+
+// The names of the edit copy's axes, in order.
+QStringList AxisNames(CGraph3DCtrl& control);
 
 class COleSubPropPageAxesCaption : public CVornSubPropPage {
 public:

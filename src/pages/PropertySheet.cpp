@@ -4,6 +4,7 @@
 #include "pages/GraphPages.h"
 #include "pages/PPPreview.h"
 #include "pages/PropPageAbout.h"
+#include "pages/ValuePairsPage.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -33,6 +34,7 @@ CVornPropertySheet::CVornPropertySheet(std::vector<CGraph3DCtrl*> controls, QWid
     // In the order the graph lists its pages.
     AddPage(new COlePropPageGraph3D(this));
     AddPage(new COlePropPageAxes3D(this));
+    AddPage(new COlePPGraphValue(this));
     AddPage(new CPropPageAbout(this));
     setWindowTitle(QStringLiteral("Properties"));
 }

@@ -168,11 +168,20 @@ Variant CVornPropPage::Read(const EditCopyMember& member) const {
 }
 
 bool CVornPropPage::Write(const EditCopyMember& member, Variant value) {
+    return Change(member, kPut, {std::move(value)});
+}
+
+bool CVornPropPage::Call(const EditCopyMember& method, std::vector<Variant> arguments) {
+    return Change(method, platform::kInvokeMethod, std::move(arguments));
+}
+
+bool CVornPropPage::Change(const EditCopyMember& member, uint16_t kind,
+                           std::vector<Variant> arguments) {
     if (!control_ || loading_)
         return false;
     bool taken = true;
     try {
-        InvokeOnEditCopy(*control_, member, kPut, {std::move(value)});
+        InvokeOnEditCopy(*control_, member, kind, std::move(arguments));
     } catch (const platform::AutomationError& error) {
         taken = false;
         if (services_ && services_->reportError)

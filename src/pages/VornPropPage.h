@@ -104,11 +104,17 @@ protected:
     // Assigns the member; a refused value is reported and the page shows the kept value. True
     // when the member took it.
     bool Write(const EditCopyMember& member, platform::Variant value);
+    // Calls a method of the member's object; a refusal is reported. The page shows the edit
+    // copy afterwards. True when the call succeeded.
+    bool Call(const EditCopyMember& method, std::vector<platform::Variant> arguments);
     PageServices* Services() const { return services_; }
     // While loading, the widgets' change signals store nothing.
     bool Loading() const { return loading_; }
 
 private:
+    bool Change(const EditCopyMember& member, uint16_t kind,
+                std::vector<platform::Variant> arguments);
+
     struct Binding {
         std::function<void()> load;
         std::function<void()> store; // empty: the widget stores as it changes

@@ -15,6 +15,11 @@ struct Entry {
 constexpr Entry kMessages[] = {
     {22, "AM/PM"},
     {30, "PM"},
+    {41, "By Value"},
+    {42, "By Index"},
+    {43, "Name"},
+    {44, "Value"},
+    {45, "None"},
     {183, "Format"},
     {187, "Value Pairs"},
     {190, "Graph"},
