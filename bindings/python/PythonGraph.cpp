@@ -36,9 +36,14 @@ platform::MouseButton ToButton(int button) {
 uint32_t ToKeyState(int buttons, int keys) {
     if ((buttons & ~int{platform::kKeyStateButtons}) || (keys & ~7))
         throw py::value_error("buttons combine 1, 2 and 16; keys combine 1, 2 and 4");
-    return static_cast<uint32_t>(buttons) | ((keys & 1) ? platform::kKeyStateShift : 0) |
-           ((keys & 2) ? platform::kKeyStateControl : 0) |
-           ((keys & 4) ? platform::kKeyStateAlt : 0);
+    uint32_t state = static_cast<uint32_t>(buttons);
+    if (keys & 1)
+        state |= platform::kKeyStateShift;
+    if (keys & 2)
+        state |= platform::kKeyStateControl;
+    if (keys & 4)
+        state |= platform::kKeyStateAlt;
+    return state;
 }
 
 // The command's message without its "error: " prefix and line end.
