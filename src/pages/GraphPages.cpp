@@ -28,19 +28,6 @@ EditCopyMember Graph(std::string name) {
     return {{}, std::move(name)};
 }
 
-// A combo box with the meanings of an enumeration's constants, and their values in order.
-QComboBox* EnumerationCombo(std::string_view enumeration, std::vector<int32_t>& values,
-                            QWidget* parent) {
-    auto* combo = new QComboBox(parent);
-    for (const platform::EnumConstant& constant :
-         typelib::FindEnumeration(enumeration)->constants) {
-        combo->addItem(QString::fromUtf8(constant.meaning.data(),
-                                         static_cast<qsizetype>(constant.meaning.size())));
-        values.push_back(constant.value);
-    }
-    return combo;
-}
-
 } // namespace
 
 COleSubPropPageGraph3D::COleSubPropPageGraph3D(QWidget* parent)

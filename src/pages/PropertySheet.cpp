@@ -3,6 +3,7 @@
 #include "pages/AxesPages.h"
 #include "pages/GraphPages.h"
 #include "pages/PPPreview.h"
+#include "pages/PlotsPages.h"
 #include "pages/PropPageAbout.h"
 #include "pages/ValuePairsPage.h"
 
@@ -33,6 +34,7 @@ CVornPropertySheet::CVornPropertySheet(std::vector<CGraph3DCtrl*> controls, QWid
 
     // In the order the graph lists its pages.
     AddPage(new COlePropPageGraph3D(this));
+    AddPage(new COlePropPagePlots3D(this));
     AddPage(new COlePropPageAxes3D(this));
     AddPage(new COlePPGraphValue(this));
     AddPage(new CPropPageAbout(this));

@@ -2,6 +2,7 @@
 #include "control/OleFont.h"
 
 #include "control/StyleFile.h"
+#include "control/TypeLibrary.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/DispatchCall.h"
 #include "platform/automation/MessageTable.h"
@@ -71,6 +72,28 @@ QPushButton* ColorButton(int id, QWidget* parent) {
     auto* button = Make<QPushButton>(id, parent);
     button->setFixedWidth(48);
     return button;
+}
+
+QComboBox* EnumerationCombo(std::string_view enumeration, std::vector<int32_t>& values,
+                            QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    for (const platform::EnumConstant& constant :
+         typelib::FindEnumeration(enumeration)->constants) {
+        combo->addItem(QString::fromUtf8(constant.meaning.data(),
+                                         static_cast<qsizetype>(constant.meaning.size())));
+        values.push_back(constant.value);
+    }
+    return combo;
+}
+
+QComboBox* MessageCombo(int id, std::initializer_list<std::pair<uint32_t, int32_t>> entries,
+                        std::vector<int32_t>& values, QWidget* parent) {
+    auto* combo = Make<QComboBox>(id, parent);
+    for (const auto& [message, value] : entries) {
+        combo->addItem(PageMessage(message));
+        values.push_back(value);
+    }
+    return combo;
 }
 
 QString PageMessage(uint32_t id) {

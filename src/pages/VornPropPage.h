@@ -14,8 +14,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -54,6 +56,13 @@ template <class W, class... Arguments> W* Make(int id, Arguments... arguments) {
     widget->setObjectName(QString::number(id));
     return widget;
 }
+
+// A combo box with the meanings of an enumeration's constants, and their values in order.
+QComboBox* EnumerationCombo(std::string_view enumeration, std::vector<int32_t>& values,
+                            QWidget* parent);
+// A combo box named by its dialog item id whose entries are messages, each for a value.
+QComboBox* MessageCombo(int id, std::initializer_list<std::pair<uint32_t, int32_t>> entries,
+                        std::vector<int32_t>& values, QWidget* parent);
 
 // A button that shows a colour and opens the colour chooser (BindColor).
 QPushButton* ColorButton(int id, QWidget* parent);

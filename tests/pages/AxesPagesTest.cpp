@@ -27,8 +27,8 @@ protected:
         sheet = std::make_unique<CVornPropertySheet>(std::vector<CGraph3DCtrl*>{&control}, nullptr,
                                                      services);
         sheet->show();
-        sheet->Tabs().setCurrentIndex(1);
-        page = dynamic_cast<COlePropPageAxes3D*>(sheet->Pages()[1]);
+        sheet->Tabs().setCurrentIndex(2);
+        page = dynamic_cast<COlePropPageAxes3D*>(sheet->Pages()[2]);
         ASSERT_NE(page, nullptr);
     }
     // A widget of the page (sub-page -1) or of one of its sub-pages by its dialog item id.

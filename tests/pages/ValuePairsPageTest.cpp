@@ -27,8 +27,8 @@ protected:
         sheet = std::make_unique<CVornPropertySheet>(std::vector<CGraph3DCtrl*>{&control}, nullptr,
                                                      services);
         sheet->show();
-        sheet->Tabs().setCurrentIndex(2);
-        page = sheet->Pages()[2];
+        sheet->Tabs().setCurrentIndex(3);
+        page = sheet->Pages()[3];
     }
     template <class W> W* Item(const char* id) const { return page->findChild<W*>(id); }
     void Click(const char* id) const { Item<QPushButton>(id)->click(); }

@@ -56,6 +56,8 @@ constexpr Entry kMessages[] = {
     {426, "Single value or 1D array required."},
     {428, "2D Array required."},
     {429, "Array dimension mismatch."},
+    {433, "Smooth"},
+    {434, "Flat"},
     {445, "Plot Area Events"},
     {446, "All Events"},
     {478, "Cylindrical"},
