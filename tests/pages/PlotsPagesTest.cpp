@@ -215,5 +215,21 @@ TEST_F(PlotsPagesTest, AddDelAndMoveEditThePlotsOfTheEditCopy) {
     EXPECT_TRUE(sheet->CanApply());
 }
 
+TEST_F(PlotsPagesTest, WithoutPlotsThePlotWidgetsRestUntilAPlotIsAdded) {
+    Item<QPushButton>(-1, "367")->click();
+    Item<QPushButton>(-1, "367")->click();
+    EXPECT_EQ(EditedPlots().GetCount(), 0);
+    EXPECT_FALSE(Item<QLineEdit>(-1, "381")->isEnabled());
+    EXPECT_FALSE(page->Tabs().isEnabled());
+    sheet->Tabs().setCurrentIndex(0);
+    sheet->Tabs().setCurrentIndex(1);
+    Item<QPushButton>(-1, "366")->click();
+    ASSERT_EQ(EditedPlots().GetCount(), 1);
+    EXPECT_EQ(Item<QListWidget>(-1, "382")->currentRow(), 0);
+    Enter(1, "1005", "9");
+    EXPECT_EQ(EditedPlot(0).GetPointSize(), 9);
+    EXPECT_TRUE(errors.empty());
+}
+
 } // namespace
 } // namespace vorn
