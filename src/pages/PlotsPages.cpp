@@ -112,6 +112,28 @@ COleSubPropPagePlotFill::COleSubPropPagePlotFill(const PlotChoice& plot, QWidget
     BindChoice(style, plot.Plot("FillStyle"), styles);
 }
 
+COleSubPropPagePlotProjection::COleSubPropPagePlotProjection(const PlotChoice& plot,
+                                                             QWidget* parent)
+    : CVornSubPropPage(PageMessage(279), parent) {
+    auto* layout = new QVBoxLayout(this);
+    struct Check {
+        int id;
+        const char* label;
+        const char* property;
+    };
+    // The Y-Z label's text is the one the dialog has always shown.
+    const Check checks[] = {{133, "&X-Y Plane projection", "ProjectionXY"},
+                            {1009, "X-&Z Plane projection", "ProjectionXZ"},
+                            {1010, "&Y-Z Plane rojection", "ProjectionYZ"},
+                            {1011, "&Only show projections", "ShowProjectionsOnly"}};
+    for (const Check& entry : checks) {
+        auto* check = Make<QCheckBox>(entry.id, entry.label, this);
+        layout->addWidget(check);
+        BindCheck(check, plot.Plot(entry.property));
+    }
+    layout->addStretch();
+}
+
 COlePropPagePlots3D::COlePropPagePlots3D(QWidget* parent)
     : CVornOleSubTabPropPage(PageMessage(1520), parent), plots_(Make<QListWidget>(382, this)) {
     auto* top = new QHBoxLayout;
@@ -139,6 +161,7 @@ COlePropPagePlots3D::COlePropPagePlots3D(QWidget* parent)
     AddSubPage(new COleSubPropPagePlotPoint(plot_, this));
     AddSubPage(new COleSubPropPagePlotLine(plot_, this));
     AddSubPage(new COleSubPropPagePlotFill(plot_, this));
+    AddSubPage(new COleSubPropPagePlotProjection(plot_, this));
     BindCheck(multiPlot, plot_.Plot("MultiPlot"));
     BindEdit(name, plot_.Plot("Name"));
     BindCheck(visible, plot_.Plot("Visible"));

@@ -1,6 +1,6 @@
 #pragma once
 // The Plots page and its sub-pages: the plot chosen in the page's list is edited by the Style,
-// Point, Line and Fill sub-pages.
+// Point, Line, Fill and Projection sub-pages.
 #include "pages/VornPropPage.h"
 
 class QListWidget;
@@ -39,6 +39,11 @@ public:
 class COleSubPropPagePlotFill : public CVornSubPropPage {
 public:
     COleSubPropPagePlotFill(const PlotChoice& plot, QWidget* parent);
+};
+
+class COleSubPropPagePlotProjection : public CVornSubPropPage {
+public:
+    COleSubPropPagePlotProjection(const PlotChoice& plot, QWidget* parent);
 };
 
 // The list of the edit copy's plots with Add (after the chosen plot), Del (keeping the place),

@@ -103,7 +103,7 @@ TEST_F(PlotsPagesTest, TheSubPagesFollowInOrder) {
     std::vector<QString> captions;
     for (int i = 0; i < page->Tabs().count(); ++i)
         captions.push_back(page->Tabs().tabText(i));
-    EXPECT_EQ(captions, (std::vector<QString>{"Style", "Point", "Line", "Fill"}));
+    EXPECT_EQ(captions, (std::vector<QString>{"Style", "Point", "Line", "Fill", "Projection"}));
 }
 
 TEST_F(PlotsPagesTest, EverySubPageEditsTheChosenPlotOfTheEditCopyOnly) {
@@ -119,6 +119,8 @@ TEST_F(PlotsPagesTest, EverySubPageEditsTheChosenPlotOfTheEditCopyOnly) {
     Choose(2, "557", "Dotted line");
     Enter(2, "561", "3");
     Choose(3, "556", "Flat");
+    for (const char* projection : {"133", "1009", "1010", "1011"})
+        Item<QCheckBox>(4, projection)->click();
     const Plot3DSurface& edited = EditedPlot(0);
     const Plot3DSurface& live = LivePlot(0);
     EXPECT_EQ(edited.GetName(), "Tide");
@@ -132,6 +134,11 @@ TEST_F(PlotsPagesTest, EverySubPageEditsTheChosenPlotOfTheEditCopyOnly) {
     EXPECT_EQ(edited.GetLineStyle(), 5);
     EXPECT_EQ(edited.GetLineWidth(), 3);
     EXPECT_EQ(edited.GetFillStyle(), 0);
+    EXPECT_NE(edited.GetProjectionXY(), live.GetProjectionXY());
+    EXPECT_NE(edited.GetProjectionXZ(), live.GetProjectionXZ());
+    EXPECT_NE(edited.GetProjectionYZ(), live.GetProjectionYZ());
+    EXPECT_NE(edited.GetShowProjectionsOnly(), live.GetShowProjectionsOnly());
+    EXPECT_EQ(EditedPlot(1).GetProjectionXZ(), LivePlot(1).GetProjectionXZ());
     EXPECT_NE(live.GetName(), "Tide");
     EXPECT_NE(live.GetTransparency(), 40);
     EXPECT_NE(live.GetPointSize(), 12.5);
