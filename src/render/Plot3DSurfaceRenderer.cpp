@@ -455,27 +455,22 @@ void Plot3DSurfaceRenderer::DrawMesh() {
                            indices_.data());
         indices_.clear();
     };
-    // Row polylines, then column polylines; an invalid point ends the polyline.
-    for (int i = 0; i < rows_; ++i) {
-        for (int j = 0; j < cols_; ++j) {
-            const GLuint k = static_cast<GLuint>(i) * cols_ + j;
+    // The polyline of `count` nodes from `first`, `step` apart; an invalid point ends it.
+    const auto polyline = [&](GLuint first, GLuint step, int count) {
+        for (int n = 0; n < count; ++n) {
+            const GLuint k = first + static_cast<GLuint>(n) * step;
             if (IsValid(records[k]))
                 indices_.push_back(k);
             else
                 flush();
         }
         flush();
-    }
-    for (int j = 0; j < cols_; ++j) {
-        for (int i = 0; i < rows_; ++i) {
-            const GLuint k = static_cast<GLuint>(i) * cols_ + j;
-            if (IsValid(records[k]))
-                indices_.push_back(k);
-            else
-                flush();
-        }
-        flush();
-    }
+    };
+    const auto cols = static_cast<GLuint>(cols_);
+    for (int i = 0; i < rows_; ++i)
+        polyline(static_cast<GLuint>(i) * cols, 1, cols_);
+    for (int j = 0; j < cols_; ++j)
+        polyline(static_cast<GLuint>(j), cols, rows_);
 }
 
 void Plot3DSurfaceRenderer::DrawPoints(bool fast, bool useColorMap) {

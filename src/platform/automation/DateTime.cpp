@@ -187,6 +187,16 @@ std::optional<int> ReadYear(DateTextScanner& scanner) {
     return year->value < 30 ? 2000 + year->value : 1900 + year->value;
 }
 
+// The end of a date with a month name once month and day are read: an optional comma, the year.
+std::optional<CalendarDate> ReadYearOfNamedDate(DateTextScanner& scanner, int month, int day) {
+    scanner.Consume(',');
+    scanner.SkipBlanks();
+    const std::optional<int> year = ReadYear(scanner);
+    if (!year)
+        return std::nullopt;
+    return CalendarDate{*year, month, day};
+}
+
 std::optional<CalendarDate> ReadMonthNameDate(DateTextScanner& scanner) {
     const std::optional<int> month = MonthFromName(scanner.ReadWord());
     if (!month)
@@ -195,12 +205,7 @@ std::optional<CalendarDate> ReadMonthNameDate(DateTextScanner& scanner) {
     const std::optional<Number> day = scanner.ReadNumber(2);
     if (!day)
         return std::nullopt;
-    scanner.Consume(',');
-    scanner.SkipBlanks();
-    const std::optional<int> year = ReadYear(scanner);
-    if (!year)
-        return std::nullopt;
-    return CalendarDate{*year, *month, day->value};
+    return ReadYearOfNamedDate(scanner, *month, day->value);
 }
 
 // The forms that begin with a number: ISO, month/day/year (or year/month/day with a four-digit
@@ -237,12 +242,7 @@ std::optional<CalendarDate> ReadNumericDate(DateTextScanner& scanner) {
     const std::optional<int> month = MonthFromName(scanner.ReadWord());
     if (first->digits > 2 || !month)
         return std::nullopt;
-    scanner.Consume(',');
-    scanner.SkipBlanks();
-    const std::optional<int> year = ReadYear(scanner);
-    if (!year)
-        return std::nullopt;
-    return CalendarDate{*year, *month, first->value};
+    return ReadYearOfNamedDate(scanner, *month, first->value);
 }
 
 std::optional<CalendarDate> ReadDate(DateTextScanner& scanner) {
