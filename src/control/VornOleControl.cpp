@@ -2,6 +2,7 @@
 
 #include "control/OleDisp.h"
 #include "core/VornControlObjectStatic.h"
+#include "core/VornFont.h"
 #include "drawing/DCDrawManager.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/MessageTable.h"
@@ -458,7 +459,10 @@ bool CVornOleControl::ExchangeStockProperties(platform::PropertyExchange& exchan
         bool exchanged = true;
         switch (kStockPropertyOrder[bit]) {
         case platform::kDispidFont:
-            exchanged = ExchangeFontValues(exchange, "Font", values.font, defaultFont);
+            // A font that the control could not take fails the read, before anything of the
+            // control has changed.
+            exchanged = ExchangeFontValues(exchange, "Font", values.font, defaultFont) &&
+                        (!exchange.IsLoading() || IsUsableFontDescription(values.font));
             break;
         case platform::kDispidEnabled:
             exchanged = exchange.ExchangeBool("Enabled", values.enabled, true);
