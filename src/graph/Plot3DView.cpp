@@ -338,12 +338,14 @@ void Plot3DView::OnMouseMove(uint32_t keyState, platform::Point point) {
 }
 
 // Moving right lowers the longitude while the eye is above the XY plane, moving down lowers the
-// latitude; neither angle is limited.
+// latitude; neither angle is limited within the range it is stored in.
 void Plot3DView::RotateBy(double dx, double dy) {
     const auto stepX = static_cast<int32_t>(dx);
     const auto stepY = static_cast<int32_t>(dy);
-    model_.SetLongitude(model_.GetLongitude() + (upAtDragStart_.z >= 0.0 ? stepX : -stepX));
-    model_.SetLatitude(model_.GetLatitude() + stepY);
+    // Summed as doubles: an angle that would leave the stored range stays where it is.
+    const double turn = upAtDragStart_.z >= 0.0 ? stepX : -stepX;
+    model_.SetLongitude(static_cast<double>(model_.GetLongitude()) + turn);
+    model_.SetLatitude(static_cast<double>(model_.GetLatitude()) + stepY);
     model_.SetViewMode(Plot3DViewModel::kViewUserDefined);
     frame_.FireRotate(model_.GetLatitude(), model_.GetLongitude());
 }
