@@ -4,7 +4,9 @@
 #include "control/RegisterCommand.h"
 #include "control/RenderCommand.h"
 #include "control/SettingsCommand.h"
+#include "control/Suggestion.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -41,6 +43,26 @@ void PrintUsage(std::ostream& out) {
         << "                                       remove it from there\n";
 }
 
+// What the first argument may be besides the settings options.
+constexpr std::string_view kCommands[] = {"--version", "--help",     "format", "render",
+                                          "register",  "unregister", "get"};
+
+// Names a first argument that is no command, with the command it most likely misspells; a known
+// command with unusable arguments gets the usage.
+void ReportUnknownCommand(int argc, char** argv) {
+    const std::string_view first = argc >= 2 ? argv[1] : "";
+    std::vector<std::string_view> known(std::begin(kCommands), std::end(kCommands));
+    known.insert(known.end(), vorn::StateStepOptions().begin(), vorn::StateStepOptions().end());
+    if (first.empty() || std::ranges::find(known, first) != known.end()) {
+        PrintUsage(std::cerr);
+        return;
+    }
+    std::cerr << "error: "
+              << vorn::UnknownWordMessage(first.starts_with('-') ? "option" : "command", first,
+                                          known)
+              << "\nrun vorn3d --help for the usage\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -67,6 +89,6 @@ int main(int argc, char** argv) {
         const std::vector<std::string> arguments(argv + 2, argv + argc);
         return vorn::RunRenderCommand(arguments, std::cout, std::cerr);
     }
-    PrintUsage(std::cerr);
+    ReportUnknownCommand(argc, argv);
     return 2;
 }

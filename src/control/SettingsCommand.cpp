@@ -4,8 +4,11 @@
 #include "control/Graph3DCtrl.h"
 #include "control/ScriptPath.h"
 #include "control/StyleFile.h"
+#include "control/Suggestion.h"
 #include "platform/automation/AutomationError.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -30,7 +33,8 @@ bool IsJoinedOption(std::string_view argument, std::string_view option) {
     return argument.starts_with(option) && argument.substr(option.size()).starts_with('=');
 }
 
-std::optional<SettingsRequest> ParseSettingsArguments(const std::vector<std::string>& arguments) {
+std::optional<SettingsRequest> ParseSettingsArguments(const std::vector<std::string>& arguments,
+                                                      std::ostream& errors) {
     SettingsRequest request;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
@@ -41,6 +45,10 @@ std::optional<SettingsRequest> ParseSettingsArguments(const std::vector<std::str
                                  arguments.end());
             return request;
         } else {
+            errors << "error: "
+                   << (argument == "get" ? "get needs a PATH"
+                                         : RefusedArgumentMessage(argument, StateStepOptions()))
+                   << "\n";
             return std::nullopt;
         }
     }
@@ -72,6 +80,15 @@ template <class Body> int Guarded(std::ostream& errors, Body action) {
 }
 
 } // namespace
+
+std::span<const std::string_view> StateStepOptions() {
+    static const auto names = [] {
+        std::array<std::string_view, std::size(kStepOptions)> names;
+        std::ranges::transform(kStepOptions, names.begin(), [](const auto& o) { return o.first; });
+        return names;
+    }();
+    return names;
+}
 
 std::optional<StateStep> ParseStateStep(const std::vector<std::string>& arguments, size_t& i) {
     const std::string_view argument = arguments[i];
@@ -121,7 +138,7 @@ int ApplySettings(CGraph3DCtrl& control, const std::vector<std::string>& setting
 
 int RunSettingsCommand(const std::vector<std::string>& arguments, std::ostream& out,
                        std::ostream& errors) {
-    const std::optional<SettingsRequest> request = ParseSettingsArguments(arguments);
+    const std::optional<SettingsRequest> request = ParseSettingsArguments(arguments, errors);
     if (!request) {
         errors << "usage: vorn3d [--set PATH=VALUE | --load FILE | --save FILE |\n"
                   "               --import-style FILE | --export-style FILE]... [get PATH...]\n";

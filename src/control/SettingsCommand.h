@@ -5,6 +5,7 @@
 // Automation errors are printed as "error 0x800A0005: Value not in enumeration.".
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ struct StateStep {
     Kind kind;
     std::string argument;
 };
+
+// The options that start a step, "--set" and so on.
+std::span<const std::string_view> StateStepOptions();
 
 // The step that arguments[i] starts, with `i` advanced past its value; nullopt for any other
 // argument.
