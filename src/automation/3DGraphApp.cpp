@@ -1,8 +1,8 @@
-#include "control/3DGraphApp.h"
+#include "automation/3DGraphApp.h"
 
-#include "control/ModuleEntryPoints.h"
-#include "control/OleObjectFactory.h"
-#include "control/TypeLibrary.h"
+#include "automation/ModuleEntryPoints.h"
+#include "automation/OleObjectFactory.h"
+#include "automation/TypeLibrary.h"
 
 #include <dlfcn.h>
 

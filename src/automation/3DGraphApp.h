@@ -2,7 +2,7 @@
 // The component module: registers and unregisters its type library, its class factories and
 // the control's component categories in the component registry, the way the platform's module
 // does it on DllRegisterServer and DllUnregisterServer.
-#include "control/ComponentRegistry.h"
+#include "automation/ComponentRegistry.h"
 #include "platform/automation/AutomationError.h"
 
 #include <filesystem>

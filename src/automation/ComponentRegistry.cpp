@@ -1,4 +1,4 @@
-#include "control/ComponentRegistry.h"
+#include "automation/ComponentRegistry.h"
 
 #include "platform/automation/MemberTable.h"
 

@@ -3,7 +3,7 @@
 // control's automation object: its dispatch interface _DVornGraph3D forwards the graph's
 // properties and methods to the frame and serves the stock properties, and it fires the events
 // of _DVornGraph3DEvents to the connected sinks.
-#include "control/OleFont.h"
+#include "automation/OleFont.h"
 #include "control/VornOleControl.h"
 #include "graph/VornGraph3DFrame.h"
 

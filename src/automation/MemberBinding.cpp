@@ -1,4 +1,4 @@
-#include "control/MemberBinding.h"
+#include "automation/MemberBinding.h"
 
 #include "data/DataBuffer.h"
 

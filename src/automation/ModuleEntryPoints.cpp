@@ -1,7 +1,7 @@
-#include "control/ModuleEntryPoints.h"
+#include "automation/ModuleEntryPoints.h"
 
-#include "control/3DGraphApp.h"
-#include "control/OleObjectFactory.h"
+#include "automation/3DGraphApp.h"
+#include "automation/OleObjectFactory.h"
 #include "platform/automation/MemberTable.h"
 
 #include <optional>

@@ -1,9 +1,9 @@
-#include "control/OleAxis3D.h"
+#include "automation/OleAxis3D.h"
 
+#include "automation/MemberBinding.h"
+#include "automation/OleFont.h"
+#include "automation/OleValuePairs.h"
 #include "axes/VornAxis3D.h"
-#include "control/MemberBinding.h"
-#include "control/OleFont.h"
-#include "control/OleValuePairs.h"
 #include "platform/automation/MessageTable.h"
 
 #include <algorithm>

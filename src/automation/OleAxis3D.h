@@ -2,8 +2,8 @@
 // The three automation objects of one axis: VornAxis3D (range, scaling, caption), VornTicks3D
 // (divisions, ticks, grid lines) and VornLabels3D (label placement, colour, font). Each is its
 // own wrapper class, so an axis, its Ticks and its Labels are three different objects.
-#include "control/OleDisp.h"
-#include "control/TypeLibrary.h"
+#include "automation/OleDisp.h"
+#include "automation/TypeLibrary.h"
 
 namespace vorn {
 

@@ -1,7 +1,7 @@
-#include "control/OleCollection.h"
+#include "automation/OleCollection.h"
 
-#include "control/OleEnumArray.h"
-#include "control/TypeLibrary.h"
+#include "automation/OleEnumArray.h"
+#include "automation/TypeLibrary.h"
 #include "platform/automation/MessageTable.h"
 
 namespace vorn {

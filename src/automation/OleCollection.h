@@ -3,8 +3,8 @@
 // _NewEnum, Remove, RemoveAll), COleCollectionAdd (adds Add) and COleCollectionFixed (refuses
 // Remove and RemoveAll). Each is made for one array, with the interface it shows to scripts and
 // the element factory that wraps its elements.
-#include "control/OleDisp.h"
-#include "control/TypeLibrary.h"
+#include "automation/OleDisp.h"
+#include "automation/TypeLibrary.h"
 #include "core/VornObjectArray.h"
 
 namespace vorn {

@@ -1,9 +1,9 @@
-#include "control/OleContours.h"
+#include "automation/OleContours.h"
 
+#include "automation/MemberBinding.h"
+#include "automation/OleFont.h"
+#include "automation/OleWrapperFactory.h"
 #include "contours/ContourData.h"
-#include "control/MemberBinding.h"
-#include "control/OleFont.h"
-#include "control/OleWrapperFactory.h"
 #include "render/Plot3DSurface.h"
 
 #include <functional>

@@ -3,8 +3,8 @@
 // contours, reached through the plot's Contours and then Contours.Item or enumeration. Every
 // access first brings the plot's levels up to date, so that scripts see the contours that the
 // level settings and the plot's data make now.
-#include "control/OleCollection.h"
-#include "control/TypeLibrary.h"
+#include "automation/OleCollection.h"
+#include "automation/TypeLibrary.h"
 
 namespace vorn {
 

@@ -1,4 +1,4 @@
-#include "control/OleDisp.h"
+#include "automation/OleDisp.h"
 
 #include "platform/automation/MessageTable.h"
 #include "platform/fpu/FpuGuard.h"

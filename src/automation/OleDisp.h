@@ -35,14 +35,14 @@ public:
     // peer) and `extra`; from then on every access needs the control.
     void Attach(CVornOleControl& control, CVornControlObject& object, CVornObject* extra);
     // Leaves the control's wrapper list and releases object, edit peer and extra.
-    void Detach();
+    void Detach() override;
     // Moves the wrapper to `object`, keeping its edit peer (applying the property pages).
-    void MoveTo(CVornControlObject& object);
-    void SetEditPeer(CVornControlObject* peer);
-    CVornControlObject* GetEditPeer() const { return editPeer_.Get(); }
+    void MoveTo(CVornControlObject& object) override;
+    void SetEditPeer(CVornControlObject* peer) override;
+    CVornControlObject* GetEditPeer() const override { return editPeer_.Get(); }
     CVornObject* GetExtra() const { return extra_.Get(); }
     // How many of the wrapper's references (object, edit peer, extra) are `object`: 0 to 3.
-    int32_t CountReferencesTo(const CVornObject* object) const;
+    int32_t CountReferencesTo(const CVornObject* object) const override;
     void SetNeedsControl(bool needs) { needsControl_ = needs; }
     bool GetNeedsControl() const { return needsControl_; }
 
@@ -93,7 +93,7 @@ Ref<W> GetWrapper(CVornOleControl* control, CVornControlObject* object,
                   CVornObject* extra = nullptr) {
     if (!control || !object)
         return nullptr;
-    for (COleDisp* wrapper : control->GetAutomationWrappers())
+    for (AutomationWrapper* wrapper : control->GetAutomationWrappers())
         if (auto* found = dynamic_cast<W*>(wrapper); found && found->GetTarget() == object)
             return Ref<W>(found);
     Ref<W> created = MakeRef<W>();

@@ -1,4 +1,4 @@
-#include "control/OleEnumArray.h"
+#include "automation/OleEnumArray.h"
 
 #include <algorithm>
 

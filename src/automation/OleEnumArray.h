@@ -3,7 +3,7 @@
 // elements in the order it meets them; elements added later are enumerated at the end, and an
 // element removed from the array leaves the list, so that the position still points at the
 // element that followed it.
-#include "control/OleDisp.h"
+#include "automation/OleDisp.h"
 #include "core/VornObjectArray.h"
 #include "platform/automation/EnumVariant.h"
 

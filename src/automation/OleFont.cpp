@@ -1,6 +1,6 @@
-#include "control/OleFont.h"
+#include "automation/OleFont.h"
 
-#include "control/TypeLibrary.h"
+#include "automation/TypeLibrary.h"
 #include "core/VornFont.h"
 #include "platform/automation/DispatchCall.h"
 #include "platform/automation/MessageTable.h"

@@ -4,8 +4,8 @@
 // of its own (the control's stock Font, whose owner listens for its changes); COleTreeFont shows a
 // font of the control's tree (an axis's caption or label font), reading from it and changing it,
 // and like every wrapper it answers "Can't access item" once that font or the control is gone.
-#include "control/MemberBinding.h"
-#include "control/OleDisp.h"
+#include "automation/MemberBinding.h"
+#include "automation/OleDisp.h"
 #include "core/FontDescription.h"
 #include "platform/automation/DispatchObject.h"
 

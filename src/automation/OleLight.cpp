@@ -1,6 +1,6 @@
-#include "control/OleLight.h"
+#include "automation/OleLight.h"
 
-#include "control/MemberBinding.h"
+#include "automation/MemberBinding.h"
 #include "graph/VornLight.h"
 #include "platform/automation/MessageTable.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // COleLight: the automation object VornLight of one of the graph's four lights, reached through
 // Lights.Item.
-#include "control/OleDisp.h"
-#include "control/TypeLibrary.h"
+#include "automation/OleDisp.h"
+#include "automation/TypeLibrary.h"
 
 namespace vorn {
 

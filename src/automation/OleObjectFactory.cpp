@@ -1,6 +1,6 @@
-#include "control/OleObjectFactory.h"
+#include "automation/OleObjectFactory.h"
 
-#include "control/Graph3DCtrl.h"
+#include "automation/Graph3DCtrl.h"
 #include "platform/automation/MemberTable.h"
 #include "platform/automation/MessageTable.h"
 

@@ -1,7 +1,7 @@
-#include "control/OlePicture.h"
+#include "automation/OlePicture.h"
 
+#include "automation/TypeLibrary.h"
 #include "control/ControlRendering.h"
-#include "control/TypeLibrary.h"
 #include "core/Ref.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/DispatchCall.h"

@@ -1,8 +1,8 @@
-#include "control/OlePlot3D.h"
+#include "automation/OlePlot3D.h"
 
-#include "control/MemberBinding.h"
-#include "control/OleAxis3D.h"
-#include "control/OleContours.h"
+#include "automation/MemberBinding.h"
+#include "automation/OleAxis3D.h"
+#include "automation/OleContours.h"
 #include "render/Plot3DSurface.h"
 
 namespace vorn {

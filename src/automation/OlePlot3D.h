@@ -1,8 +1,8 @@
 #pragma once
 // COlePlot3D: the automation object VornPlot3D of one plot (and of the graph's plot template).
 // Scripts reach it through Plots.Item, Plots.Add and PlotTemplate.
-#include "control/OleDisp.h"
-#include "control/TypeLibrary.h"
+#include "automation/OleDisp.h"
+#include "automation/TypeLibrary.h"
 
 namespace vorn {
 

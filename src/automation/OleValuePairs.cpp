@@ -1,8 +1,8 @@
-#include "control/OleValuePairs.h"
+#include "automation/OleValuePairs.h"
 
+#include "automation/MemberBinding.h"
 #include "axes/VornAxis3D.h"
 #include "axes/VornEnum.h"
-#include "control/MemberBinding.h"
 #include "platform/automation/MessageTable.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // axis's value pairs, reached through the axis's ValuePairs and then Item, Add or enumeration.
 // The collection edits the pairs through the axis's pair editor; its collection-wide settings
 // (LabelType, Location, MajorTicks, GridLines) are kept by the axis.
-#include "control/OleCollection.h"
-#include "control/TypeLibrary.h"
+#include "automation/OleCollection.h"
+#include "automation/TypeLibrary.h"
 
 namespace vorn {
 

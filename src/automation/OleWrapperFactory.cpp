@@ -1,11 +1,11 @@
-#include "control/OleWrapperFactory.h"
+#include "automation/OleWrapperFactory.h"
 
+#include "automation/OleAxis3D.h"
+#include "automation/OleContours.h"
+#include "automation/OleLight.h"
+#include "automation/OlePlot3D.h"
 #include "axes/VornAxis3D.h"
 #include "contours/Contour.h"
-#include "control/OleAxis3D.h"
-#include "control/OleContours.h"
-#include "control/OleLight.h"
-#include "control/OlePlot3D.h"
 #include "graph/VornLight.h"
 #include "render/Plot3DSurface.h"
 

@@ -2,7 +2,7 @@
 // The wrapper class of each model class that scripts reach as a collection element: plots get
 // COlePlot3D, axes COleAxis3D, lights COleLight, contours COleContour. The model classes know
 // nothing of their wrappers; this table is where the automation layer finds them.
-#include "control/OleDisp.h"
+#include "automation/OleDisp.h"
 #include "core/RuntimeClass.h"
 
 namespace vorn {

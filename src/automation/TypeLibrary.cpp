@@ -1,4 +1,4 @@
-#include "control/TypeLibrary.h"
+#include "automation/TypeLibrary.h"
 
 #include <algorithm>
 #include <array>

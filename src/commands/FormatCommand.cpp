@@ -1,4 +1,4 @@
-#include "control/FormatCommand.h"
+#include "commands/FormatCommand.h"
 
 #include "axes/VornFormat.h"
 #include "data/DataBuffer.h"

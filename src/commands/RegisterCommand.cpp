@@ -1,8 +1,8 @@
-#include "control/RegisterCommand.h"
+#include "commands/RegisterCommand.h"
 
-#include "control/3DGraphApp.h"
-#include "control/OleObjectFactory.h"
-#include "control/TypeLibrary.h"
+#include "automation/3DGraphApp.h"
+#include "automation/OleObjectFactory.h"
+#include "automation/TypeLibrary.h"
 
 #include <cstdio>
 #include <string>

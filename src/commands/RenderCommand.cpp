@@ -1,8 +1,8 @@
-#include "control/RenderCommand.h"
+#include "commands/RenderCommand.h"
 
+#include "automation/Graph3DCtrl.h"
+#include "commands/SettingsCommand.h"
 #include "control/ControlRendering.h"
-#include "control/Graph3DCtrl.h"
-#include "control/SettingsCommand.h"
 #include "platform/control/ControlSite.h"
 
 #include <cctype>

@@ -4,7 +4,7 @@
 // image, or through the printing path into a PDF page when FILE ends in ".pdf". With --design the
 // graph is drawn as a container shows it at design time: plots without data show their sample
 // surfaces.
-#include "control/SettingsCommand.h"
+#include "commands/SettingsCommand.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Rect.h"
 

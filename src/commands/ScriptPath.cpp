@@ -1,6 +1,6 @@
-#include "control/ScriptPath.h"
+#include "commands/ScriptPath.h"
 
-#include "control/TypeLibrary.h"
+#include "automation/TypeLibrary.h"
 #include "platform/automation/DispatchCall.h"
 
 #include <cctype>

@@ -1,8 +1,8 @@
-#include "control/SettingsCommand.h"
+#include "commands/SettingsCommand.h"
 
+#include "automation/Graph3DCtrl.h"
+#include "commands/ScriptPath.h"
 #include "control/ControlStateFile.h"
-#include "control/Graph3DCtrl.h"
-#include "control/ScriptPath.h"
 #include "control/StyleFile.h"
 #include "platform/automation/AutomationError.h"
 

@@ -1,7 +1,7 @@
-#include "control/3DGraphApp.h"
+#include "automation/3DGraphApp.h"
 
-#include "control/OleObjectFactory.h"
-#include "control/TypeLibrary.h"
+#include "automation/OleObjectFactory.h"
+#include "automation/TypeLibrary.h"
 #include "support/TemporaryDirectory.h"
 
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "control/ComponentRegistry.h"
+#include "automation/ComponentRegistry.h"
 
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryDirectory.h"

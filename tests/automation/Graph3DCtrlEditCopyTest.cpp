@@ -1,7 +1,7 @@
 // The control's side of the property pages: its members serve the edit copy while asked to, the
 // showing page hears of edit-copy changes, applied stock properties follow the frame, and the
 // preview paints the edit copy.
-#include "control/Graph3DCtrl.h"
+#include "automation/Graph3DCtrl.h"
 #include "platform/gdi/ImageSurface.h"
 #include "support/ScriptAccess.h"
 

@@ -1,5 +1,5 @@
-#include "control/Graph3DCtrl.h"
-#include "control/TypeLibrary.h"
+#include "automation/Graph3DCtrl.h"
+#include "automation/TypeLibrary.h"
 #include "platform/automation/DispatchCall.h"
 #include "support/ScriptAccess.h"
 

@@ -1,7 +1,7 @@
-#include "control/ModuleEntryPoints.h"
+#include "automation/ModuleEntryPoints.h"
 
-#include "control/ComponentRegistry.h"
-#include "control/OleObjectFactory.h"
+#include "automation/ComponentRegistry.h"
+#include "automation/OleObjectFactory.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TemporaryDirectory.h"
 

@@ -1,6 +1,6 @@
+#include "automation/Graph3DCtrl.h"
+#include "automation/TypeLibrary.h"
 #include "axes/VornAxis3D.h"
-#include "control/Graph3DCtrl.h"
-#include "control/TypeLibrary.h"
 #include "platform/automation/DispatchCall.h"
 #include "platform/automation/MessageTable.h"
 #include "support/ScriptAccess.h"

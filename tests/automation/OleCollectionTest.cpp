@@ -1,7 +1,7 @@
-#include "control/OleCollection.h"
-#include "control/Graph3DCtrl.h"
-#include "control/OleWrapperFactory.h"
-#include "control/TypeLibrary.h"
+#include "automation/OleCollection.h"
+#include "automation/Graph3DCtrl.h"
+#include "automation/OleWrapperFactory.h"
+#include "automation/TypeLibrary.h"
 #include "graph/VornLight.h"
 #include "support/ScriptAccess.h"
 

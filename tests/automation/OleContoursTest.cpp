@@ -1,7 +1,7 @@
-#include "control/OleContours.h"
+#include "automation/OleContours.h"
+#include "automation/Graph3DCtrl.h"
+#include "automation/OleEnumArray.h"
 #include "contours/ContourData.h"
-#include "control/Graph3DCtrl.h"
-#include "control/OleEnumArray.h"
 #include "support/ScriptAccess.h"
 
 #include <gtest/gtest.h>

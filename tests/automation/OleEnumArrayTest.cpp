@@ -1,5 +1,5 @@
-#include "control/OleEnumArray.h"
-#include "control/Graph3DCtrl.h"
+#include "automation/OleEnumArray.h"
+#include "automation/Graph3DCtrl.h"
 #include "support/ScriptAccess.h"
 
 #include <gtest/gtest.h>

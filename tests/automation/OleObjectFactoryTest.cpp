@@ -1,6 +1,6 @@
-#include "control/OleObjectFactory.h"
+#include "automation/OleObjectFactory.h"
 
-#include "control/Graph3DCtrl.h"
+#include "automation/Graph3DCtrl.h"
 
 #include <gtest/gtest.h>
 #include <map>

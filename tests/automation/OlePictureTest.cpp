@@ -1,7 +1,7 @@
-#include "control/OlePicture.h"
+#include "automation/OlePicture.h"
 
+#include "automation/Graph3DCtrl.h"
 #include "control/ControlRendering.h"
-#include "control/Graph3DCtrl.h"
 #include "support/ReferenceImage.h"
 #include "support/ScriptAccess.h"
 #include "support/WindowsMetafileReader.h"

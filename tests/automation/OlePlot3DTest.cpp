@@ -1,4 +1,4 @@
-#include "control/Graph3DCtrl.h"
+#include "automation/Graph3DCtrl.h"
 #include "support/ScriptAccess.h"
 
 #include <gtest/gtest.h>

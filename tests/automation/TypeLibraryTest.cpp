@@ -1,4 +1,4 @@
-#include "control/TypeLibrary.h"
+#include "automation/TypeLibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "control/RenderCommand.h"
+#include "commands/RenderCommand.h"
 
 #include "platform/gdi/Bitmap.h"
 

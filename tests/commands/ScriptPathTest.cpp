@@ -1,5 +1,5 @@
-#include "control/ScriptPath.h"
-#include "control/Graph3DCtrl.h"
+#include "commands/ScriptPath.h"
+#include "automation/Graph3DCtrl.h"
 #include "support/ScriptAccess.h"
 
 #include <gtest/gtest.h>
