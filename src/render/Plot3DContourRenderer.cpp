@@ -11,6 +11,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -22,6 +23,8 @@ constexpr int32_t kProjectionXY = 1;
 constexpr int32_t kProjectionXZ = 2;
 constexpr int32_t kProjectionYZ = 3;
 constexpr float kDotSize = 3.0f;
+// Vertices per batched draw (an even count: whole segments); large sets go in pieces.
+constexpr size_t kBatchVertices = 2 * 32768;
 
 double Dot(const Vector3D& a, const Vector3D& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
@@ -278,28 +281,34 @@ void Plot3DContourRenderer::SetupContourLines(const ContourAttributes& attribute
         glLineWidth(static_cast<GLfloat>(scaled));
 }
 
-void Plot3DContourRenderer::DrawCellContours(int64_t cell) const {
-    const ContourCell* record = contours_.FindCell(cell);
-    if (!record)
-        return;
-    for (const ContourSegment& segment : record->segments) {
-        const Contour* contour = contours_.GetContour(segment.contour);
-        if (!contour)
-            continue;
-        const ContourAttributes& attributes = contour->Attributes();
-        SetupContourLines(attributes);
-        const Vector3D a = ToPlot(segment.a);
-        const Vector3D b = ToPlot(segment.b);
-        glBegin(GL_LINE_STRIP);
-        SendVertex(a);
-        SendVertex(b);
-        // A solid segment runs there and back, so that it covers its pixels in both directions;
-        // a stippled one runs once, so that its pattern runs once along it.
-        if (StipplePattern(attributes.lineStyle) == 0) {
-            SendVertex(a);
-            SendVertex(b);
+void Plot3DContourRenderer::DrawCellContours() const {
+    // The vertices of each contour's segments, in cell order.
+    std::vector<std::vector<GLdouble>> lines(static_cast<size_t>(contours_.GetContourCount()));
+    for (const auto& [index, cell] : contours_.GetCells()) {
+        for (const ContourSegment& segment : cell.segments) {
+            const Contour* contour = contours_.GetContour(segment.contour);
+            if (!contour)
+                continue;
+            const Vector3D a = ToPlot(segment.a);
+            const Vector3D b = ToPlot(segment.b);
+            std::vector<GLdouble>& out = lines[static_cast<size_t>(segment.contour)];
+            out.insert(out.end(), {a.x, a.y, a.z, b.x, b.y, b.z});
+            // A solid segment runs there and back, so that it covers its pixels in both
+            // directions; a stippled one runs once, so that its pattern runs once along it.
+            if (StipplePattern(contour->Attributes().lineStyle) == 0)
+                out.insert(out.end(), {b.x, b.y, b.z, a.x, a.y, a.z});
         }
-        glEnd();
+    }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (lines[k].empty())
+            continue;
+        SetupContourLines(contours_.GetContour(static_cast<int32_t>(k))->Attributes());
+        glVertexPointer(3, GL_DOUBLE, 0, lines[k].data());
+        const size_t vertices = lines[k].size() / 3;
+        for (size_t first = 0; first < vertices; first += kBatchVertices)
+            glDrawArrays(GL_LINES, static_cast<GLint>(first),
+                         static_cast<GLsizei>(std::min(kBatchVertices, vertices - first)));
     }
 }
 
