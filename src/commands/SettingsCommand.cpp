@@ -4,9 +4,11 @@
 #include "commands/ScriptPath.h"
 #include "control/ControlStateFile.h"
 #include "control/StyleFile.h"
+#include "data/DataFileError.h"
 #include "platform/automation/AutomationError.h"
 
 #include <cstdio>
+#include <iostream>
 #include <optional>
 #include <stdexcept>
 
@@ -67,6 +69,8 @@ template <class Body> int Guarded(std::ostream& errors, Body action) {
         errors << "error: " << error.what() << "\n";
     } catch (const ControlStateError& error) {
         errors << "error: " << error.what() << "\n";
+    } catch (const DataFileError& error) {
+        errors << "error: " << error.what() << "\n";
     }
     return kSettingsExitError;
 }
@@ -74,12 +78,14 @@ template <class Body> int Guarded(std::ostream& errors, Body action) {
 } // namespace
 
 std::optional<StateStep> ParseStateStep(const std::vector<std::string>& arguments, size_t& i) {
+    if (std::optional<DataStep> data = ParseDataOption(arguments, i))
+        return StateStep{StateStep::kPlotData, {}, std::move(*data)};
     const std::string_view argument = arguments[i];
     for (const auto& [option, kind] : kStepOptions) {
         if (argument == option && i + 1 < arguments.size())
-            return StateStep{kind, arguments[++i]};
+            return StateStep{kind, arguments[++i], {}};
         if (IsJoinedOption(argument, option))
-            return StateStep{kind, std::string(argument.substr(option.size() + 1))};
+            return StateStep{kind, std::string(argument.substr(option.size() + 1)), {}};
     }
     return std::nullopt;
 }
@@ -87,8 +93,15 @@ std::optional<StateStep> ParseStateStep(const std::vector<std::string>& argument
 int ApplyStateSteps(CGraph3DCtrl& control, const std::vector<StateStep>& steps,
                     std::ostream& errors) {
     return Guarded(errors, [&] {
+        std::vector<LoadedDataStep> data;
+        for (const StateStep& step : steps)
+            if (step.kind == StateStep::kPlotData)
+                data.push_back(LoadDataStep(step.data, std::cin));
+        auto nextData = data.begin();
         for (const StateStep& step : steps) {
-            if (step.kind == StateStep::kLoad) {
+            if (step.kind == StateStep::kPlotData) {
+                ApplyDataStep(control, *nextData++);
+            } else if (step.kind == StateStep::kLoad) {
                 LoadControlStateFile(control, step.argument);
             } else if (step.kind == StateStep::kSave) {
                 SaveControlStateFile(control, step.argument);
@@ -108,14 +121,14 @@ bool IsSettingsCommand(std::string_view argument) {
     for (const auto& [option, kind] : kStepOptions)
         if (argument == option || IsJoinedOption(argument, option))
             return true;
-    return argument == "get";
+    return argument == "get" || IsDataOption(argument);
 }
 
 int ApplySettings(CGraph3DCtrl& control, const std::vector<std::string>& settings,
                   std::ostream& errors) {
     std::vector<StateStep> steps;
     for (const std::string& setting : settings)
-        steps.push_back({StateStep::kSet, setting});
+        steps.push_back({StateStep::kSet, setting, {}});
     return ApplyStateSteps(control, steps, errors);
 }
 
@@ -123,7 +136,7 @@ int RunSettingsCommand(const std::vector<std::string>& arguments, std::ostream& 
                        std::ostream& errors) {
     const std::optional<SettingsRequest> request = ParseSettingsArguments(arguments);
     if (!request) {
-        errors << "usage: vorn3d [--set PATH=VALUE | --load FILE | --save FILE |\n"
+        errors << "usage: vorn3d [DATA OPTION | --set PATH=VALUE | --load FILE | --save FILE |\n"
                   "               --import-style FILE | --export-style FILE]... [get PATH...]\n";
         return kSettingsExitError;
     }
