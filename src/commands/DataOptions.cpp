@@ -1,4 +1,4 @@
-#include "control/DataOptions.h"
+#include "commands/DataOptions.h"
 
 #include "data/DataFile.h"
 #include "data/DataFileError.h"

@@ -3,7 +3,7 @@
 // `--import-style FILE` and `--export-style FILE` (repeatable, applied in order) and `get PATH...`
 // (printing each value afterwards), through the graph's automation interface and its saved state.
 // Automation errors are printed as "error 0x800A0005: Value not in enumeration.".
-#include "control/DataOptions.h"
+#include "commands/DataOptions.h"
 
 #include <optional>
 #include <ostream>

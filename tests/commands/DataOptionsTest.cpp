@@ -1,4 +1,4 @@
-#include "control/DataOptions.h"
+#include "commands/DataOptions.h"
 
 #include "automation/Graph3DCtrl.h"
 #include "commands/RenderCommand.h"
