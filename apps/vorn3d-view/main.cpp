@@ -3,8 +3,8 @@
 // `--set PATH=VALUE` assigns settings of the automation interface as the command line does;
 // `--screenshot FILE` draws the window once into a PNG file and exits.
 #include "ViewerWindow.h"
-#include "control/SettingsCommand.h"
-#include "control/Suggestion.h"
+#include "commands/SettingsCommand.h"
+#include "commands/Suggestion.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -45,11 +45,18 @@ struct ViewerOptions {
                                   "FILE"};
 };
 
-void AddOptions(QCommandLineParser& parser, const ViewerOptions& options) {
+// Adds the viewer's options to the parser; returns every option's name, for naming the one a
+// misspelt option stands for.
+std::vector<std::string> AddOptions(QCommandLineParser& parser, const ViewerOptions& options) {
     parser.setApplicationDescription("The vorn3d graph in a window.");
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOptions({options.load, options.set, options.screenshot});
+    const QList<QCommandLineOption> own = {options.load, options.set, options.screenshot};
+    parser.addOptions(own);
+    std::vector<std::string> names = {"--help", "--version"};
+    for (const QCommandLineOption& option : own)
+        names.push_back("--" + option.names().front().toStdString());
+    return names;
 }
 
 // Help and version need no display: they are answered before the application connects to one.
@@ -75,7 +82,7 @@ bool AnswersWithoutDisplay(int argc, char** argv) {
 }
 
 // The application's arguments (Qt's own taken out); false after naming an unusable one.
-bool ParseArguments(QCommandLineParser& parser, const ViewerOptions& options) {
+bool ParseArguments(QCommandLineParser& parser, const std::vector<std::string>& names) {
     if (parser.parse(QCoreApplication::arguments()))
         return true;
     const QStringList unknown = parser.unknownOptionNames();
@@ -85,9 +92,6 @@ bool ParseArguments(QCommandLineParser& parser, const ViewerOptions& options) {
     }
     const std::string word =
         (unknown.front().size() == 1 ? "-" : "--") + unknown.front().toStdString();
-    std::vector<std::string> names = {"--help", "--version"};
-    for (const QCommandLineOption* option : {&options.load, &options.set, &options.screenshot})
-        names.push_back("--" + option->names().front().toStdString());
     const std::vector<std::string_view> known(names.begin(), names.end());
     std::cerr << "error: " << vorn::UnknownWordMessage("option", word, known)
               << "\nrun vorn3d-view --help for the usage\n";
@@ -104,8 +108,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QCommandLineParser parser;
     const ViewerOptions options;
-    AddOptions(parser, options);
-    if (!ParseArguments(parser, options))
+    if (!ParseArguments(parser, AddOptions(parser, options)))
         return 2;
     const QCommandLineOption& load = options.load;
     const QCommandLineOption& set = options.set;

@@ -1,6 +1,6 @@
 #include "pages/PropertyPageObject.h"
 
-#include "control/PropertyPageServer.h"
+#include "automation/PropertyPageServer.h"
 #include "pages/AxesPages.h"
 #include "pages/GraphPages.h"
 #include "pages/PlotsPages.h"

@@ -4,7 +4,7 @@
 // Activate), applies it and lets it go. The page server that the factories use lives here too:
 // it knows the pages that stand on their own, the tab pages that the graph lists to its
 // container and the about page.
-#include "control/OleObjectFactory.h"
+#include "automation/OleObjectFactory.h"
 #include "pages/VornPropPage.h"
 
 #include <QPointer>

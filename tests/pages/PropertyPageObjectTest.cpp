@@ -3,7 +3,7 @@
 // it go.
 #include "pages/PropertyPageObject.h"
 
-#include "control/ModuleEntryPoints.h"
+#include "automation/ModuleEntryPoints.h"
 #include "pages/GraphPages.h"
 #include "pages/PropertySheet.h"
 

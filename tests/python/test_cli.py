@@ -68,6 +68,8 @@ class CommandLineTest(unittest.TestCase):
              "error: unknown option --desing; did you mean --design?"),
             (["render", "--lod", "g.json", "-o", "x.png"],
              "error: unknown option --lod; did you mean --load?"),
+            (["render", "--surfce", "x.csv", "y.csv", "z.csv", "-o", "x.png"],
+             "error: unknown option --surfce; did you mean --surface?"),
             (["render", "--colour", "red", "-o", "x.png"], "error: unknown option --colour"),
             (["render", "graph.png"], 'error: unexpected argument "graph.png"'),
             (["render", "-o"], "error: -o needs a value"),
