@@ -3,7 +3,7 @@
 // `--set PATH=VALUE` assigns settings of the automation interface as the command line does;
 // `--screenshot FILE` draws the window once into a PNG file and exits.
 #include "ViewerWindow.h"
-#include "control/SettingsCommand.h"
+#include "commands/SettingsCommand.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

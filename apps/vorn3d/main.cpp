@@ -1,10 +1,10 @@
 // The vorn3d command line: describes the component and, as the library grows, renders graphs
 // headless from the automation interface.
-#include "control/ContoursCommand.h"
-#include "control/FormatCommand.h"
-#include "control/RegisterCommand.h"
-#include "control/RenderCommand.h"
-#include "control/SettingsCommand.h"
+#include "commands/ContoursCommand.h"
+#include "commands/FormatCommand.h"
+#include "commands/RegisterCommand.h"
+#include "commands/RenderCommand.h"
+#include "commands/SettingsCommand.h"
 
 #include <iostream>
 #include <string>

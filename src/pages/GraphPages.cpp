@@ -1,7 +1,7 @@
 #include "pages/GraphPages.h"
 
-#include "control/OleFont.h"
-#include "control/TypeLibrary.h"
+#include "automation/OleFont.h"
+#include "automation/TypeLibrary.h"
 #include "graph/Plot3DViewModel.h"
 #include "platform/automation/DispatchCall.h"
 #include "platform/automation/DispatchObject.h"

@@ -85,7 +85,9 @@ public:
 
     // Traces the contours over the plot's data when they are not traced.
     void EnsureTraced();
-    // vornContourLine: every line with its label, or with `fast` the traced points as dots.
+    // vornContourLine: every line, the longest lines of each contour (a bounded number) with
+    // their label unless the label would cover the whole line; with `fast` the traced points as
+    // dots.
     void DrawContourLines(bool fast);
     // vornSurfaceContour's lines: the segments of every cell, one batched pass per contour.
     void DrawCellContours() const;

@@ -3,8 +3,8 @@
 // graph whose view draws into an off-screen bitmap target (so that the 3D text has its font
 // cache), an orthographic view volume of [-1, 2]^3 and feedback mode with colours. Lines come
 // from outlines, ticks and grid lines, polygons from the glyphs of labels and captions.
+#include "automation/Graph3DCtrl.h"
 #include "axes/GridPlanes.h"
-#include "control/Graph3DCtrl.h"
 #include "render/DIBRenderContext.h"
 #include "support/FeedbackCapture.h"
 

@@ -1,6 +1,6 @@
 #include "control/ControlStateFile.h"
 
-#include "control/Graph3DCtrl.h"
+#include "automation/Graph3DCtrl.h"
 #include "control/StyleFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptAccess.h"

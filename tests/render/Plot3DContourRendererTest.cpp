@@ -490,7 +490,7 @@ TEST_F(Plot3DContourRendererTest, SurfaceContourDrawsEverySegmentOverTheFill) {
     plot->SetStyle(vornSurfaceContour);
     size_t solid = 0;
     size_t dashed = 0;
-    for (const auto& [index, cell] : Contours().GetCells())
+    for (const ContourCell& cell : Contours().GetCells())
         for (const ContourSegment& segment : cell.segments)
             ++(segment.contour == 0 ? solid : dashed);
     ASSERT_GT(solid, 0u);
@@ -509,6 +509,35 @@ TEST_F(Plot3DContourRendererTest, SurfaceContourDrawsEverySegmentOverTheFill) {
         drawn.begin(), drawn.end(), [](const Primitive& p) { return p.kind == Primitive::kLine; });
     EXPECT_TRUE(std::none_of(firstLine, drawn.end(),
                              [](const Primitive& p) { return p.kind == Primitive::kPolygon; }));
+}
+
+// A level that leaves a hundred separate rings labels only a bounded number of them: the glyph
+// polygons drawn are those of at most two dozen labels, and at least one.
+TEST_F(Plot3DContourRendererTest, ManyLinesOfOneLevelCarryABoundedNumberOfLabels) {
+    const auto polygonsWith = [&](int peaks) {
+        const int side = 3 * peaks;
+        PlotDataMatrix z(side, side);
+        for (int i = 0; i < side; ++i)
+            for (int j = 0; j < side; ++j)
+                z.At(i, j) = i % 3 == 1 && j % 3 == 1 ? 1.0 : 0.0;
+        plot->InitNew();
+        plot->SetData(Plot3DSurface::kSimpleSurface,
+                      std::make_unique<Plot3DDataSimpleSurface>(std::move(z)));
+        SetRanges(0.0, side - 1.0, 0.0, side - 1.0, 0.0, 1.0);
+        Contours().SetBasis(vornZ);
+        Contours().SetLevelList(std::vector<double>{0.5});
+        Contours().EnsureLevels();
+        plot->SetStyle(vornContourLine);
+        LookFromAbove();
+        const std::vector<Primitive> drawn = CapturePlot();
+        EXPECT_EQ(Contours().GetContour(0)->GetLines().size(), size_t(peaks * peaks));
+        return Only(drawn, Primitive::kPolygon).size();
+    };
+    const size_t oneLabel = polygonsWith(1);
+    ASSERT_GT(oneLabel, 0u);
+    const size_t many = polygonsWith(10);
+    EXPECT_GE(many, oneLabel);
+    EXPECT_LE(many, 24 * oneLabel);
 }
 
 // Whatever the contour styles change is as before once the plot has drawn, the current colour

@@ -5,7 +5,7 @@
 // (run mode, the palette's background) and hands the control's events to Qt signals.
 // Applications reach the graph through control() (the C++ objects) or automation() (the
 // _DVornGraph3D interface by name).
-#include "control/Graph3DCtrl.h"
+#include "automation/Graph3DCtrl.h"
 #include "core/Ref.h"
 #include "platform/control/ControlSite.h"
 #include "platform/gdi/Bitmap.h"
