@@ -49,6 +49,14 @@ std::optional<std::string_view> ClosestName(std::string_view word,
             bestDistance = distance;
         }
     }
+    if (best || LetterCount(word) < 3)
+        return best;
+    const auto startsWithWord = [word](std::string_view candidate) {
+        return candidate.size() > word.size() &&
+               std::equal(word.begin(), word.end(), candidate.begin(), SameLetter);
+    };
+    if (std::ranges::count_if(candidates, startsWithWord) == 1)
+        best = *std::ranges::find_if(candidates, startsWithWord);
     return best;
 }
 

@@ -20,6 +20,8 @@ TEST(SuggestionTest, ATypoFindsTheKnownWordButAStrangerFindsNone) {
         {"--lod", "--load"},      //
         {"--desgni", "--design"}, // two edits in a longer word
         {"--sav", "--save"},      // the nearest of several at one edit
+        {"--des", "--design"},    // cut short
+        {"--s", {}},              // cut short, but the start of several
         {"--colour", {}},         // nothing like it
         {"-x", {}},               // one letter: any change would be half of it
         {"--sxyz", {}},           // three edits
