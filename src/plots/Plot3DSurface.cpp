@@ -1,4 +1,4 @@
-#include "render/Plot3DSurface.h"
+#include "plots/Plot3DSurface.h"
 
 #include "contours/ContourData.h"
 #include "core/ObjectExchangeContext.h"
@@ -6,8 +6,8 @@
 #include "graph/VornGraph3DFrame.h"
 #include "platform/automation/MessageTable.h"
 #include "platform/automation/Variant.h"
-#include "render/GlAttribScope.h"
 #include "render/Plot3DSurfaceRenderer.h"
+#include "scene/GlAttribScope.h"
 
 #include <algorithm>
 #include <optional>

@@ -6,8 +6,8 @@
 // draws every visible plot once per pass.
 #include "data/Plot3DData.h"
 #include "data/PlotVectorMatrix.h"
-#include "render/OxilColorMap.h"
-#include "render/VornPlotBase.h"
+#include "plots/VornPlotBase.h"
+#include "scene/OxilColorMap.h"
 
 #include <cstddef>
 #include <cstdint>

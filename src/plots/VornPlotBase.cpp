@@ -1,4 +1,4 @@
-#include "render/VornPlotBase.h"
+#include "plots/VornPlotBase.h"
 
 #include "core/ObjectExchangeContext.h"
 

@@ -1,10 +1,10 @@
-#include "axes/GridPlanes.h"
+#include "render/GridPlanes.h"
 
-#include "axes/Plot3DAxisPainter.h"
 #include "drawing/DCDrawable.h"
 #include "graph/Plot3DView.h"
 #include "graph/VornGraph3DFrame.h"
-#include "render/GlAttribScope.h"
+#include "render/Plot3DAxisPainter.h"
+#include "scene/GlAttribScope.h"
 
 #include <array>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "axes/Plot3DAxisPainter.h"
+#include "render/Plot3DAxisPainter.h"
 
 #include "core/OwnerControl.h"
 #include "core/VornFont.h"
 #include "drawing/DCDrawable.h"
-#include "render/GlAttribScope.h"
+#include "scene/GlAttribScope.h"
 
 #include <GL/gl.h>
 

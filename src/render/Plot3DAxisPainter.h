@@ -3,7 +3,7 @@
 // both edges of the plane, the grid lines across it and the labels at one edge, then the caption.
 // The grid-plane pass runs one painter per model.
 #include "axes/Plot3DAxisModel.h"
-#include "render/Font3D.h"
+#include "scene/Font3D.h"
 
 namespace vorn {
 

@@ -1,7 +1,7 @@
-#include "render/AggregateRenderContext.h"
+#include "scene/AggregateRenderContext.h"
 
-#include "render/DIBRenderContext.h"
-#include "render/WindowRenderContext.h"
+#include "scene/DIBRenderContext.h"
+#include "scene/WindowRenderContext.h"
 
 #include <utility>
 

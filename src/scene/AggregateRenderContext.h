@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/RenderContext.h"
+#include "scene/RenderContext.h"
 
 #include <memory>
 

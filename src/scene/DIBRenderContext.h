@@ -2,7 +2,7 @@
 
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Rect.h"
-#include "render/RenderContext.h"
+#include "scene/RenderContext.h"
 
 namespace vorn {
 

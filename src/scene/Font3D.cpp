@@ -1,6 +1,6 @@
-#include "render/Font3D.h"
+#include "scene/Font3D.h"
 
-#include "render/GlyphTessellator.h"
+#include "scene/GlyphTessellator.h"
 
 #include <GL/gl.h>
 

@@ -2,7 +2,7 @@
 
 #include "data/Vector3D.h"
 #include "platform/text/FontFace.h"
-#include "render/OxilColor.h"
+#include "scene/OxilColor.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "render/GlyphTessellator.h"
+#include "scene/GlyphTessellator.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -1,4 +1,4 @@
-#include "render/MetafileRenderContext.h"
+#include "scene/MetafileRenderContext.h"
 
 #include <cstdint>
 

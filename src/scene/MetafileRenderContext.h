@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/DIBRenderContext.h"
+#include "scene/DIBRenderContext.h"
 
 namespace vorn {
 

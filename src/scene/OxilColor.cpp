@@ -1,4 +1,4 @@
-#include "render/OxilColor.h"
+#include "scene/OxilColor.h"
 
 #include <GL/gl.h>
 

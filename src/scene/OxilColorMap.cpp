@@ -1,4 +1,4 @@
-#include "render/OxilColorMap.h"
+#include "scene/OxilColorMap.h"
 
 #include <algorithm>
 #include <cstdint>

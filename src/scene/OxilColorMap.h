@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/OxilColor.h"
+#include "scene/OxilColor.h"
 
 #include <array>
 #include <cstdint>

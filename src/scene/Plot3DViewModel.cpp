@@ -1,4 +1,4 @@
-#include "graph/Plot3DViewModel.h"
+#include "scene/Plot3DViewModel.h"
 
 #include "core/ObjectExchangeContext.h"
 

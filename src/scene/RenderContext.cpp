@@ -1,4 +1,4 @@
-#include "render/RenderContext.h"
+#include "scene/RenderContext.h"
 
 namespace vorn {
 

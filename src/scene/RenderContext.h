@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/gl/GlContext.h"
-#include "render/Font3D.h"
-#include "render/RenderDevice.h"
+#include "scene/Font3D.h"
+#include "scene/RenderDevice.h"
 
 #include <cfenv>
 #include <memory>

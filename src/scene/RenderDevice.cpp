@@ -1,4 +1,4 @@
-#include "render/RenderDevice.h"
+#include "scene/RenderDevice.h"
 
 #include <cairo.h>
 

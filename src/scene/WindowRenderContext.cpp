@@ -1,4 +1,4 @@
-#include "render/WindowRenderContext.h"
+#include "scene/WindowRenderContext.h"
 
 #include "platform/gl/WindowGlContext.h"
 

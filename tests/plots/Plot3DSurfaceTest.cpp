@@ -1,4 +1,4 @@
-#include "render/Plot3DSurface.h"
+#include "plots/Plot3DSurface.h"
 
 #include "core/ObjectExchangeContext.h"
 #include "core/OwnerControl.h"

@@ -1,7 +1,7 @@
-#include "axes/GridPlanes.h"
+#include "render/GridPlanes.h"
 
+#include "GridPlaneCapture.h"
 #include "automation/Graph3DCtrl.h"
-#include "axes/GridPlaneCapture.h"
 #include "platform/gl/OffscreenGlContext.h"
 
 #include <GL/gl.h>

@@ -1,6 +1,6 @@
-#include "axes/Plot3DAxisPainter.h"
+#include "render/Plot3DAxisPainter.h"
 
-#include "axes/GridPlaneCapture.h"
+#include "GridPlaneCapture.h"
 #include "core/VornFont.h"
 
 #include <GL/gl.h>

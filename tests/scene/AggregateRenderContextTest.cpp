@@ -1,8 +1,8 @@
-#include "render/AggregateRenderContext.h"
+#include "scene/AggregateRenderContext.h"
 
-#include "render/BandedRenderContext.h"
-#include "render/DIBRenderContext.h"
-#include "render/WindowRenderContext.h"
+#include "scene/BandedRenderContext.h"
+#include "scene/DIBRenderContext.h"
+#include "scene/WindowRenderContext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "render/BandedRenderContext.h"
+#include "scene/BandedRenderContext.h"
 
 #include "RenderTestScene.h"
 

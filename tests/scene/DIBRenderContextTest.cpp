@@ -1,4 +1,4 @@
-#include "render/DIBRenderContext.h"
+#include "scene/DIBRenderContext.h"
 
 #include "RenderTestScene.h"
 #include "platform/gdi/ImageSurface.h"

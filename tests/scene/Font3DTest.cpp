@@ -1,4 +1,4 @@
-#include "render/Font3D.h"
+#include "scene/Font3D.h"
 
 #include "platform/gl/OffscreenGlContext.h"
 

@@ -1,4 +1,4 @@
-#include "render/GlyphTessellator.h"
+#include "scene/GlyphTessellator.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

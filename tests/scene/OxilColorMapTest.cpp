@@ -1,4 +1,4 @@
-#include "render/OxilColorMap.h"
+#include "scene/OxilColorMap.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,7 +1,7 @@
-#include "render/WindowRenderContext.h"
+#include "scene/WindowRenderContext.h"
 
 #include "platform/gl/X11Window.h"
-#include "render/AggregateRenderContext.h"
+#include "scene/AggregateRenderContext.h"
 
 #include <GL/gl.h>
 

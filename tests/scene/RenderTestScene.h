@@ -2,7 +2,7 @@
 
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Rect.h"
-#include "render/RenderDevice.h"
+#include "scene/RenderDevice.h"
 
 #include <GL/gl.h>
 

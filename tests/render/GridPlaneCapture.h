@@ -4,8 +4,8 @@
 // cache), an orthographic view volume of [-1, 2]^3 and feedback mode with colours. Lines come
 // from outlines, ticks and grid lines, polygons from the glyphs of labels and captions.
 #include "automation/Graph3DCtrl.h"
-#include "axes/GridPlanes.h"
-#include "render/DIBRenderContext.h"
+#include "render/GridPlanes.h"
+#include "scene/DIBRenderContext.h"
 #include "support/FeedbackCapture.h"
 
 #include <GL/gl.h>
