@@ -1,6 +1,6 @@
 #include "ViewerWindow.h"
 
-#include "control/RenderCommand.h"
+#include "commands/RenderCommand.h"
 #include "pages/PropertySheet.h"
 
 #include <QActionGroup>
