@@ -5,6 +5,7 @@
 // command line; `--screenshot FILE` draws the window once into a PNG file and exits.
 #include "ViewerWindow.h"
 #include "commands/SettingsCommand.h"
+#include "commands/Suggestion.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -13,6 +14,7 @@
 
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -83,28 +85,15 @@ std::vector<vorn::StateStep> StartSteps(const QStringList& files,
     return steps;
 }
 
-} // namespace
+// The options that Qt's parser reads; the state steps are taken out before it runs.
+struct ViewerOptions {
+    QCommandLineOption screenshot{"screenshot", "Draw the window into FILE (PNG) and exit.",
+                                  "FILE"};
+};
 
-int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName("vorn3d-view");
-    QApplication::setApplicationVersion(VORN_VERSION_STRING);
-
-    // The state steps first, as the command line reads them; the rest goes to Qt's parser.
-    const QStringList given = QApplication::arguments();
-    std::vector<std::string> arguments;
-    for (const QString& argument : given.mid(1))
-        arguments.push_back(argument.toStdString());
-    std::vector<vorn::StateStep> userSteps;
-    QStringList rest = given.mid(0, 1);
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        if (std::optional<vorn::StateStep> step = vorn::ParseStateStep(arguments, i))
-            userSteps.push_back(std::move(*step));
-        else
-            rest << QString::fromStdString(arguments[i]);
-    }
-
-    QCommandLineParser parser;
+// Adds the viewer's options, and the state-step options for the help text, to the parser.
+// Returns every option's name, for naming the one a misspelt option stands for.
+std::vector<std::string> AddOptions(QCommandLineParser& parser, const ViewerOptions& options) {
     parser.setApplicationDescription(
         "The vorn3d graph in a window: a saved graph (FILE.vorn, FILE.json) or the data file FILE\n"
         "plotted as a simple surface; data files as in `vorn3d --help` (.csv, .tsv, text, .npy,\n"
@@ -114,21 +103,97 @@ int main(int argc, char** argv) {
     parser.addVersionOption();
     for (const StepOption& option : kStepOptions)
         parser.addOption(QCommandLineOption(option.name, option.description, option.values));
-    const QCommandLineOption screenshot("screenshot", "Draw the window into FILE (PNG) and exit.",
-                                        "FILE");
-    parser.addOption(screenshot);
+    parser.addOption(options.screenshot);
     parser.addPositionalArgument("FILE", "A saved graph to show or a data file to plot.", "[FILE]");
-    parser.process(rest);
+    std::vector<std::string> names = {"--help", "--version", "--screenshot"};
+    for (const std::string_view name : vorn::StateStepOptions())
+        names.emplace_back(name);
+    return names;
+}
+
+// Help and version need no display: they are answered before the application connects to one.
+bool AnswersWithoutDisplay(int argc, char** argv) {
+    QCommandLineParser parser;
+    const ViewerOptions options;
+    AddOptions(parser, options);
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help" || argument == "-h" || argument == "-?" ||
+            argument == "--help-all") {
+            // Without an application the parser cannot know the program's name.
+            std::cout
+                << parser.helpText().replace("<executable_name>", "vorn3d-view").toStdString();
+            return true;
+        }
+        if (argument == "--version" || argument == "-v") {
+            std::cout << "vorn3d-view " << VORN_VERSION_STRING << "\n";
+            return true;
+        }
+    }
+    return false;
+}
+
+// Takes the state steps out of the application's arguments (Qt's own taken out already), in
+// order, as the command line reads them; returns the rest for Qt's parser.
+QStringList TakeStateSteps(std::vector<vorn::StateStep>& steps) {
+    const QStringList given = QCoreApplication::arguments();
+    std::vector<std::string> arguments;
+    for (const QString& argument : given.mid(1))
+        arguments.push_back(argument.toStdString());
+    QStringList rest = given.mid(0, 1);
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (std::optional<vorn::StateStep> step = vorn::ParseStateStep(arguments, i))
+            steps.push_back(std::move(*step));
+        else
+            rest << QString::fromStdString(arguments[i]);
+    }
+    return rest;
+}
+
+// The arguments left after the state steps; false after naming an unusable one: an unknown
+// option, a state-step option without all its values, or more than one FILE.
+bool ParseArguments(QCommandLineParser& parser, const QStringList& arguments,
+                    const std::vector<std::string>& names) {
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (unknown.isEmpty()) {
+            std::cerr << "error: " << parser.errorText().toStdString() << "\n";
+            return false;
+        }
+        const std::string word =
+            (unknown.front().size() == 1 ? "-" : "--") + unknown.front().toStdString();
+        const std::vector<std::string_view> known(names.begin(), names.end());
+        std::cerr << "error: " << vorn::UnknownWordMessage("option", word, known)
+                  << "\nrun vorn3d-view --help for the usage\n";
+        return false;
+    }
     for (const StepOption& option : kStepOptions)
         if (parser.isSet(option.name)) {
             std::cerr << "error: --" << option.name << " takes " << option.values << "\n";
-            return vorn::kSettingsExitError;
+            return false;
         }
     if (parser.positionalArguments().size() > 1) {
         std::cerr << "error: one FILE at most, not \""
                   << parser.positionalArguments().join(' ').toStdString() << "\"\n";
-        return vorn::kSettingsExitError;
+        return false;
     }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication::setApplicationName("vorn3d-view");
+    QCoreApplication::setApplicationVersion(VORN_VERSION_STRING);
+    if (AnswersWithoutDisplay(argc, argv))
+        return 0;
+    QApplication application(argc, argv);
+    std::vector<vorn::StateStep> userSteps;
+    const QStringList rest = TakeStateSteps(userSteps);
+    QCommandLineParser parser;
+    const ViewerOptions options;
+    if (!ParseArguments(parser, rest, AddOptions(parser, options)))
+        return vorn::kSettingsExitError;
 
     vorn::ViewerWindow window;
     if (const int status = vorn::ApplyStateSteps(
@@ -136,8 +201,8 @@ int main(int argc, char** argv) {
             StartSteps(parser.positionalArguments(), std::move(userSteps)), std::cerr))
         return status;
     window.show();
-    if (parser.isSet(screenshot)) {
-        const QString path = parser.value(screenshot);
+    if (parser.isSet(options.screenshot)) {
+        const QString path = parser.value(options.screenshot);
         QTimer::singleShot(0, &window, [&window, path] {
             const bool saved = window.grab().save(path, "PNG");
             if (!saved)

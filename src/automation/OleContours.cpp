@@ -4,7 +4,7 @@
 #include "automation/OleFont.h"
 #include "automation/OleWrapperFactory.h"
 #include "contours/ContourData.h"
-#include "render/Plot3DSurface.h"
+#include "plots/Plot3DSurface.h"
 
 #include <functional>
 #include <span>

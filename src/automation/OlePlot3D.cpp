@@ -3,7 +3,7 @@
 #include "automation/MemberBinding.h"
 #include "automation/OleAxis3D.h"
 #include "automation/OleContours.h"
-#include "render/Plot3DSurface.h"
+#include "plots/Plot3DSurface.h"
 
 namespace vorn {
 namespace {

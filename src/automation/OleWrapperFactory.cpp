@@ -7,7 +7,7 @@
 #include "axes/VornAxis3D.h"
 #include "contours/Contour.h"
 #include "graph/VornLight.h"
-#include "render/Plot3DSurface.h"
+#include "plots/Plot3DSurface.h"
 
 namespace vorn {
 namespace {

@@ -5,7 +5,7 @@
 #include "graph/VornGraph3DFrame.h"
 #include "platform/control/ControlSite.h"
 #include "platform/files/AtomicFileWriter.h"
-#include "render/Plot3DSurface.h"
+#include "plots/Plot3DSurface.h"
 
 #include <charconv>
 #include <cmath>

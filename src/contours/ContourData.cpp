@@ -7,7 +7,7 @@
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/MessageTable.h"
 #include "platform/automation/Variant.h"
-#include "render/Plot3DSurface.h"
+#include "plots/Plot3DSurface.h"
 
 #include <algorithm>
 #include <cmath>

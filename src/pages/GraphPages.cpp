@@ -2,9 +2,9 @@
 
 #include "automation/OleFont.h"
 #include "automation/TypeLibrary.h"
-#include "graph/Plot3DViewModel.h"
 #include "platform/automation/DispatchCall.h"
 #include "platform/automation/DispatchObject.h"
+#include "scene/Plot3DViewModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,13 +1,13 @@
 #include "render/Plot3DContourRenderer.h"
 
-#include "axes/Plot3DAxisPainter.h"
 #include "data/Plot3DData.h"
 #include "drawing/DCDrawable.h"
-#include "graph/Plot3DViewModel.h"
-#include "render/AggregateRenderContext.h"
-#include "render/Font3D.h"
-#include "render/GlAttribScope.h"
+#include "render/Plot3DAxisPainter.h"
 #include "render/PlotLineStyle.h"
+#include "scene/AggregateRenderContext.h"
+#include "scene/Font3D.h"
+#include "scene/GlAttribScope.h"
+#include "scene/Plot3DViewModel.h"
 
 #include <GL/gl.h>
 

@@ -6,7 +6,7 @@
 // as dots. The plot's renderer makes one per draw; it reads the plot's draw state of the current
 // projection.
 #include "contours/ContourData.h"
-#include "render/Plot3DSurface.h"
+#include "plots/Plot3DSurface.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "render/Plot3DSurfaceRenderer.h"
 
-#include "graph/Plot3DViewModel.h"
-#include "render/GlAttribScope.h"
 #include "render/Plot3DPoint.h"
 #include "render/PlotLineStyle.h"
+#include "scene/GlAttribScope.h"
+#include "scene/Plot3DViewModel.h"
 
 #include <algorithm>
 #include <array>

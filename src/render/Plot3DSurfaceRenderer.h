@@ -3,8 +3,8 @@
 // style once per projection and once for the plot itself, from contiguous vertex records through
 // OpenGL vertex arrays. Plot3DSurface::Draw makes one after refreshing its draw state and drops
 // it when the draw ends; the records it builds for that draw go with it.
+#include "plots/Plot3DSurface.h"
 #include "render/Plot3DContourRenderer.h"
-#include "render/Plot3DSurface.h"
 
 #include <GL/gl.h>
 

@@ -6,7 +6,7 @@
 #include "data/Plot3DData.h"
 #include "graph/VornGraph3DFrame.h"
 #include "platform/control/ControlSite.h"
-#include "render/Plot3DSurface.h"
+#include "plots/Plot3DSurface.h"
 #include "support/NpyImage.h"
 #include "support/TemporaryDirectory.h"
 

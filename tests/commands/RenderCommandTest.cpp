@@ -26,13 +26,17 @@ TEST(RenderCommandTest, UnusableArgumentsAreRefusedWithAMessage) {
     const Case cases[] = {
         {{}, "needs an output file"},
         {{"--size", "640x480"}, "needs an output file"},
-        {{"-o"}, "unexpected argument \"-o\""},
+        {{"-o"}, "-o needs a value"},
+        {{"-o", "a.png", "--size"}, "--size needs a value"},
+        {{"--sze", "640x480", "-o", "a.png"}, "unknown option --sze; did you mean --size?"},
+        {{"--Size", "640x480", "-o", "a.png"}, "unknown option --Size; did you mean --size?"},
+        {{"a.png"}, "unexpected argument \"a.png\""},
         {{"--size", "640", "-o", "a.png"}, "WIDTHxHEIGHT"},
         {{"--size", "0x480", "-o", "a.png"}, "WIDTHxHEIGHT"},
         {{"--size", "640x-1", "-o", "a.png"}, "WIDTHxHEIGHT"},
         {{"--size", "640x480x2", "-o", "a.png"}, "WIDTHxHEIGHT"},
         {{"--size", "99999x10", "-o", "a.png"}, "WIDTHxHEIGHT"},
-        {{"--colour", "red", "-o", "a.png"}, "unexpected argument \"--colour\""},
+        {{"--colour", "red", "-o", "a.png"}, "unknown option --colour\n"},
     };
     for (const Case& c : cases) {
         std::ostringstream out, errors;
@@ -107,9 +111,10 @@ TEST(RenderCommandTest, DesignModeShowsTheSampleSurface) {
     for (const bool design : {false, true}) {
         SCOPED_TRACE(design ? "design" : "user");
         const std::filesystem::path path = OutputFile("design.png");
-        std::vector<std::string> arguments = {"--set", "Plots(1).Style=vornSurface", "--set",
-                                              "Plots(1).ColorMapStyle=vornColorSpectrum",
-                                              "--size", "160x120", "-o", path.string()};
+        std::vector<std::string> arguments = {"--set",  "Plots(1).Style=vornSurface",
+                                              "--set",  "Plots(1).ColorMapStyle=vornColorSpectrum",
+                                              "--size", "160x120",
+                                              "-o",     path.string()};
         if (design)
             arguments.insert(arguments.begin(), "--design");
         std::ostringstream out, errors;

@@ -6,7 +6,7 @@
 #include "contours/ContourData.h"
 #include "data/Plot3DData.h"
 #include "platform/automation/AutomationError.h"
-#include "render/Plot3DSurface.h"
+#include "plots/Plot3DSurface.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "PlotDrawFixture.h"
 
-#include "axes/Plot3DAxisPainter.h"
-#include "render/Font3D.h"
+#include "render/Plot3DAxisPainter.h"
+#include "scene/Font3D.h"
 #include "support/FeedbackCapture.h"
 
 #include <GL/gl.h>

@@ -6,7 +6,7 @@
 #include "commands/ScriptPath.h"
 #include "commands/SettingsCommand.h"
 #include "graph/VornGraph3DFrame.h"
-#include "render/Plot3DSurface.h"
+#include "plots/Plot3DSurface.h"
 
 #include <QAction>
 #include <QApplication>
