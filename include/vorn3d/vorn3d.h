@@ -5,8 +5,8 @@
 // InvokeByName, AutomationError) and the headless rendering entry points (RenderControlImage,
 // PrintControlToPdf, DrawControlPicture). Link with vorn3d::vorn3d (CMake) or vorn3d
 // (pkg-config).
+#include "automation/Graph3DCtrl.h"
 #include "control/ControlRendering.h"
-#include "control/Graph3DCtrl.h"
 #include "platform/automation/ArrayVariant.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/DispatchCall.h"

@@ -4,10 +4,10 @@
 // and hands it the control's surface at every paint; the view chooses how the scene reaches that
 // surface (its kept off-screen image, printer bands or a metafile image) and runs the scene pass.
 #include "data/Vector3D.h"
-#include "graph/Plot3DViewModel.h"
 #include "platform/control/InputCodes.h"
 #include "platform/gdi/Rect.h"
-#include "render/AggregateRenderContext.h"
+#include "scene/AggregateRenderContext.h"
+#include "scene/Plot3DViewModel.h"
 
 #include <cstdint>
 
@@ -40,6 +40,9 @@ public:
     void SetDragInProgress(bool on) { dragInProgress_ = on; }
     // How many scene passes have run: a paint that only copied the kept image adds none.
     int ScenePassCount() const { return scenePasses_; }
+    // True when the last drawing could not reach its target because the render target had no
+    // OpenGL context to draw with. Presenting the kept image of an unchanged scene is a success.
+    bool ContextFailed() const { return contextFailed_; }
 
     // The 3D area in the frame's coordinates, as last laid out.
     const platform::Rect& LayoutRect() const { return layoutRect_; }
@@ -122,6 +125,7 @@ private:
     bool windowHasParent_ = false;
     bool dragInProgress_ = false;
     int scenePasses_ = 0;
+    bool contextFailed_ = false;
     platform::Point pressPoint_;
     platform::Point lastPoint_;
     bool leftButtonDown_ = false;
