@@ -23,6 +23,16 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
+// A field as an error message quotes it: a long one (a whole line read with the wrong
+// separator) is cut after kQuotedFieldLength characters.
+constexpr size_t kQuotedFieldLength = 40;
+
+std::string Shortened(std::string_view field) {
+    if (field.size() <= kQuotedFieldLength)
+        return std::string(field);
+    return std::string(field.substr(0, kQuotedFieldLength)) + "...";
+}
+
 bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
     if (text.size() < suffix.size())
         return false;
@@ -147,7 +157,7 @@ std::shared_ptr<platform::SafeArray> TextTableReader::Read(std::istream& input) 
                 continue;
             }
             Fail(lineNumber, std::to_string(parsed.badField) + ": not a number: \"" +
-                                 std::string(parsed.badText) + "\"");
+                                 Shortened(parsed.badText) + "\"");
         }
         headerPossible = false;
         columns = parsed.fields;
