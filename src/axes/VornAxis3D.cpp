@@ -665,7 +665,11 @@ public:
 private:
     enum class Candidate { kMinor, kMinorAndPair, kPair };
 
+    // Whether the major walk has few enough positions to be walked.
     bool IsBounded() const;
+    double MajorPositions() const;
+    // Whether the minor positions fit in the walk too.
+    bool MinorsFit() const;
     bool HasPair() const { return pairIndex_ < pairs_.size(); }
     // Where the current pair stands: its position by value, or the running index.
     double PairValue() const { return byValue_ ? pairs_[pairIndex_].position : pairNumber_; }
@@ -694,6 +698,7 @@ private:
     const bool minorGrid_;
     const bool pairGrid_;
     double first_ = 0.0;
+    bool minorsShown_ = true;
     size_t pairIndex_ = 0;
     double pairNumber_ = 1.0;
 };
@@ -709,16 +714,26 @@ bool CVornAxis3D::TickWalk::IsBounded() const {
     }
     if (step_ == 0.0)
         return !units_ && maximum_ == minimum_;
-    if (!(minorStep_ > 0.0))
-        return false;
-    const double positions =
-        (maximum_ - first_) / step_ + (maximum_ - first_ + step_) / minorStep_ + 4.0;
-    return positions <= kMaxWalkPositions;
+    return MajorPositions() <= kMaxWalkPositions;
+}
+
+double CVornAxis3D::TickWalk::MajorPositions() const {
+    return (maximum_ - first_) / step_ + 4.0;
+}
+
+// Log axes have eight minor positions a decade, which IsBounded counts in.
+bool CVornAxis3D::TickWalk::MinorsFit() const {
+    if (log_ || step_ == 0.0)
+        return true;
+    return minorStep_ > 0.0 &&
+           MajorPositions() + (maximum_ - first_ + step_) / minorStep_ <= kMaxWalkPositions;
 }
 
 bool CVornAxis3D::TickWalk::Run() {
     if (!IsBounded())
         return false;
+    // A minor walk too fine to step through is left out; the major walk and the pairs stay.
+    minorsShown_ = MinorsFit();
     pairNumber_ = minimum_ == std::floor(minimum_) ? minimum_ : std::floor(minimum_) + 1.0;
     if (pairNumber_ <= 0.0)
         pairNumber_ = 1.0;
@@ -766,10 +781,12 @@ void CVornAxis3D::TickWalk::MinorLoop(double value, double majorIndex, bool firs
     const double nextMajor = log_ ? decade * 10.0 : (majorIndex + 1.0) * step_ + first_;
     const double origin = firstPass ? first_ - step_ : value;
     double count = log_ ? 2.0 : 1.0;
-    double nextMinor = log_ ? 2.0 * decade : origin + minorStep_;
+    // Without minor positions the next one lies beyond every pair and major position.
+    constexpr double kNoMinor = std::numeric_limits<double>::infinity();
+    double nextMinor = !minorsShown_ ? kNoMinor : log_ ? 2.0 * decade : origin + minorStep_;
     const auto advanceMinor = [&] {
         count += 1.0;
-        nextMinor = log_ ? count * decade : origin + count * minorStep_;
+        nextMinor = !minorsShown_ ? kNoMinor : log_ ? count * decade : origin + count * minorStep_;
     };
     for (;;) {
         Candidate kind = Candidate::kMinor;

@@ -221,8 +221,9 @@ public:
     };
 
     static constexpr int32_t kDefaultLabelFormat = 108;
-    // A walk that would visit more positions than this is refused (nothing is drawn), so that a
-    // tiny step on a wide range cannot stall the drawing.
+    // A walk that would visit more positions than this leaves out its minor positions, and is
+    // refused (nothing is drawn) when its major positions alone are too many, so that a tiny
+    // step on a wide range cannot stall the drawing.
     static constexpr double kMaxWalkPositions = 100000.0;
 
     // Caption and label fonts start as the control's font.

@@ -103,6 +103,7 @@ void Plot3DView::PlaceWindow(const platform::Rect& windowRect, const platform::R
 }
 
 void Plot3DView::Draw(CDCDrawable& drawable) {
+    contextFailed_ = false;
     platform::Surface& surface = drawable.Surface();
     if (drawable.IsMemoryDevice() && !frame_.IsEditCopy()) {
         RenderPass(&surface, false);
@@ -125,6 +126,7 @@ void Plot3DView::Draw(CDCDrawable& drawable) {
 }
 
 void Plot3DView::RenderPass(platform::Surface* surface, bool windowPaint) {
+    contextFailed_ = false;
     if (!surface && !windowPaint)
         return;
     if (surface && surface->ClipBox().IsEmpty())
@@ -146,6 +148,7 @@ void Plot3DView::RenderPass(platform::Surface* surface, bool windowPaint) {
 
     const RenderWindow window{nullptr, 0, windowRect_.Width(), windowRect_.Height()};
     if (!holder_.BeginDraw(device, window, sceneNeedsRedraw_)) {
+        contextFailed_ = true;
         // A context that was made current but could not draw still restores the environment.
         if (RenderContext* target = holder_.Current())
             target->Unbind(device);
@@ -320,12 +323,14 @@ void Plot3DView::OnMouseMove(uint32_t keyState, platform::Point point) {
 }
 
 // Moving right lowers the longitude while the eye is above the XY plane, moving down lowers the
-// latitude; neither angle is limited.
+// latitude; neither angle is limited within the range it is stored in.
 void Plot3DView::RotateBy(double dx, double dy) {
     const auto stepX = static_cast<int32_t>(dx);
     const auto stepY = static_cast<int32_t>(dy);
-    model_.SetLongitude(model_.GetLongitude() + (upAtDragStart_.z >= 0.0 ? stepX : -stepX));
-    model_.SetLatitude(model_.GetLatitude() + stepY);
+    // Summed as doubles: an angle that would leave the stored range stays where it is.
+    const double turn = upAtDragStart_.z >= 0.0 ? stepX : -stepX;
+    model_.SetLongitude(static_cast<double>(model_.GetLongitude()) + turn);
+    model_.SetLatitude(static_cast<double>(model_.GetLatitude()) + stepY);
     model_.SetViewMode(Plot3DViewModel::kViewUserDefined);
     frame_.FireRotate(model_.GetLatitude(), model_.GetLongitude());
 }
@@ -387,10 +392,13 @@ void Plot3DView::PrintPass(CDCDrawable& drawable) {
     BandedRenderContext& bands = *banded;
     const SwappedTarget swapped(holder_, std::move(banded));
     bands.SetTarget(&device, target);
-    for (int band = 0; bands.BeginBand(&device, band); ++band) {
+    int band = 0;
+    for (; bands.BeginBand(&device, band); ++band) {
         RenderScene();
         bands.Present(&device);
     }
+    // The bands stop early only when one could not be drawn.
+    contextFailed_ = band < bands.BandCount();
 }
 
 void Plot3DView::MetafilePass(CDCDrawable& drawable) {
@@ -406,6 +414,7 @@ void Plot3DView::MetafilePass(CDCDrawable& drawable) {
     // capped at 1200 pixels across.
     image.SetTarget(&device, layoutRect_, MetafileRenderContext::BitmapSizeFor(mapped));
     if (!image.BeginDraw(&device)) {
+        contextFailed_ = true;
         image.Unbind(&device);
         return;
     }

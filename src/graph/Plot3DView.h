@@ -44,6 +44,9 @@ public:
     void SetDragInProgress(bool on) { dragInProgress_ = on; }
     // How many scene passes have run: a paint that only copied the kept image adds none.
     int ScenePassCount() const { return scenePasses_; }
+    // True when the last drawing could not reach its target because the render target had no
+    // OpenGL context to draw with. Presenting the kept image of an unchanged scene is a success.
+    bool ContextFailed() const { return contextFailed_; }
 
     // The 3D area in the frame's coordinates, as last laid out.
     const platform::Rect& LayoutRect() const { return layoutRect_; }
@@ -127,6 +130,7 @@ private:
     bool windowHasParent_ = false;
     bool dragInProgress_ = false;
     int scenePasses_ = 0;
+    bool contextFailed_ = false;
     platform::Point pressPoint_;
     platform::Point lastPoint_;
     bool leftButtonDown_ = false;

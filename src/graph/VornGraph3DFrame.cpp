@@ -85,6 +85,12 @@ void ThrowNotInEnumeration() {
     platform::ThrowErrorById(platform::kScodeIllegalCall, platform::kMsgValueNotInEnumeration);
 }
 
+// A view angle that cannot be stored (and saved, and dragged on) as whole degrees is refused.
+void ThrowUnlessWholeDegrees(double degrees) {
+    if (!Plot3DViewModel::WholeDegrees(degrees))
+        platform::ThrowErrorById(platform::kScodeIllegalCall, platform::kMsgValueOutOfRange);
+}
+
 } // namespace
 
 // Dither stays off by default: every display this component runs on has more than 8 bits per
@@ -457,10 +463,12 @@ void CVornGraph3DFrame::SetViewDistance(double distance) {
 }
 
 void CVornGraph3DFrame::SetViewLatitude(double degrees) {
+    ThrowUnlessWholeDegrees(degrees);
     ChangeView([degrees](Plot3DViewModel& m) { m.SetLatitude(degrees); });
 }
 
 void CVornGraph3DFrame::SetViewLongitude(double degrees) {
+    ThrowUnlessWholeDegrees(degrees);
     ChangeView([degrees](Plot3DViewModel& m) { m.SetLongitude(degrees); });
 }
 
