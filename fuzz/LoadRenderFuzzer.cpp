@@ -1,7 +1,7 @@
 // A saved state loaded and then drawn headless: whatever a file could load must draw.
+#include "automation/Graph3DCtrl.h"
 #include "control/ControlRendering.h"
 #include "control/ControlStateFile.h"
-#include "control/Graph3DCtrl.h"
 #include "fuzz/KeepGlDriverLoaded.h"
 #include "platform/control/ControlSite.h"
 #include "platform/fpu/FpuGuard.h"

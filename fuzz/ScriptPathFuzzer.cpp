@@ -1,6 +1,6 @@
 // The script path and value parser of --set and get (`Plots(1).Style=4`): any text parses or is
 // refused with std::invalid_argument, and what parses prints.
-#include "control/ScriptPath.h"
+#include "commands/ScriptPath.h"
 
 #include <stdexcept>
 #include <string_view>

@@ -1,8 +1,8 @@
 // The saved-state loader in both forms (JSON and the binary sequential form, told apart by the
 // content as a user's file is): any input either loads or is refused with ControlStateError,
 // and the graph can be saved and read back afterwards.
+#include "automation/Graph3DCtrl.h"
 #include "control/ControlStateFile.h"
-#include "control/Graph3DCtrl.h"
 #include "platform/control/ControlSite.h"
 #include "platform/fpu/FpuGuard.h"
 

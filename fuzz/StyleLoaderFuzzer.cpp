@@ -1,6 +1,6 @@
 // The style-file reader on a whole file from disk: header, identifiers and body. Any file either
 // imports or is refused with an automation error naming why.
-#include "control/Graph3DCtrl.h"
+#include "automation/Graph3DCtrl.h"
 #include "control/StyleFile.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/control/ControlSite.h"

@@ -1,7 +1,7 @@
 // Variant-to-array conversion as scripts feed data: arrays of every element type and shape,
 // nested variants and references, converted to doubles and handed to the graph's plot methods.
 // Each call either takes the data or raises an automation error.
-#include "control/Graph3DCtrl.h"
+#include "automation/Graph3DCtrl.h"
 #include "data/DataBuffer.h"
 #include "fuzz/FuzzInput.h"
 #include "graph/VornGraph3DFrame.h"

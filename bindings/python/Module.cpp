@@ -4,7 +4,7 @@
 #include "PythonGraph.h"
 #include "PythonVariant.h"
 #include "RefHolder.h"
-#include "control/TypeLibrary.h"
+#include "automation/TypeLibrary.h"
 #include "platform/automation/DispatchCall.h"
 #include "platform/automation/EnumVariant.h"
 #include "platform/automation/MessageTable.h"

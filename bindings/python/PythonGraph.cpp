@@ -1,9 +1,9 @@
 #include "PythonGraph.h"
 
 #include "PythonVariant.h"
+#include "automation/TypeLibrary.h"
+#include "commands/RenderCommand.h"
 #include "control/ControlStateFile.h"
-#include "control/RenderCommand.h"
-#include "control/TypeLibrary.h"
 
 #include <sstream>
 

@@ -5,13 +5,13 @@
 // and lines are derived state, rebuilt lazily: the plot resets the model when its data or
 // coordinate system change, and the contour drawing traces when IsTraced() is false.
 #include "contours/Contour.h"
+#include "contours/ContourCellTable.h"
 #include "contours/Contours.h"
 #include "core/VornGuiObject.h"
 #include "data/Real64Vector.h"
 #include "data/Vector3D.h"
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 namespace vorn::platform {
@@ -20,8 +20,8 @@ class Variant;
 
 namespace vorn {
 
+class ContourSource;
 class Plot3DData;
-class Plot3DSurface;
 
 // The data coordinate that contour levels are measured on.
 enum VornBases : int32_t { vornZ = 0, vornY = 1, vornX = 2, vornMagnitude = 3 };
@@ -44,19 +44,6 @@ struct ContourDataAttributes {
     int32_t levelMode = kLevelModeCount;
 };
 
-// One traced piece of a contour inside one grid cell.
-struct ContourSegment {
-    Vector3D a;
-    Vector3D b;
-    int32_t contour; // index in the Contours collection
-};
-
-// The segments that cross one grid cell; the cell index is row x columns + column.
-struct ContourCell {
-    int64_t index = 0;
-    std::vector<ContourSegment> segments;
-};
-
 class ContourData : public CVornGuiObject {
     VORN_DECLARE_CLASS(ContourData)
 public:
@@ -73,8 +60,9 @@ public:
     // "LevelsSet", the level settings, then "Contours".
     void DoPropExchange(CObjectExchangeContext& context) override;
 
-    Plot3DSurface* GetPlot() const { return plot_; }
-    void SetPlot(Plot3DSurface* plot) { plot_ = plot; }
+    // The owning plot, as the source of the data set.
+    ContourSource* GetPlot() const { return plot_; }
+    void SetPlot(ContourSource* plot) { plot_ = plot; }
 
     // Level settings. Every change discards the traced lines and the generated levels and
     // notifies. `notify` false (internal callers) leaves the level mode alone.
@@ -131,8 +119,9 @@ public:
     // Chains segment A-B into contour `contour`'s lines and records it under `cell`.
     void AddSegment(const Vector3D& a, const Vector3D& b, int32_t contour, int64_t cell);
     // The segments of a cell, or null when none cross it.
-    const ContourCell* FindCell(int64_t index) const;
-    const std::map<int64_t, ContourCell>& GetCells() const { return cells_; }
+    const ContourCell* FindCell(int64_t index) const { return cells_.Find(index); }
+    // The cells that segments cross, in index order.
+    const std::vector<ContourCell>& GetCells() const { return cells_.Cells(); }
 
     // A new contour at `level`, taking the attributes of the contour at the nearest level; an
     // existing level raises 1529. The level mode stays.
@@ -158,11 +147,11 @@ private:
     bool PlotDataRange(double& lo, double& hi) const;
 
     int32_t levelsValid_ = 0;
-    Plot3DSurface* plot_ = nullptr; // the owning plot; no reference
+    ContourSource* plot_ = nullptr; // the owning plot; no reference
     bool traced_ = false;
     ContourDataAttributes attributes_;
     Ref<Contours> contours_;
-    std::map<int64_t, ContourCell> cells_;
+    ContourCellTable cells_;
     int32_t labelDigits_ = 0;
     bool digitsValid_ = false;
 };

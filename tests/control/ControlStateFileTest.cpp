@@ -1,8 +1,8 @@
 #include "control/ControlStateFile.h"
 
+#include "automation/Graph3DCtrl.h"
+#include "commands/SettingsCommand.h"
 #include "control/ControlRendering.h"
-#include "control/Graph3DCtrl.h"
-#include "control/SettingsCommand.h"
 #include "control/StyleFile.h"
 #include "platform/automation/MessageTable.h"
 #include "platform/control/PropertyBag.h"

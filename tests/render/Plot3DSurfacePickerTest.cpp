@@ -1,9 +1,9 @@
 #include "render/Plot3DSurfacePicker.h"
 
+#include "automation/Graph3DCtrl.h"
 #include "contours/Contour.h"
 #include "contours/ContourData.h"
 #include "control/ControlRendering.h"
-#include "control/Graph3DCtrl.h"
 #include "platform/gdi/ImageSurface.h"
 
 #include <gtest/gtest.h>
@@ -315,7 +315,7 @@ TEST_F(PickFixture, ContourLinePlotsArePickedOnTheirLinesAsLastDrawn) {
         ray.mouse = Rounded(WindowOf(data));
         PickRecord record;
         double best = std::numeric_limits<double>::max();
-        const bool hit = PickTest(plot, view, ray, record, best);
+        const bool hit = PickTest(plot, view.GetCapturedProjection(), ray, record, best);
         return hit ? record.level : -1;
     };
     EXPECT_EQ(pickAt(onLine), level);
