@@ -149,6 +149,7 @@ void Plot3DSurface::SetColor(int32_t index, uint32_t color) {
     const int32_t baseSlot = BaseColorSlot(style_);
     colorMap_.SetMapStyle(colorMapStyle_, baseSlot == index ? Resolved(color) : PlotBaseColor());
     stale_.colors = true;
+    ++dataVersion_;
     CVornDataPlotBase::SetColor(index, color);
 }
 
@@ -174,7 +175,9 @@ void Plot3DSurface::RequestFrameAutoScale() {
 void Plot3DSurface::DropCaches() {
     vertexCache_.reset();
     normalMatrix_.reset();
+    keptRecords_ = KeptRecords{};
     stale_ = StaleFlags{};
+    ++dataVersion_;
 }
 
 CVornAxis* Plot3DSurface::GetAxis(int32_t direction) const {
@@ -235,6 +238,7 @@ void Plot3DSurface::SetStyle(int32_t style) {
         return;
     ReseedColorMap();
     stale_.colors = true;
+    ++dataVersion_;
     TraceContoursForStyle();
     Changed(true);
 }
@@ -261,6 +265,7 @@ void Plot3DSurface::SetColorMapStyle(int32_t style) {
     colorMapStyle_ = style;
     ReseedColorMap();
     stale_.colors = true;
+    ++dataVersion_;
     Changed(true);
 }
 
@@ -274,6 +279,7 @@ void Plot3DSurface::SetCoordinateSystem(int32_t system) {
     stale_.normalMatrix = true;
     stale_.normals = true;
     stale_.vertices = true;
+    ++dataVersion_;
     extentsStale_ = true;
     RequestFrameAutoScale();
     Changed(true);
