@@ -5,7 +5,9 @@
 #include "commands/RegisterCommand.h"
 #include "commands/RenderCommand.h"
 #include "commands/SettingsCommand.h"
+#include "commands/Suggestion.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -62,6 +64,26 @@ void PrintUsage(std::ostream& out) {
         << "  vorn3d render --simple z.csv -o z.png\n";
 }
 
+// What the first argument may be besides the settings options.
+constexpr std::string_view kCommands[] = {"--version", "--help",     "format", "render",
+                                          "register",  "unregister", "get"};
+
+// Names a first argument that is no command, with the command it most likely misspells; a known
+// command with unusable arguments gets the usage.
+void ReportUnknownCommand(int argc, char** argv) {
+    const std::string_view first = argc >= 2 ? argv[1] : "";
+    std::vector<std::string_view> known(std::begin(kCommands), std::end(kCommands));
+    known.insert(known.end(), vorn::StateStepOptions().begin(), vorn::StateStepOptions().end());
+    if (first.empty() || std::ranges::find(known, first) != known.end()) {
+        PrintUsage(std::cerr);
+        return;
+    }
+    std::cerr << "error: "
+              << vorn::UnknownWordMessage(first.starts_with('-') ? "option" : "command", first,
+                                          known)
+              << "\nrun vorn3d --help for the usage\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +114,6 @@ int main(int argc, char** argv) {
         const std::vector<std::string> arguments(argv + 2, argv + argc);
         return vorn::RunRenderCommand(arguments, std::cout, std::cerr);
     }
-    PrintUsage(std::cerr);
+    ReportUnknownCommand(argc, argv);
     return 2;
 }

@@ -61,8 +61,13 @@ Variant Collection(CVornOleControl& control, CVornObjectArray* array,
 }
 
 // The stock properties and the style files live in the control; the graph's own properties and
-// methods in the frame. AboutBox (the about dialog) waits for its part of the control.
+// methods in the frame.
 constexpr MemberBinding<F> kBindings[] = {
+    {-552, nullptr, nullptr,
+     [](CVornOleControl& c, F&, Arguments) {
+         Control(c).AboutBox();
+         return Variant();
+     }},
     {25,
      [](CVornOleControl& c, F& frame) {
          return Collection<COleCollectionAdd>(c, frame.GetPlots(), typelib::kVornPlots3D);
@@ -206,6 +211,26 @@ CGraph3DCtrl::CGraph3DCtrl(platform::ControlSite* site) : font_(MakeRef<COleFont
 
 CGraph3DCtrl::~CGraph3DCtrl() {
     font_->SetListener(nullptr);
+}
+
+std::string CGraph3DCtrl::AboutText() const {
+    constexpr uint32_t kMsgProductName = 1516;
+    constexpr uint32_t kMsgVersion = 8007;
+    constexpr uint32_t kMsgSavesAs10 = 8029;
+    constexpr uint32_t kMsgSavesAs11 = 8066;
+    const int32_t version = GetSaveAsVersion(true);
+    const std::string_view savesAs = version == kVersion10   ? platform::LoadMessage(kMsgSavesAs10)
+                                     : version == kVersion11 ? platform::LoadMessage(kMsgSavesAs11)
+                                                             : std::string_view("(Saves as 2.0)");
+    return std::string(platform::LoadMessage(kMsgProductName)) + "\n" +
+           std::string(platform::LoadMessage(kMsgVersion)) + VORN_VERSION_STRING + "\n" +
+           std::string(savesAs);
+}
+
+void CGraph3DCtrl::AboutBox() {
+    constexpr uint32_t kMsgAbout = 8027;
+    if (platform::ControlSite* site = GetSite())
+        site->ShowAboutBox(std::string(platform::LoadMessage(kMsgAbout)), AboutText());
 }
 
 Ref<CVornGuiObject> CGraph3DCtrl::CreateDefaultRoot() {

@@ -54,6 +54,11 @@ public:
     // ignored.
     void FireGraphEvent(platform::DispatchId id, const std::vector<platform::Variant>& values);
 
+    // Asks the container to show the about box: the product, its version and the stream
+    // version the control saves with.
+    void AboutBox();
+    std::string AboutText() const;
+
     // The stock font (the caption's, and where the axis fonts start).
     COleFont& GetFont() const { return *font_; }
     FontDescription GetControlFont() const override { return font_->GetDescription(); }

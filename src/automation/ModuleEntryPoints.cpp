@@ -2,8 +2,12 @@
 
 #include "automation/3DGraphApp.h"
 #include "automation/OleObjectFactory.h"
+#include "automation/PropertyPageServer.h"
 #include "platform/automation/MemberTable.h"
 
+#include <dlfcn.h>
+
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -24,6 +28,19 @@ std::optional<vorn::C3DGraphApp> DefaultModule() {
     if (!path)
         return std::nullopt;
     return vorn::C3DGraphApp(*path, vorn::C3DGraphApp::ModulePath());
+}
+
+// The property pages are served by their own library (it needs the widget toolkit): a request
+// for a page class loads it from beside this library, where it is installed, or from the
+// loader's search path; once loaded it installs its page server and stays.
+void LoadPageServer() {
+    if (vorn::GetPropertyPageServer())
+        return;
+    constexpr const char* kPagesLibrary = "libvorn3d_pages.so";
+    const std::filesystem::path beside =
+        std::filesystem::path(vorn::C3DGraphApp::ModulePath()).parent_path() / kPagesLibrary;
+    if (!dlopen(beside.c_str(), RTLD_NOW | RTLD_GLOBAL))
+        dlopen(kPagesLibrary, RTLD_NOW | RTLD_GLOBAL);
 }
 
 // Nothing may leave an entry point as an exception.
@@ -56,6 +73,8 @@ int32_t DllGetClassObject(const char* classId, const char* interfaceId, void** f
         return kNullPointer;
     *factory = nullptr;
     const vorn::COleObjectFactory* found = classId ? vorn::FindClassFactory(classId) : nullptr;
+    if (found && found->Kind() == vorn::FactoryKind::kPropertyPage)
+        LoadPageServer();
     if (!found || !found->CanCreate())
         return kClassNotAvailable;
     if (interfaceId && !vorn::platform::NamesEqual(interfaceId, kClassFactoryInterfaceId) &&

@@ -13,8 +13,9 @@ VORN_MODULE_EXPORT int32_t DllRegisterServer();
 VORN_MODULE_EXPORT int32_t DllUnregisterServer();
 // The class factory (a vorn::COleObjectFactory, which lives as long as the module) of classId
 // ("{...}" in any letter case) through interfaceId: null, the class-factory or the unknown
-// interface identifier. 0 on success; 0x80040111 for an unknown class or one that cannot be
-// created yet (the property pages), 0x80004002 for another interface, 0x80004003 for a null
+// interface identifier. A property-page class loads the pages library when no page server is
+// installed yet. 0 on success; 0x80040111 for an unknown class or one that no server has (a
+// page without the pages library), 0x80004002 for another interface, 0x80004003 for a null
 // factory pointer.
 VORN_MODULE_EXPORT int32_t DllGetClassObject(const char* classId, const char* interfaceId,
                                              void** factory);

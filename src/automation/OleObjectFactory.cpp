@@ -1,6 +1,7 @@
 #include "automation/OleObjectFactory.h"
 
 #include "automation/Graph3DCtrl.h"
+#include "automation/PropertyPageServer.h"
 #include "platform/automation/MemberTable.h"
 #include "platform/automation/MessageTable.h"
 
@@ -84,6 +85,7 @@ constexpr std::string_view kPropertyPageOrder[] = {kGraphPageId, kPlotsPageId,  
                                                    kValuePageId, kFormatPageId, kAboutPageId};
 
 int32_t serverLocks = 0;
+const PropertyPageServer* pageServer = nullptr;
 
 } // namespace
 
@@ -91,11 +93,19 @@ std::string COleObjectFactory::TypeName() const {
     return std::string(platform::LoadMessage(typeNameMessage_));
 }
 
+bool COleObjectFactory::CanCreate() const {
+    if (kind_ == FactoryKind::kPropertyPage)
+        return pageServer && pageServer->Serves(*this);
+    return create_ != nullptr;
+}
+
 platform::DispatchObject* COleObjectFactory::CreateInstance() const {
-    if (!create_)
-        throw std::logic_error(std::string(className_) + " (" + std::string(progId_) +
-                               ") cannot be created: the class is not available yet");
-    return create_();
+    if (!CanCreate())
+        throw std::logic_error(
+            std::string(className_) + " (" + std::string(progId_) + ") cannot be created: " +
+            (kind_ == FactoryKind::kPropertyPage ? "no page server has this page"
+                                                 : "the class has no implementation"));
+    return kind_ == FactoryKind::kPropertyPage ? pageServer->CreatePage(*this) : create_();
 }
 
 void COleObjectFactory::LockServer(bool lock) {
@@ -108,6 +118,14 @@ int32_t COleObjectFactory::ServerLockCount() {
 
 bool COleObjectFactory::CanUnloadNow() {
     return serverLocks == 0 && platform::DispatchObject::LiveObjectCount() == 0;
+}
+
+void SetPropertyPageServer(const PropertyPageServer* server) {
+    pageServer = server;
+}
+
+const PropertyPageServer* GetPropertyPageServer() {
+    return pageServer;
 }
 
 std::span<const COleObjectFactory> ClassFactories() {

@@ -1,10 +1,9 @@
 #pragma once
 // The module's class factories: one per creatable class, with its class identifier,
 // programmatic identifier, user type name (a string-table message) and kind, in the order the
-// module registers them. The control's factory makes controls; the property pages are known by
-// name and identity for registration, and their factories refuse to make objects until the
-// pages exist. Server locks and the live automation objects decide whether the module may be
-// unloaded.
+// module registers them. The control's factory makes controls; the factories of the property
+// pages hand their classes to the installed page server (PropertyPageServer.h). Server locks and
+// the live automation objects decide whether the module may be unloaded.
 #include "platform/automation/DispatchObject.h"
 
 #include <cstdint>
@@ -37,10 +36,11 @@ public:
     // The user type name: the text of TypeNameMessage.
     std::string TypeName() const;
     FactoryKind Kind() const { return kind_; }
-    bool CanCreate() const { return create_ != nullptr; }
+    // A control can always be made; a page when the installed page server has it.
+    bool CanCreate() const;
 
-    // A new object with one reference for the caller. A class without an implementation yet
-    // raises std::logic_error naming it.
+    // A new object with one reference for the caller. A class that cannot be made raises
+    // std::logic_error naming it.
     platform::DispatchObject* CreateInstance() const;
 
     // Locks keep the module loaded without an object alive (the platform's LockServer).

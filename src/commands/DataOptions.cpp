@@ -13,13 +13,14 @@ struct MethodOption {
     std::string_view option;
     const char* method;
     size_t files;
+    const char* usage;
 };
 
 constexpr MethodOption kMethods[] = {
-    {"--simple", "Plot3DSimpleSurface", 1},
-    {"--surface", "Plot3DSurface", 3},
-    {"--parametric", "Plot3DParametricSurface", 3},
-    {"--curve", "Plot3DCurve", 3},
+    {"--simple", "Plot3DSimpleSurface", 1, "the file Z"},
+    {"--surface", "Plot3DSurface", 3, "the files X Y Z"},
+    {"--parametric", "Plot3DParametricSurface", 3, "the files X Y Z"},
+    {"--curve", "Plot3DCurve", 3, "a file of columns x, y, z[, w] or the files X Y Z"},
 };
 
 // A value rather than the next option: "-" (standard input) or a name not starting with '-';
@@ -28,11 +29,12 @@ bool IsFileArgument(const std::string& argument) {
     return argument == "-" || (!argument.starts_with('-') && argument != "get");
 }
 
-// `--name VALUE` or `--name=VALUE` at arguments[i]; advances i past it.
+// `--name FILE` or `--name=FILE` at arguments[i]; advances i past it. A separate value must look
+// like a file, so that a missing one does not swallow the next option.
 std::optional<std::string> SingleValue(const std::vector<std::string>& arguments, size_t& i,
                                        std::string_view option) {
     const std::string& argument = arguments[i];
-    if (argument == option && i + 1 < arguments.size())
+    if (argument == option && i + 1 < arguments.size() && IsFileArgument(arguments[i + 1]))
         return arguments[++i];
     if (argument.starts_with(option) && argument.size() > option.size() &&
         argument[option.size()] == '=')
@@ -56,6 +58,9 @@ std::optional<std::vector<std::string>> MethodFiles(const std::vector<std::strin
         count = 1;
     if (available < count)
         return std::nullopt;
+    for (size_t k = 1; k <= count; ++k)
+        if (!IsFileArgument(arguments[i + k]))
+            return std::nullopt;
     std::vector<std::string> files(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                                    arguments.begin() + static_cast<std::ptrdiff_t>(i + count) + 1);
     i += count;
@@ -67,6 +72,15 @@ platform::Variant Argument(std::shared_ptr<platform::SafeArray> table, bool matr
 }
 
 } // namespace
+
+std::optional<std::string> DataOptionUsage(std::string_view argument) {
+    if (argument == "--w")
+        return "--w takes the file W after a data option";
+    for (const MethodOption& method : kMethods)
+        if (argument == method.option)
+            return std::string(argument) + " takes " + method.usage;
+    return std::nullopt;
+}
 
 bool IsDataOption(std::string_view argument) {
     for (const MethodOption& method : kMethods)

@@ -2,9 +2,11 @@
 
 #include "automation/Graph3DCtrl.h"
 #include "commands/SettingsCommand.h"
+#include "commands/Suggestion.h"
 #include "control/ControlRendering.h"
 #include "platform/control/ControlSite.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <string_view>
@@ -43,6 +45,44 @@ std::optional<platform::Size> ParseSize(const std::string& text) {
     return platform::Size{*width, *height};
 }
 
+bool TakeSize(RenderOptions& options, const std::string& value, std::ostream& errors) {
+    const std::optional<platform::Size> size = ParseSize(value);
+    if (!size)
+        errors << "error: --size takes WIDTHxHEIGHT, each 1 to " << kMaxRenderSide
+               << " pixels, not \"" << value << "\"\n";
+    options.size = size.value_or(options.size);
+    return size.has_value();
+}
+
+// The options of render besides the state steps. An option that takes no value gets an empty
+// one.
+struct RenderOption {
+    std::string_view name;
+    bool takesValue;
+    // False after an error message.
+    bool (*take)(RenderOptions& options, const std::string& value, std::ostream& errors);
+};
+
+constexpr RenderOption kRenderOptions[] = {
+    {"--size", true, &TakeSize},
+    {"--design", false,
+     [](RenderOptions& options, const std::string&, std::ostream&) {
+         return options.designMode = true;
+     }},
+    {"-o", true,
+     [](RenderOptions& options, const std::string& value, std::ostream&) {
+         options.output = value;
+         return true;
+     }},
+};
+
+std::vector<std::string_view> KnownRenderOptions() {
+    std::vector<std::string_view> names(StateStepOptions().begin(), StateStepOptions().end());
+    for (const RenderOption& option : kRenderOptions)
+        names.push_back(option.name);
+    return names;
+}
+
 } // namespace
 
 std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>& arguments,
@@ -50,25 +90,18 @@ std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>
     RenderOptions options;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
         if (std::optional<StateStep> step = ParseStateStep(arguments, i)) {
             options.steps.push_back(std::move(*step));
-        } else if (argument == "--size" && hasValue) {
-            const std::optional<platform::Size> size = ParseSize(arguments[++i]);
-            if (!size) {
-                errors << "error: --size takes WIDTHxHEIGHT, each 1 to " << kMaxRenderSide
-                       << " pixels, not \"" << arguments[i] << "\"\n";
-                return std::nullopt;
-            }
-            options.size = *size;
-        } else if (argument == "--design") {
-            options.designMode = true;
-        } else if (argument == "-o" && hasValue) {
-            options.output = arguments[++i];
-        } else {
-            errors << "error: unexpected argument \"" << argument << "\"\n";
+            continue;
+        }
+        const auto option = std::ranges::find(kRenderOptions, argument, &RenderOption::name);
+        if (option == std::end(kRenderOptions) ||
+            (option->takesValue && i + 1 == arguments.size())) {
+            errors << "error: " << RefusedArgumentMessage(argument, KnownRenderOptions()) << "\n";
             return std::nullopt;
         }
+        if (!option->take(options, option->takesValue ? arguments[++i] : std::string(), errors))
+            return std::nullopt;
     }
     if (options.output.empty()) {
         errors << "error: render needs an output file: -o FILE\n";
@@ -79,25 +112,20 @@ std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>
 
 namespace {
 
-// True when the view ran a scene pass since it had run `passesBefore`; else says why not.
-bool SceneRendered(CGraph3DCtrl& control, int passesBefore, std::ostream& errors) {
-    if (control.GetGraphFrame()->GetView().ScenePassCount() != passesBefore)
+// True when the view could draw; else says why not. An unchanged graph draws its kept image.
+bool SceneRendered(CGraph3DCtrl& control, std::ostream& errors) {
+    if (!control.GetGraphFrame()->GetView().ContextFailed())
         return true;
     errors << "error: the 3D scene could not be rendered (no OpenGL context)\n";
     return false;
-}
-
-int ScenePasses(CGraph3DCtrl& control) {
-    return control.GetGraphFrame()->GetView().ScenePassCount();
 }
 
 } // namespace
 
 std::optional<platform::Bitmap> RenderGraphImage(CGraph3DCtrl& control, platform::Size size,
                                                  std::ostream& errors) {
-    const int passesBefore = ScenePasses(control);
     platform::Bitmap image = RenderControlImage(control, size);
-    if (!SceneRendered(control, passesBefore, errors))
+    if (!SceneRendered(control, errors))
         return std::nullopt;
     return image;
 }
@@ -105,9 +133,8 @@ std::optional<platform::Bitmap> RenderGraphImage(CGraph3DCtrl& control, platform
 int RenderControlToFile(CGraph3DCtrl& control, const RenderOptions& options, std::ostream& errors) {
     bool written = false;
     if (EndsWith(options.output, ".pdf")) {
-        const int passesBefore = ScenePasses(control);
         written = PrintControlToPdf(control, options.size, options.output);
-        if (!SceneRendered(control, passesBefore, errors))
+        if (!SceneRendered(control, errors))
             return 1;
     } else {
         const std::optional<platform::Bitmap> image =

@@ -1,6 +1,7 @@
 #include "commands/ScriptPath.h"
 
 #include "automation/TypeLibrary.h"
+#include "commands/Suggestion.h"
 #include "platform/automation/DispatchCall.h"
 
 #include <cctype>
@@ -263,6 +264,31 @@ Variant ScriptPath::Get(platform::DispatchObject& root) const {
     return Resolve(root, segments_.size());
 }
 
+namespace {
+
+// A refused enumeration value, told with the enumeration's names: the name that a word most
+// likely misspells, then every name with its value.
+[[noreturn]] void ThrowWithEnumerationNames(const platform::AutomationError& error,
+                                            const platform::EnumInfo& enumeration,
+                                            const Variant& value) {
+    std::vector<std::string_view> names;
+    std::string list;
+    for (const platform::EnumConstant& constant : enumeration.constants) {
+        names.push_back(constant.name);
+        list += (list.empty() ? "" : ", ") + std::string(constant.name) + " (" +
+                std::to_string(constant.value) + ")";
+    }
+    std::string message = error.Message();
+    if (value.BaseType() == platform::VT_BSTR) {
+        message += "\n" + UnknownWordMessage("name", value.GetString(), names);
+    }
+    throw platform::AutomationError(
+        error.Scode(), message + "\nThe names of " + std::string(enumeration.name) + ": " + list,
+        error.HelpContext());
+}
+
+} // namespace
+
 void ScriptPath::Set(platform::DispatchObject& root, const Variant& value) const {
     const size_t last = segments_.size() - 1;
     const Variant owner = Resolve(root, last);
@@ -277,7 +303,17 @@ void ScriptPath::Set(platform::DispatchObject& root, const Variant& value) const
     const platform::MemberInfo* member = object.FindMember(segments_[last].name);
     if (!member)
         platform::ThrowNoSuchMember(object.GetInterfaceInfo(), segments_[last].name);
-    object.Invoke(member->id, platform::kInvokePropertyPut, arguments);
+    try {
+        object.Invoke(member->id, platform::kInvokePropertyPut, arguments);
+    } catch (const platform::AutomationError& error) {
+        const platform::EnumInfo* enumeration =
+            member->type.type == platform::ValueType::kEnumeration
+                ? typelib::FindEnumeration(member->type.name)
+                : nullptr;
+        if (!enumeration)
+            throw;
+        ThrowWithEnumerationNames(error, *enumeration, value);
+    }
 }
 
 std::string FormatScriptValue(const Variant& value) {

@@ -2,11 +2,14 @@
 
 #include "automation/Graph3DCtrl.h"
 #include "commands/ScriptPath.h"
+#include "commands/Suggestion.h"
 #include "control/ControlStateFile.h"
 #include "control/StyleFile.h"
 #include "data/DataFileError.h"
 #include "platform/automation/AutomationError.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -32,7 +35,8 @@ bool IsJoinedOption(std::string_view argument, std::string_view option) {
     return argument.starts_with(option) && argument.substr(option.size()).starts_with('=');
 }
 
-std::optional<SettingsRequest> ParseSettingsArguments(const std::vector<std::string>& arguments) {
+std::optional<SettingsRequest> ParseSettingsArguments(const std::vector<std::string>& arguments,
+                                                      std::ostream& errors) {
     SettingsRequest request;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
@@ -43,6 +47,10 @@ std::optional<SettingsRequest> ParseSettingsArguments(const std::vector<std::str
                                  arguments.end());
             return request;
         } else {
+            errors << "error: "
+                   << (argument == "get" ? "get needs a PATH"
+                                         : RefusedArgumentMessage(argument, StateStepOptions()))
+                   << "\n";
             return std::nullopt;
         }
     }
@@ -76,6 +84,17 @@ template <class Body> int Guarded(std::ostream& errors, Body action) {
 }
 
 } // namespace
+
+std::span<const std::string_view> StateStepOptions() {
+    static const auto names = [] {
+        std::vector<std::string_view> names(std::begin(kDataOptionNames),
+                                            std::end(kDataOptionNames));
+        for (const auto& [option, kind] : kStepOptions)
+            names.push_back(option);
+        return names;
+    }();
+    return names;
+}
 
 std::optional<StateStep> ParseStateStep(const std::vector<std::string>& arguments, size_t& i) {
     if (std::optional<DataStep> data = ParseDataOption(arguments, i))
@@ -134,7 +153,7 @@ int ApplySettings(CGraph3DCtrl& control, const std::vector<std::string>& setting
 
 int RunSettingsCommand(const std::vector<std::string>& arguments, std::ostream& out,
                        std::ostream& errors) {
-    const std::optional<SettingsRequest> request = ParseSettingsArguments(arguments);
+    const std::optional<SettingsRequest> request = ParseSettingsArguments(arguments, errors);
     if (!request) {
         errors << "usage: vorn3d [DATA OPTION | --set PATH=VALUE | --load FILE | --save FILE |\n"
                   "               --import-style FILE | --export-style FILE]... [get PATH...]\n";

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ struct StateStep {
     std::string argument;
     DataStep data; // of kPlotData
 };
+
+// The options that start a step, "--set" and so on.
+std::span<const std::string_view> StateStepOptions();
 
 // The step that arguments[i] starts, with `i` advanced past its value; nullopt for any other
 // argument.

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <set>
 
 namespace vorn {
 namespace {
@@ -126,6 +128,36 @@ TEST_F(Graph3DCtrlDispatchTest, GraphPropertiesReadBackWhatWasAssigned) {
     EXPECT_EQ(frame.GetCaptionText(), "Heat");
 }
 
+// Angles are stored as 32-bit whole degrees: what does not truncate into that range is refused
+// and the angle keeps its value; the extremes of the range are taken.
+TEST_F(Graph3DCtrlDispatchTest, ViewAnglesBeyondTheWholeDegreeRangeAreRefused) {
+    const double refused[] = {std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              std::nan(""),
+                              1e12,
+                              -1e12,
+                              2147483648.0,
+                              -2147483649.0};
+    const std::pair<double, double> taken[] = {{2147483647.9, 2147483647.0},
+                                               {-2147483648.9, -2147483648.0}};
+    for (const char* angle : {"ViewLatitude", "ViewLongitude"}) {
+        SCOPED_TRACE(angle);
+        Put(control, angle, Variant::R8(30.0));
+        control.SetModifiedFlag(false);
+        for (const double value : refused) {
+            const Raised raised = Capture([&] { Put(control, angle, Variant::R8(value)); });
+            EXPECT_EQ(raised.scode, platform::kScodeIllegalCall) << value;
+            EXPECT_EQ(raised.message, "Value out of range.") << value;
+            EXPECT_EQ(Get(control, angle).GetR8(), 30.0) << value;
+        }
+        EXPECT_FALSE(control.IsModified());
+        for (const auto& [value, stored] : taken) {
+            Put(control, angle, Variant::R8(value));
+            EXPECT_EQ(Get(control, angle).GetR8(), stored);
+        }
+    }
+}
+
 TEST_F(Graph3DCtrlDispatchTest, TrackModeTwoIsNotInTheEnumeration) {
     const Raised raised = Capture([&] { Put(control, "TrackMode", Variant::I4(2)); });
     EXPECT_EQ(raised.scode, platform::kScodeIllegalCall);
@@ -138,24 +170,111 @@ TEST_F(Graph3DCtrlDispatchTest, TrackModeTwoIsNotInTheEnumeration) {
     }
 }
 
-TEST_F(Graph3DCtrlDispatchTest, MembersThatAreNotThereYetSaySo) {
-    struct Case {
-        const char* member;
-        std::vector<Variant> arguments;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"AboutBox", {}, "_DVornGraph3D.AboutBox is not available yet"},
-    };
-    for (const Case& c : cases) {
-        const Raised raised = Capture([&] { Call(control, c.member, c.arguments); });
-        EXPECT_EQ(static_cast<uint32_t>(raised.scode), 0x800A01BDu) << c.member;
-        EXPECT_EQ(raised.message, c.message);
+// A value of the parameter's type, for reaching every member of every object.
+Variant SampleArgument(const platform::ParameterInfo& parameter) {
+    switch (parameter.type.type) {
+    case platform::ValueType::kBool:
+        return Variant::Bool(false);
+    case platform::ValueType::kDouble:
+        return Variant::R8(1);
+    case platform::ValueType::kText:
+        return Variant::String("");
+    case platform::ValueType::kFont:
+    case platform::ValueType::kPicture:
+    case platform::ValueType::kObject:
+        return Variant();
+    default:
+        return Variant::I4(1);
     }
+}
+
+// Reads, writes back and calls every member of `object` and of the objects reachable from it
+// (collections through their first element), collecting the members that have no operation.
+// The objects reached are walked before the methods run, which may remove them.
+void CollectUnserved(platform::DispatchObject& object, std::set<std::string>& visited,
+                     std::vector<std::string>& unserved) {
+    const platform::InterfaceInfo& interface = object.GetInterfaceInfo();
+    if (!visited.insert(std::string(interface.name)).second)
+        return;
+    const auto invoke = [&](const platform::MemberInfo& member, uint16_t kind,
+                            std::vector<Variant> arguments) {
+        try {
+            return object.Invoke(member.id, kind, arguments);
+        } catch (const platform::AutomationError& error) {
+            if (error.Message().find("not available") != std::string::npos)
+                unserved.push_back(std::string(interface.name) + "." + std::string(member.name));
+        }
+        return Variant();
+    };
+    const auto sampleArguments = [](const platform::MemberInfo& member) {
+        std::vector<Variant> arguments;
+        for (const platform::ParameterInfo& parameter : member.parameters)
+            arguments.push_back(SampleArgument(parameter));
+        return arguments;
+    };
+    std::vector<DispatchRef> reached;
+    const auto keep = [&reached](const Variant& value) {
+        if (value.BaseType() == platform::VT_DISPATCH && value.GetDispatch())
+            reached.push_back(Object(value));
+    };
+    for (const platform::MemberInfo& member : interface.members) {
+        if (member.name == "Item")
+            keep(invoke(member, platform::kInvokeMethod, sampleArguments(member)));
+        if (!member.IsProperty())
+            continue;
+        std::vector<Variant> arguments = sampleArguments(member);
+        const Variant value = invoke(member, platform::kInvokePropertyGet, arguments);
+        keep(value);
+        if (!member.IsReadOnly()) {
+            arguments.push_back(value);
+            invoke(member, platform::kInvokePropertyPut, arguments);
+        }
+    }
+    for (const DispatchRef& next : reached)
+        CollectUnserved(*next, visited, unserved);
+    for (const platform::MemberInfo& member : interface.members)
+        if (!member.IsProperty() && member.name != "Item")
+            invoke(member, platform::kInvokeMethod, sampleArguments(member));
+}
+
+TEST_F(Graph3DCtrlDispatchTest, EveryMemberOfEveryObjectHasItsOperation) {
+    Call(control, "Plot3DSimpleSurface",
+         {Variant::Array(platform::SafeArray::Create(platform::VT_R8, {{3, 0}, {3, 0}}))});
+    const DispatchRef plot = Item(*GetObject(control, "Plots"), Variant::I4(1));
+    Call(*GetObject(*plot, "Contours"), "Add", {Variant::R8(0.5)});
+    Call(*GetObject(*Item(*GetObject(control, "Axes"), Variant::I4(1)), "ValuePairs"), "Add");
+    std::set<std::string> visited;
+    std::vector<std::string> unserved;
+    CollectUnserved(control, visited, unserved);
+    EXPECT_EQ(unserved, std::vector<std::string>{});
+    EXPECT_TRUE(visited.contains("VornContour")) << "the walk reached the contours";
+    EXPECT_TRUE(visited.contains("VornValuePair")) << "the walk reached the value pairs";
     EXPECT_EQ(Capture([&] { Put(control, "Plots", Variant::I4(1)); }).message,
               "Set not supported: _DVornGraph3D.Plots is a read-only property");
     EXPECT_EQ(Capture([&] { Get(control, "NoSuchThing"); }).message,
               "Object doesn't support this property or method: _DVornGraph3D.NoSuchThing");
+}
+
+TEST_F(Graph3DCtrlDispatchTest, AboutBoxGoesToAContainerThatCanShowIt) {
+    struct AboutSite : platform::HeadlessControlSite {
+        void ShowAboutBox(const std::string& title, const std::string& text) override {
+            shown.push_back(title + "|" + text);
+        }
+        std::vector<std::string> shown;
+    };
+    AboutSite about;
+    CGraph3DCtrl hosted(&about);
+    Call(hosted, "AboutBox");
+    Call(hosted, "aboutbox");
+    const std::string expected =
+        "About|VornGraph3D Control  (Ostrel)\nVersion: " + std::string(VORN_VERSION_STRING) +
+        "\n(Saves as 2.0)";
+    EXPECT_EQ(about.shown, (std::vector<std::string>{expected, expected}));
+    // Without a container, or with one that shows no windows, nothing happens.
+    CGraph3DCtrl alone;
+    EXPECT_EQ(Capture([&] { Call(alone, "AboutBox"); }).scode, 0);
+    EXPECT_EQ(Capture([&] { Call(control, "AboutBox"); }).scode, 0);
+    EXPECT_FALSE(control.IsModified());
 }
 
 TEST_F(Graph3DCtrlDispatchTest, GraphPlotMethodsFillTheTargetPlot) {

@@ -12,10 +12,10 @@ namespace {
 
 constexpr std::string_view kClassFactoryInterface = "{00000001-0000-0000-c000-000000000046}";
 
+// The page classes are served by the pages library (its own tests).
 TEST(ModuleEntryPointsTest, ClassObjectsComeOnlyForClassesThatCanBeMade) {
     const COleObjectFactory& control = ClassFactories().front();
     const std::string controlId(control.ClassId());
-    const std::string pageId(ControlPropertyPageIds().front());
     struct Case {
         const char* classId;
         const char* interfaceId;
@@ -26,7 +26,6 @@ TEST(ModuleEntryPointsTest, ClassObjectsComeOnlyForClassesThatCanBeMade) {
         {controlId.c_str(), kClassFactoryInterface.data(), 0},
         {controlId.c_str(), "{00000000-0000-0000-C000-000000000046}", 0},
         {controlId.c_str(), "{00020400-0000-0000-C000-000000000046}", 0x80004002},
-        {pageId.c_str(), nullptr, 0x80040111},
         {"{00000000-0000-0000-0000-000000000000}", nullptr, 0x80040111},
         {nullptr, nullptr, 0x80040111},
     };

@@ -1,4 +1,5 @@
 #include "automation/OleObjectFactory.h"
+#include "automation/PropertyPageServer.h"
 
 #include "automation/Graph3DCtrl.h"
 
@@ -87,7 +88,10 @@ TEST(OleObjectFactoryTest, ServerLocksKeepTheModuleLoadedAndNeverGoNegative) {
     EXPECT_EQ(COleObjectFactory::ServerLockCount(), 0);
 }
 
-TEST(OleObjectFactoryTest, PageFactoriesRefuseToMakePagesThatDoNotExistYet) {
+// Without the pages library in the process no page server is installed.
+TEST(OleObjectFactoryTest, PageFactoriesWithoutAPageServerRefuseToMakePages) {
+    if (GetPropertyPageServer())
+        GTEST_SKIP() << "the pages library is loaded";
     const COleObjectFactory& page = Factory("COlePropPageGraph3D");
     EXPECT_EQ(page.Kind(), FactoryKind::kPropertyPage);
     EXPECT_FALSE(page.CanCreate());
@@ -96,7 +100,7 @@ TEST(OleObjectFactoryTest, PageFactoriesRefuseToMakePagesThatDoNotExistYet) {
         FAIL() << "a page was made";
     } catch (const std::logic_error& error) {
         EXPECT_STREQ(error.what(), "COlePropPageGraph3D (Vorn3DGraphLib.VornPPGraph3D) cannot be "
-                                   "created: the class is not available yet");
+                                   "created: no page server has this page");
     }
 }
 

@@ -148,6 +148,31 @@ TEST_F(DataOptionsTest, CurveTakesOneTableOrThreeVectors) {
     EXPECT_FALSE(ParseDataOption({"--surface", "x", "y"}, i));
     EXPECT_FALSE(ParseDataOption({"--w", "w"}, i));
     EXPECT_FALSE(ParseDataOption({"--simple"}, i));
+    // A value missing before the next option does not take that option as a file.
+    EXPECT_FALSE(ParseDataOption({"--surface", "x", "y", "--screenshot", "s.png"}, i));
+    EXPECT_FALSE(ParseDataOption({"--simple", "-o", "out.png"}, i));
+    i = 0;
+    EXPECT_EQ(ParseDataOption({"--simple", "z", "--w", "-o"}, i)->w, "");
+    EXPECT_EQ(i, 1u);
+}
+
+TEST_F(DataOptionsTest, AnOptionWithoutAllItsFilesSaysWhatItTakes) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--simple", "-o", "out.png"}, "error: --simple takes the file Z\n"},
+        {{"--surface", "x", "y", "-o", "out.png"}, "error: --surface takes the files X Y Z\n"},
+        {{"--simple", "z", "--w", "-o", "out.png"},
+         "error: --w takes the file W after a data option\n"},
+        {{"--w", "w", "-o", "out.png"}, "error: --w takes the file W after a data option\n"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, errors;
+        EXPECT_EQ(RunRenderCommand(c.arguments, out, errors), 2);
+        EXPECT_EQ(errors.str(), c.message);
+    }
 }
 
 TEST_F(DataOptionsTest, BadInputStopsTheCommandWithOneLineAndNothingWritten) {

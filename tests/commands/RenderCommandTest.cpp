@@ -1,5 +1,8 @@
 #include "commands/RenderCommand.h"
 
+#include "automation/Graph3DCtrl.h"
+#include "commands/SettingsCommand.h"
+#include "platform/control/ControlSite.h"
 #include "platform/gdi/Bitmap.h"
 
 #include <gtest/gtest.h>
@@ -26,13 +29,17 @@ TEST(RenderCommandTest, UnusableArgumentsAreRefusedWithAMessage) {
     const Case cases[] = {
         {{}, "needs an output file"},
         {{"--size", "640x480"}, "needs an output file"},
-        {{"-o"}, "unexpected argument \"-o\""},
+        {{"-o"}, "-o needs a value"},
+        {{"-o", "a.png", "--size"}, "--size needs a value"},
+        {{"--sze", "640x480", "-o", "a.png"}, "unknown option --sze; did you mean --size?"},
+        {{"--Size", "640x480", "-o", "a.png"}, "unknown option --Size; did you mean --size?"},
+        {{"a.png"}, "unexpected argument \"a.png\""},
         {{"--size", "640", "-o", "a.png"}, "WIDTHxHEIGHT"},
         {{"--size", "0x480", "-o", "a.png"}, "WIDTHxHEIGHT"},
         {{"--size", "640x-1", "-o", "a.png"}, "WIDTHxHEIGHT"},
         {{"--size", "640x480x2", "-o", "a.png"}, "WIDTHxHEIGHT"},
         {{"--size", "99999x10", "-o", "a.png"}, "WIDTHxHEIGHT"},
-        {{"--colour", "red", "-o", "a.png"}, "unexpected argument \"--colour\""},
+        {{"--colour", "red", "-o", "a.png"}, "unknown option --colour\n"},
     };
     for (const Case& c : cases) {
         std::ostringstream out, errors;
@@ -107,9 +114,10 @@ TEST(RenderCommandTest, DesignModeShowsTheSampleSurface) {
     for (const bool design : {false, true}) {
         SCOPED_TRACE(design ? "design" : "user");
         const std::filesystem::path path = OutputFile("design.png");
-        std::vector<std::string> arguments = {"--set", "Plots(1).Style=vornSurface", "--set",
-                                              "Plots(1).ColorMapStyle=vornColorSpectrum",
-                                              "--size", "160x120", "-o", path.string()};
+        std::vector<std::string> arguments = {"--set",  "Plots(1).Style=vornSurface",
+                                              "--set",  "Plots(1).ColorMapStyle=vornColorSpectrum",
+                                              "--size", "160x120",
+                                              "-o",     path.string()};
         if (design)
             arguments.insert(arguments.begin(), "--design");
         std::ostringstream out, errors;
@@ -135,6 +143,42 @@ TEST(RenderCommandTest, AnUnwritableFileFails) {
     std::ostringstream out, errors;
     EXPECT_EQ(RunRenderCommand({"-o", "/nonexistent-dir/graph.png"}, out, errors), 1);
     EXPECT_NE(errors.str().find("cannot write"), std::string::npos);
+}
+
+std::vector<uint8_t> Bytes(const platform::Bitmap& image) {
+    return {image.Data(), image.Data() + static_cast<size_t>(image.Stride()) * image.Height()};
+}
+
+// An unchanged graph presents the image its view kept; that is a result like any other.
+TEST(RenderCommandTest, RepeatedDrawingsOfOneAndSeveralGraphsGiveTheSamePixels) {
+    platform::HeadlessControlSite site;
+    CGraph3DCtrl first(&site);
+    CGraph3DCtrl second(&site);
+    std::ostringstream errors;
+    ASSERT_EQ(ApplySettings(second, {"ViewLatitude=10", "PlotAreaColor=&HFF"}, errors), 0);
+    const platform::Size size{120, 90};
+    std::vector<platform::Bitmap> expected;
+    for (CGraph3DCtrl* graph : {&first, &second}) {
+        std::optional<platform::Bitmap> image = RenderGraphImage(*graph, size, errors);
+        ASSERT_TRUE(image) << errors.str();
+        expected.push_back(std::move(*image));
+    }
+    ASSERT_NE(Bytes(expected[0]), Bytes(expected[1]));
+    const std::filesystem::path pdf = OutputFile("repeated.pdf");
+    const RenderOptions toPdf{{}, size, pdf.string(), false};
+    for (const bool printFirst : {false, true, true, false}) {
+        for (size_t k = 0; k < expected.size(); ++k) {
+            CGraph3DCtrl& graph = k == 0 ? first : second;
+            SCOPED_TRACE(testing::Message()
+                         << "graph " << k << (printFirst ? ", after a PDF" : ""));
+            if (printFirst)
+                ASSERT_EQ(RenderControlToFile(graph, toPdf, errors), 0) << errors.str();
+            const std::optional<platform::Bitmap> image = RenderGraphImage(graph, size, errors);
+            ASSERT_TRUE(image) << errors.str();
+            EXPECT_EQ(Bytes(*image), Bytes(expected[k]));
+        }
+    }
+    EXPECT_TRUE(errors.str().empty()) << errors.str();
 }
 
 } // namespace

@@ -98,7 +98,15 @@ TEST_F(ScriptPathGraphTest, ErrorsOfThePathAreAutomationErrors) {
         const char* message;
     };
     const Case cases[] = {
-        {"TrackMode=2", 0x800A0005, "Value not in enumeration."},
+        {"TrackMode=2", 0x800A0005,
+         "Value not in enumeration.\nThe names of VornGraph3DTrackModes: "
+         "vornG3DTrackPlotAreaEvents (0), vornG3DTrackAllEvents (1), vornG3DTrackZoomPanRotate "
+         "(20)"},
+        {"TrackMode=vornG3DTrackAll", 0x800A000D,
+         "Type mismatch: _DVornGraph3D.TrackMode takes VornGraph3DTrackModes (enumeration)\n"
+         "unknown name vornG3DTrackAll; did you mean vornG3DTrackAllEvents?\nThe names of "
+         "VornGraph3DTrackModes: vornG3DTrackPlotAreaEvents (0), vornG3DTrackAllEvents (1), "
+         "vornG3DTrackZoomPanRotate (20)"},
         {"Plots(2).Style=4", 0x800A0005, "Invalid index"},
         {"Nothing=1", 0x800A01B6,
          "Object doesn't support this property or method: _DVornGraph3D.Nothing"},

@@ -67,6 +67,8 @@ private:
     void OnEvent(int32_t dispatchId, std::vector<platform::Variant>& arguments) override;
     void OnModified() override { emit modified(); }
     void SetCursor(platform::CursorShape shape) override;
+    // A message box over the widget that does not block the caller (an automation call).
+    void ShowAboutBox(const std::string& title, const std::string& text) override;
 
     // The widget's size in device pixels, the size the control is drawn at.
     platform::Size DeviceSize() const;
