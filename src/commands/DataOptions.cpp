@@ -28,11 +28,12 @@ bool IsFileArgument(const std::string& argument) {
     return argument == "-" || (!argument.starts_with('-') && argument != "get");
 }
 
-// `--name VALUE` or `--name=VALUE` at arguments[i]; advances i past it.
+// `--name FILE` or `--name=FILE` at arguments[i]; advances i past it. A separate value must look
+// like a file, so that a missing one does not swallow the next option.
 std::optional<std::string> SingleValue(const std::vector<std::string>& arguments, size_t& i,
                                        std::string_view option) {
     const std::string& argument = arguments[i];
-    if (argument == option && i + 1 < arguments.size())
+    if (argument == option && i + 1 < arguments.size() && IsFileArgument(arguments[i + 1]))
         return arguments[++i];
     if (argument.starts_with(option) && argument.size() > option.size() &&
         argument[option.size()] == '=')
@@ -56,6 +57,9 @@ std::optional<std::vector<std::string>> MethodFiles(const std::vector<std::strin
         count = 1;
     if (available < count)
         return std::nullopt;
+    for (size_t k = 1; k <= count; ++k)
+        if (!IsFileArgument(arguments[i + k]))
+            return std::nullopt;
     std::vector<std::string> files(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                                    arguments.begin() + static_cast<std::ptrdiff_t>(i + count) + 1);
     i += count;

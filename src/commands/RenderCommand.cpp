@@ -112,25 +112,20 @@ std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>
 
 namespace {
 
-// True when the view ran a scene pass since it had run `passesBefore`; else says why not.
-bool SceneRendered(CGraph3DCtrl& control, int passesBefore, std::ostream& errors) {
-    if (control.GetGraphFrame()->GetView().ScenePassCount() != passesBefore)
+// True when the view could draw; else says why not. An unchanged graph draws its kept image.
+bool SceneRendered(CGraph3DCtrl& control, std::ostream& errors) {
+    if (!control.GetGraphFrame()->GetView().ContextFailed())
         return true;
     errors << "error: the 3D scene could not be rendered (no OpenGL context)\n";
     return false;
-}
-
-int ScenePasses(CGraph3DCtrl& control) {
-    return control.GetGraphFrame()->GetView().ScenePassCount();
 }
 
 } // namespace
 
 std::optional<platform::Bitmap> RenderGraphImage(CGraph3DCtrl& control, platform::Size size,
                                                  std::ostream& errors) {
-    const int passesBefore = ScenePasses(control);
     platform::Bitmap image = RenderControlImage(control, size);
-    if (!SceneRendered(control, passesBefore, errors))
+    if (!SceneRendered(control, errors))
         return std::nullopt;
     return image;
 }
@@ -138,9 +133,8 @@ std::optional<platform::Bitmap> RenderGraphImage(CGraph3DCtrl& control, platform
 int RenderControlToFile(CGraph3DCtrl& control, const RenderOptions& options, std::ostream& errors) {
     bool written = false;
     if (EndsWith(options.output, ".pdf")) {
-        const int passesBefore = ScenePasses(control);
         written = PrintControlToPdf(control, options.size, options.output);
-        if (!SceneRendered(control, passesBefore, errors))
+        if (!SceneRendered(control, errors))
             return 1;
     } else {
         const std::optional<platform::Bitmap> image =

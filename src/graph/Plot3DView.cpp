@@ -6,6 +6,7 @@
 #include "graph/VornLight.h"
 #include "platform/gdi/ImageSurface.h"
 #include "render/GridPlanes.h"
+#include "render/PlotPainter.h"
 #include "scene/BandedRenderContext.h"
 #include "scene/DIBRenderContext.h"
 #include "scene/MetafileRenderContext.h"
@@ -102,6 +103,7 @@ void Plot3DView::PlaceWindow(const platform::Rect& windowRect, const platform::R
 }
 
 void Plot3DView::Draw(CDCDrawable& drawable) {
+    contextFailed_ = false;
     platform::Surface& surface = drawable.Surface();
     if (drawable.IsMemoryDevice() && !frame_.IsEditCopy()) {
         RenderPass(&surface, false);
@@ -124,6 +126,7 @@ void Plot3DView::Draw(CDCDrawable& drawable) {
 }
 
 void Plot3DView::RenderPass(platform::Surface* surface, bool windowPaint) {
+    contextFailed_ = false;
     if (!surface && !windowPaint)
         return;
     if (surface && surface->ClipBox().IsEmpty())
@@ -145,6 +148,7 @@ void Plot3DView::RenderPass(platform::Surface* surface, bool windowPaint) {
 
     const RenderWindow window{nullptr, 0, windowRect_.Width(), windowRect_.Height()};
     if (!holder_.BeginDraw(device, window, sceneNeedsRedraw_)) {
+        contextFailed_ = true;
         // A context that was made current but could not draw still restores the environment.
         if (RenderContext* target = holder_.Current())
             target->Unbind(device);
@@ -206,7 +210,7 @@ void Plot3DView::RenderScene() {
     fastDrawNow_ = frame_.GetFastDraw() && dragInProgress_;
     SetUpSceneState();
     model_.SetupMatrices();
-    DrawGridPlanes(*this, frame_, model_.GetViewMode());
+    DrawGridPlanes(GetGridPlanePass(), frame_, model_.GetViewMode());
     SetUpLighting();
     model_.ApplyAxisMirroring();
     DrawPlots();
@@ -236,7 +240,7 @@ void Plot3DView::DrawPlots() {
     CVornDataPlots* plots = frame_.GetPlots();
     for (int32_t i = 0; plots && i < plots->GetCount(); ++i)
         if (auto* plot = plots->GetAt<Plot3DSurface>(i))
-            plot->Draw(frame_, model_, &holder_, fastDrawNow_, kScreenDotsPerInch);
+            DrawPlot(*plot, frame_, model_, &holder_, fastDrawNow_, kScreenDotsPerInch);
     glDisable(GL_BLEND);
 }
 
@@ -245,27 +249,11 @@ bool Plot3DView::CaptureMatrices() {
     const bool bound = holder_.BeginDraw(nullptr, window, sceneNeedsRedraw_);
     if (bound) {
         model_.SetupMatrices();
-        glGetDoublev(GL_MODELVIEW_MATRIX, capturedModelView_);
-        glGetDoublev(GL_PROJECTION_MATRIX, capturedProjection_);
-        glGetIntegerv(GL_VIEWPORT, capturedViewport_);
+        captured_.Capture();
     }
     if (RenderContext* target = holder_.Current())
         target->Unbind(nullptr);
     return bound;
-}
-
-void Plot3DView::UnProjectRay(int32_t x, int32_t y, Vector3D& nearPoint, Vector3D& farPoint) const {
-    // Depth 100 lies far beyond the far plane: the far point is only a second point on the ray.
-    for (const auto& [depth, point] : {std::pair{0.0, &nearPoint}, std::pair{100.0, &farPoint}})
-        gluUnProject(x, y, depth, capturedModelView_, capturedProjection_, capturedViewport_,
-                     &point->x, &point->y, &point->z);
-}
-
-Vector3D Plot3DView::ProjectPoint(const Vector3D& point) const {
-    Vector3D window;
-    gluProject(point.x, point.y, point.z, capturedModelView_, capturedProjection_,
-               capturedViewport_, &window.x, &window.y, &window.z);
-    return window;
 }
 
 void Plot3DView::RequestRedraw() {
@@ -335,12 +323,14 @@ void Plot3DView::OnMouseMove(uint32_t keyState, platform::Point point) {
 }
 
 // Moving right lowers the longitude while the eye is above the XY plane, moving down lowers the
-// latitude; neither angle is limited.
+// latitude; neither angle is limited within the range it is stored in.
 void Plot3DView::RotateBy(double dx, double dy) {
     const auto stepX = static_cast<int32_t>(dx);
     const auto stepY = static_cast<int32_t>(dy);
-    model_.SetLongitude(model_.GetLongitude() + (upAtDragStart_.z >= 0.0 ? stepX : -stepX));
-    model_.SetLatitude(model_.GetLatitude() + stepY);
+    // Summed as doubles: an angle that would leave the stored range stays where it is.
+    const double turn = upAtDragStart_.z >= 0.0 ? stepX : -stepX;
+    model_.SetLongitude(static_cast<double>(model_.GetLongitude()) + turn);
+    model_.SetLatitude(static_cast<double>(model_.GetLatitude()) + stepY);
     model_.SetViewMode(Plot3DViewModel::kViewUserDefined);
     frame_.FireRotate(model_.GetLatitude(), model_.GetLongitude());
 }
@@ -402,10 +392,13 @@ void Plot3DView::PrintPass(CDCDrawable& drawable) {
     BandedRenderContext& bands = *banded;
     const SwappedTarget swapped(holder_, std::move(banded));
     bands.SetTarget(&device, target);
-    for (int band = 0; bands.BeginBand(&device, band); ++band) {
+    int band = 0;
+    for (; bands.BeginBand(&device, band); ++band) {
         RenderScene();
         bands.Present(&device);
     }
+    // The bands stop early only when one could not be drawn.
+    contextFailed_ = band < bands.BandCount();
 }
 
 void Plot3DView::MetafilePass(CDCDrawable& drawable) {
@@ -421,6 +414,7 @@ void Plot3DView::MetafilePass(CDCDrawable& drawable) {
     // capped at 1200 pixels across.
     image.SetTarget(&device, layoutRect_, MetafileRenderContext::BitmapSizeFor(mapped));
     if (!image.BeginDraw(&device)) {
+        contextFailed_ = true;
         image.Unbind(&device);
         return;
     }

@@ -3,6 +3,7 @@
 #include "core/ObjectExchangeContext.h"
 #include "core/OwnerControl.h"
 #include "drawing/DCDrawManager.h"
+#include "drawing/DCDrawable.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/MessageTable.h"
 #include "platform/gdi/ImageSurface.h"
@@ -86,6 +87,12 @@ platform::Variant ShiftArgument(uint32_t keyState) {
 
 void ThrowNotInEnumeration() {
     platform::ThrowErrorById(platform::kScodeIllegalCall, platform::kMsgValueNotInEnumeration);
+}
+
+// A view angle that cannot be stored (and saved, and dragged on) as whole degrees is refused.
+void ThrowUnlessWholeDegrees(double degrees) {
+    if (!Plot3DViewModel::WholeDegrees(degrees))
+        platform::ThrowErrorById(platform::kScodeIllegalCall, platform::kMsgValueOutOfRange);
 }
 
 } // namespace
@@ -476,10 +483,12 @@ void CVornGraph3DFrame::SetViewDistance(double distance) {
 }
 
 void CVornGraph3DFrame::SetViewLatitude(double degrees) {
+    ThrowUnlessWholeDegrees(degrees);
     ChangeView([degrees](Plot3DViewModel& m) { m.SetLatitude(degrees); });
 }
 
 void CVornGraph3DFrame::SetViewLongitude(double degrees) {
+    ThrowUnlessWholeDegrees(degrees);
     ChangeView([degrees](Plot3DViewModel& m) { m.SetLongitude(degrees); });
 }
 
@@ -499,6 +508,14 @@ void CVornGraph3DFrame::RefreshAxisMappings() {
         if (const CVornAxis* axis = GetAxis(0, direction))
             view_.Model().UpdateAxisMapping(direction, axis->GetLog(), axis->GetInverted(),
                                             axis->GetMinimum(), axis->GetMaximum());
+}
+
+uint32_t CVornGraph3DFrame::GetResolvedPlotAreaColor() const {
+    return ResolveColor(GetControl(), GetColor(kPlotAreaColor));
+}
+
+uint32_t CVornGraph3DFrame::GetResolvedGridFrameColor() const {
+    return ResolveColor(GetControl(), GetColor(kGridFrameColor));
 }
 
 bool CVornGraph3DFrame::AutoScaleAxes() {
@@ -570,7 +587,7 @@ bool CVornGraph3DFrame::PickPlot(const PickRay& ray, int32_t& plotIndex, PickRec
     for (int32_t k = 0; plots && k < plots->GetCount(); ++k) {
         PickRecord candidate;
         const auto* plot = plots->GetAt<Plot3DSurface>(k);
-        if (plot && PickTest(*plot, view_, ray, candidate, best)) {
+        if (plot && PickTest(*plot, view_.GetCapturedProjection(), ray, candidate, best)) {
             plotIndex = k;
             record = candidate;
         }

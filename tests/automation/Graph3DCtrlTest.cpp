@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace vorn {
@@ -126,6 +127,36 @@ TEST_F(Graph3DCtrlDispatchTest, GraphPropertiesReadBackWhatWasAssigned) {
     }
     EXPECT_EQ(frame.GetColor(kBackColor), 0xFF00u) << "BackColor is the frame's colour 2";
     EXPECT_EQ(frame.GetCaptionText(), "Heat");
+}
+
+// Angles are stored as 32-bit whole degrees: what does not truncate into that range is refused
+// and the angle keeps its value; the extremes of the range are taken.
+TEST_F(Graph3DCtrlDispatchTest, ViewAnglesBeyondTheWholeDegreeRangeAreRefused) {
+    const double refused[] = {std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              std::nan(""),
+                              1e12,
+                              -1e12,
+                              2147483648.0,
+                              -2147483649.0};
+    const std::pair<double, double> taken[] = {{2147483647.9, 2147483647.0},
+                                               {-2147483648.9, -2147483648.0}};
+    for (const char* angle : {"ViewLatitude", "ViewLongitude"}) {
+        SCOPED_TRACE(angle);
+        Put(control, angle, Variant::R8(30.0));
+        control.SetModifiedFlag(false);
+        for (const double value : refused) {
+            const Raised raised = Capture([&] { Put(control, angle, Variant::R8(value)); });
+            EXPECT_EQ(raised.scode, platform::kScodeIllegalCall) << value;
+            EXPECT_EQ(raised.message, "Value out of range.") << value;
+            EXPECT_EQ(Get(control, angle).GetR8(), 30.0) << value;
+        }
+        EXPECT_FALSE(control.IsModified());
+        for (const auto& [value, stored] : taken) {
+            Put(control, angle, Variant::R8(value));
+            EXPECT_EQ(Get(control, angle).GetR8(), stored);
+        }
+    }
 }
 
 TEST_F(Graph3DCtrlDispatchTest, TrackModeTwoIsNotInTheEnumeration) {

@@ -148,6 +148,12 @@ TEST_F(DataOptionsTest, CurveTakesOneTableOrThreeVectors) {
     EXPECT_FALSE(ParseDataOption({"--surface", "x", "y"}, i));
     EXPECT_FALSE(ParseDataOption({"--w", "w"}, i));
     EXPECT_FALSE(ParseDataOption({"--simple"}, i));
+    // A value missing before the next option does not take that option as a file.
+    EXPECT_FALSE(ParseDataOption({"--surface", "x", "y", "--screenshot", "s.png"}, i));
+    EXPECT_FALSE(ParseDataOption({"--simple", "-o", "out.png"}, i));
+    i = 0;
+    EXPECT_EQ(ParseDataOption({"--simple", "z", "--w", "-o"}, i)->w, "");
+    EXPECT_EQ(i, 1u);
 }
 
 TEST_F(DataOptionsTest, BadInputStopsTheCommandWithOneLineAndNothingWritten) {

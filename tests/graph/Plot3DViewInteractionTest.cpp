@@ -176,6 +176,22 @@ TEST_F(InteractionTest, UpsideDownTheLongitudeTurnsTheOtherWay) {
     EXPECT_EQ(model.GetLongitude(), 15);
 }
 
+// A drag cannot carry an angle past the 32-bit whole degrees it is stored in: such a move keeps
+// the angle; moves back into the range still turn it.
+TEST_F(InteractionTest, ADragStopsAtTheEndsOfTheAngleRange) {
+    frame.SetViewLatitude(2147483647.0);
+    frame.SetViewLongitude(-2147483648.0);
+    RenderControlImage(control, {200, 160});
+    Drag(centre, 0, -30);
+    EXPECT_EQ(model.GetLatitude(), 2147483647);
+    Drag(centre, 0, 30);
+    EXPECT_EQ(model.GetLatitude(), 2147483617);
+    // One of the two opposite moves is refused, the other turns by 30 degrees.
+    Drag(centre, 30, 0);
+    Drag(centre, -30, 0);
+    EXPECT_LE(model.GetLongitude(), -2147483618);
+}
+
 TEST_F(InteractionTest, EveryMoveOfADragCountsFromTheLastOne) {
     control.OnMouseDown(MouseButton::kLeft, 0, centre);
     control.OnMouseMove(kLeft, {90, 80});
