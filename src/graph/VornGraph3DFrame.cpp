@@ -355,8 +355,12 @@ bool CVornGraph3DFrame::OnMouseWheel(int32_t rotation, uint32_t keyState, platfo
     return view_.OnMouseWheel(rotation, keyState);
 }
 
+bool CVornGraph3DFrame::WantsKey(uint32_t keyCode) const {
+    return !platform::IsArrowKey(keyCode) || GetKeyboardMode() != 0;
+}
+
 bool CVornGraph3DFrame::OnKeyMessage(uint32_t message, uint32_t keyCode, uint32_t keyState) {
-    if (platform::IsArrowKey(keyCode) && GetKeyboardMode() == 0)
+    if (!WantsKey(keyCode))
         return false;
     view_.OnKeyMessage(keyState);
     return true;
