@@ -337,6 +337,30 @@ TEST_F(PersistenceTest, BrokenTreesGiveTheirErrorAndTheDefaultTree) {
     }
 }
 
+// A saved grid whose data block lost values is a damaged graph, never a grid of zeros.
+TEST_F(PersistenceTest, AGridWhoseDataBlockIsShortGivesTheErrorAndTheDefaultTree) {
+    Configure(source);
+    PropertyBag damaged = SavedBag(source);
+    const std::string key = KeyWithPrefix(damaged, "ZData_");
+    std::vector<uint8_t> block(4 + sizeof(double));
+    const uint32_t byteCount = 6 * sizeof(double);
+    const double first = 0.0;
+    std::memcpy(block.data(), &byteCount, 4);
+    std::memcpy(block.data() + 4, &first, sizeof first);
+    PropertyBag encoder;
+    ASSERT_TRUE(encoder.ExchangeBlob("block", block));
+    damaged.Set(key, *encoder.Find("block"));
+    CGraph3DCtrl graph(&site);
+    Configure(graph);
+    EXPECT_FALSE(graph.DoPropExchange(damaged));
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0], kUnreadable);
+    const CVornDataPlots& plots = *graph.GetGraphFrame()->GetPlots();
+    ASSERT_EQ(plots.GetCount(), 1);
+    EXPECT_FALSE(plots.GetAt<Plot3DSurface>(0)->HasData());
+    EXPECT_EQ(FormatScriptValue(ScriptPath::Parse("Lighting").Get(graph)), "False");
+}
+
 TEST_F(PersistenceTest, TruncatedOrCorruptedStreamsLeaveATransferredTreeInPlace) {
     Configure(source);
     const std::vector<uint8_t> bytes = SaveControlState(source, StateForm::kSequential);
