@@ -133,6 +133,17 @@ protected:
         return graph.DoPropExchange(reader);
     }
 
+    // Saved as a container saves it (not a transfer), so that the save-as setting applies.
+    std::vector<uint8_t> SavedAsContainer(CGraph3DCtrl& graph, StateForm form) {
+        if (form == StateForm::kNamed) {
+            const std::string text = SavedBag(graph).ToJson();
+            return {text.begin(), text.end()};
+        }
+        platform::BinaryPropertyWriter writer;
+        EXPECT_TRUE(graph.DoPropExchange(writer));
+        return writer.Bytes();
+    }
+
     PropertyBag SavedBag(CGraph3DCtrl& graph) {
         PropertyBag bag;
         EXPECT_TRUE(graph.DoPropExchange(bag));
@@ -237,6 +248,31 @@ TEST_F(PersistenceTest, TheSaveAsSettingChoosesTheWrittenVersionAndKeys) {
         EXPECT_EQ(target.GetLoadedVersion(), c.written);
     }
     EXPECT_TRUE(Errors().empty());
+}
+
+// Writer and reader agree for every stream version: what a version can hold reads back the same
+// from both forms.
+TEST_F(PersistenceTest, EveryVersionRoundTripsInBothForms) {
+    for (const int32_t version : {0x10000, 0x10001, 0x20000}) {
+        SettingGraph graph(&site);
+        graph.setting = version;
+        Configure(graph);
+        const std::vector<std::string> expected = Read(graph);
+        for (const StateForm form : {StateForm::kNamed, StateForm::kSequential}) {
+            SCOPED_TRACE(::testing::Message()
+                         << std::hex << version
+                         << (form == StateForm::kNamed ? " named" : " sequential"));
+            site.events.clear();
+            CGraph3DCtrl loaded(&site);
+            ASSERT_TRUE(Load(loaded, SavedAsContainer(graph, form)));
+            EXPECT_TRUE(Errors().empty());
+            EXPECT_EQ(loaded.GetLoadedVersion(), version);
+            EXPECT_EQ(Read(loaded), expected);
+            const auto* plot = loaded.GetGraphFrame()->GetPlots()->GetAt<Plot3DSurface>(0);
+            ASSERT_TRUE(plot->HasData());
+            EXPECT_EQ(plot->GetData()->GetPoint(2, 0, 0).z, 3.0);
+        }
+    }
 }
 
 TEST_F(PersistenceTest, AStyleTransferIgnoresTheSettingInUserMode) {
