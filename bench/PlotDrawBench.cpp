@@ -3,6 +3,7 @@
 // style on a smaller grid. Each iteration is one draw finished with glFinish.
 #include "graph/VornGraph3DFrame.h"
 #include "plots/Plot3DSurface.h"
+#include "render/PlotPainter.h"
 #include "scene/DIBRenderContext.h"
 
 #include <GL/gl.h>
@@ -46,7 +47,7 @@ struct Scene {
             glEnable(GL_LIGHT0);
         }
         model.ApplyAxisMirroring();
-        plot->Draw(*frame, model, nullptr, false, 96);
+        DrawPlot(*plot, *frame, model, nullptr, false, 96);
         glFinish();
         target.Unbind(nullptr);
         return true;

@@ -85,12 +85,12 @@ void ViewerWindow::showError(const QString& title, const QString& error) {
 }
 
 void ViewerWindow::chooseImageFile() {
-    // Every format that `vorn3d render` writes, chosen by the extension.
-    const QString path =
-        QFileDialog::getSaveFileName(this, tr("Save Image"), "graph.png",
-                                     tr("PNG image (*.png);;PDF document (*.pdf);;All files (*)"));
-    if (!path.isEmpty())
-        showError(tr("Save Image"), saveImage(path));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Save Image"), "graph.png", tr("PNG image (*.png);;PDF document (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (const QString error = saveImage(path); !error.isEmpty())
+        QMessageBox::warning(this, tr("Save Image"), error);
 }
 
 void ViewerWindow::chooseDataFiles() {

@@ -3,9 +3,9 @@
 #include "axes/OxilRealFormatter.h"
 #include "core/ObjectExchangeContext.h"
 #include "core/OwnerControl.h"
-#include "graph/VornGraph3DFrame.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/MessageTable.h"
+#include "scene/SceneContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -289,17 +289,18 @@ CVornAxis3D::~CVornAxis3D() {
     SetFrame(nullptr);
 }
 
-CVornGraph3DFrame* CVornAxis3D::GetFrame() const {
-    return dynamic_cast<CVornGraph3DFrame*>(frameLink_.object);
+SceneContext* CVornAxis3D::GetFrame() const {
+    return dynamic_cast<SceneContext*>(frameLink_.object);
 }
 
-void CVornAxis3D::SetFrame(CVornGraph3DFrame* frame) {
-    if (frameLink_.object == frame)
+void CVornAxis3D::SetFrame(SceneContext* frame) {
+    CVornControlObject* object = frame ? &frame->GetSceneObject() : nullptr;
+    if (frameLink_.object == object)
         return;
     if (frameLink_.object)
         frameLink_.object->RemoveWatcher(frameLink_);
-    if (frame)
-        frame->AddWatcher(frameLink_);
+    if (object)
+        object->AddWatcher(frameLink_);
 }
 
 void CVornAxis3D::InitNew() {
@@ -396,12 +397,12 @@ void CVornAxis3D::ResetFonts() {
 }
 
 void CVornAxis3D::Settle() {
-    CVornGraph3DFrame* frame = GetFrame();
+    SceneContext* frame = GetFrame();
     if (!frame)
         return;
     const bool autoScaled = frame->AutoScaleAxes();
     // Autoscaling rescales only the first axis of each direction.
-    if (!autoScaled || frame->GetAxis(0, frame->GetAxisDirection(*this)) != this)
+    if (!autoScaled || frame->GetSceneAxis(frame->GetSceneAxisDirection(*this)) != this)
         Rescale();
 }
 

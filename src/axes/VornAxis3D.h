@@ -20,7 +20,7 @@
 
 namespace vorn {
 
-class CVornGraph3DFrame;
+class SceneContext;
 
 enum AxisDirection : int32_t { kAxisX = 0, kAxisY = 1, kAxisZ = 2 };
 
@@ -239,9 +239,9 @@ public:
     void Settle() override;
     void ForgetPair(const CVornEnumElt& pair) override;
 
-    // The frame that owns the axis (cleared when the frame goes away).
-    CVornGraph3DFrame* GetFrame() const;
-    void SetFrame(CVornGraph3DFrame* frame);
+    // The graph frame that owns the axis (cleared when the frame goes away).
+    SceneContext* GetFrame() const;
+    void SetFrame(SceneContext* frame);
 
     int32_t GetMajorDivisions() const { return majorDivisions_; }
     // Switches to Count mode (which stays when the value is refused); 1 ... 100, else

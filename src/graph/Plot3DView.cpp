@@ -6,6 +6,7 @@
 #include "graph/VornLight.h"
 #include "platform/gdi/ImageSurface.h"
 #include "render/GridPlanes.h"
+#include "render/PlotPainter.h"
 #include "scene/BandedRenderContext.h"
 #include "scene/DIBRenderContext.h"
 #include "scene/MetafileRenderContext.h"
@@ -209,7 +210,7 @@ void Plot3DView::RenderScene() {
     fastDrawNow_ = frame_.GetFastDraw() && dragInProgress_;
     SetUpSceneState();
     model_.SetupMatrices();
-    DrawGridPlanes(*this, frame_, model_.GetViewMode());
+    DrawGridPlanes(GetGridPlanePass(), frame_, model_.GetViewMode());
     SetUpLighting();
     model_.ApplyAxisMirroring();
     DrawPlots();
@@ -239,7 +240,7 @@ void Plot3DView::DrawPlots() {
     CVornDataPlots* plots = frame_.GetPlots();
     for (int32_t i = 0; plots && i < plots->GetCount(); ++i)
         if (auto* plot = plots->GetAt<Plot3DSurface>(i))
-            plot->Draw(frame_, model_, &holder_, fastDrawNow_, kScreenDotsPerInch);
+            DrawPlot(*plot, frame_, model_, &holder_, fastDrawNow_, kScreenDotsPerInch);
     glDisable(GL_BLEND);
 }
 
@@ -248,27 +249,11 @@ bool Plot3DView::CaptureMatrices() {
     const bool bound = holder_.BeginDraw(nullptr, window, sceneNeedsRedraw_);
     if (bound) {
         model_.SetupMatrices();
-        glGetDoublev(GL_MODELVIEW_MATRIX, capturedModelView_);
-        glGetDoublev(GL_PROJECTION_MATRIX, capturedProjection_);
-        glGetIntegerv(GL_VIEWPORT, capturedViewport_);
+        captured_.Capture();
     }
     if (RenderContext* target = holder_.Current())
         target->Unbind(nullptr);
     return bound;
-}
-
-void Plot3DView::UnProjectRay(int32_t x, int32_t y, Vector3D& nearPoint, Vector3D& farPoint) const {
-    // Depth 100 lies far beyond the far plane: the far point is only a second point on the ray.
-    for (const auto& [depth, point] : {std::pair{0.0, &nearPoint}, std::pair{100.0, &farPoint}})
-        gluUnProject(x, y, depth, capturedModelView_, capturedProjection_, capturedViewport_,
-                     &point->x, &point->y, &point->z);
-}
-
-Vector3D Plot3DView::ProjectPoint(const Vector3D& point) const {
-    Vector3D window;
-    gluProject(point.x, point.y, point.z, capturedModelView_, capturedProjection_,
-               capturedViewport_, &window.x, &window.y, &window.z);
-    return window;
 }
 
 void Plot3DView::RequestRedraw() {

@@ -3,6 +3,7 @@
 #include "core/ObjectExchangeContext.h"
 #include "core/OwnerControl.h"
 #include "drawing/DCDrawManager.h"
+#include "drawing/DCDrawable.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/MessageTable.h"
 #include "platform/gdi/ImageSurface.h"
@@ -489,6 +490,14 @@ void CVornGraph3DFrame::RefreshAxisMappings() {
                                             axis->GetMinimum(), axis->GetMaximum());
 }
 
+uint32_t CVornGraph3DFrame::GetResolvedPlotAreaColor() const {
+    return ResolveColor(GetControl(), GetColor(kPlotAreaColor));
+}
+
+uint32_t CVornGraph3DFrame::GetResolvedGridFrameColor() const {
+    return ResolveColor(GetControl(), GetColor(kGridFrameColor));
+}
+
 bool CVornGraph3DFrame::AutoScaleAxes() {
     CVornAxes* axes = GetAxes();
     if (!axes || axes->GetCount() == 0)
@@ -558,7 +567,7 @@ bool CVornGraph3DFrame::PickPlot(const PickRay& ray, int32_t& plotIndex, PickRec
     for (int32_t k = 0; plots && k < plots->GetCount(); ++k) {
         PickRecord candidate;
         const auto* plot = plots->GetAt<Plot3DSurface>(k);
-        if (plot && PickTest(*plot, view_, ray, candidate, best)) {
+        if (plot && PickTest(*plot, view_.GetCapturedProjection(), ray, candidate, best)) {
             plotIndex = k;
             record = candidate;
         }

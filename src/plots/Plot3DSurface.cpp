@@ -3,11 +3,10 @@
 #include "contours/ContourData.h"
 #include "core/ObjectExchangeContext.h"
 #include "drawing/DCDrawable.h"
-#include "graph/VornGraph3DFrame.h"
 #include "platform/automation/MessageTable.h"
 #include "platform/automation/Variant.h"
-#include "render/Plot3DSurfaceRenderer.h"
-#include "scene/GlAttribScope.h"
+#include "scene/Plot3DViewModel.h"
+#include "scene/SceneContext.h"
 
 #include <algorithm>
 #include <optional>
@@ -429,20 +428,14 @@ void Plot3DSurface::MakeSampleData(int plotIndex) {
     SetData(kSurface, std::move(data));
 }
 
-void Plot3DSurface::Draw(CVornGraph3DFrame& frame, Plot3DViewModel& viewModel,
-                         AggregateRenderContext* renderContext, bool fast, int32_t dotsPerInch) {
-    if (!GetVisible() || !data_)
-        return;
-    const GlAttribScope attributes(GL_ALL_ATTRIB_BITS);
-    // The vertex-array pointers aim into buffers of this plot, some of which live only for this
-    // draw: nobody after it may find them enabled.
-    const GlClientAttribScope clientArrays(GL_CLIENT_VERTEX_ARRAY_BIT);
+void Plot3DSurface::BeginDraw(SceneContext& frame, Plot3DViewModel& viewModel,
+                              AggregateRenderContext* renderContext, bool fast,
+                              int32_t dotsPerInch) {
     frame_ = &frame;
     RefreshDrawState(frame, viewModel, renderContext, fast, dotsPerInch);
-    Plot3DSurfaceRenderer(*this).Render();
 }
 
-void Plot3DSurface::RefreshDrawState(const CVornGraph3DFrame& frame, Plot3DViewModel& viewModel,
+void Plot3DSurface::RefreshDrawState(const SceneContext& frame, Plot3DViewModel& viewModel,
                                      AggregateRenderContext* renderContext, bool fast,
                                      int32_t dotsPerInch) {
     DrawState& state = drawState_;
@@ -453,8 +446,7 @@ void Plot3DSurface::RefreshDrawState(const CVornGraph3DFrame& frame, Plot3DViewM
     state.zInverted = viewModel.GetAxisMapping(kAxisZ).inverted ? 1.0 : 0.0;
     state.viewModel = &viewModel;
     state.renderContext = renderContext;
-    state.plotAreaColor =
-        OxilColor(ResolveColor(frame.GetControl(), frame.GetColor(kPlotAreaColor)));
+    state.plotAreaColor = OxilColor(frame.GetResolvedPlotAreaColor());
     state.opacity = (100 - transparency_) / 100.0;
     state.lighting = frame.GetLighting();
     state.normalsNeeded = state.lighting || style_ == vornSurfaceNormal;

@@ -1,7 +1,7 @@
 #pragma once
 // One draw of one plot: prepares the vertex cache or the normal matrix, then draws the plot's
 // style once per projection and once for the plot itself, from contiguous vertex records through
-// OpenGL vertex arrays. Plot3DSurface::Draw makes one after refreshing its draw state and drops
+// OpenGL vertex arrays. DrawPlot makes one after the plot has refreshed its draw state and drops
 // it when the draw ends; the records it builds for that draw go with it.
 #include "plots/Plot3DSurface.h"
 #include "render/Plot3DContourRenderer.h"

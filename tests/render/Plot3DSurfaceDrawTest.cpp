@@ -1,6 +1,7 @@
 #include "PlotDrawFixture.h"
 
 #include "contours/ContourData.h"
+#include "render/PlotPainter.h"
 #include "support/FeedbackCapture.h"
 #include "support/ReferenceImage.h"
 
@@ -540,7 +541,7 @@ TEST_F(Plot3DSurfaceDrawTest, ClientArraysAndStateAreRestored) {
     glLineWidth(2.0f);
     plot->SetLineWidth(6.0);
     plot->SetLineStyle(vornLine3DDash);
-    plot->Draw(*frame, model, nullptr, false, 96);
+    vorn::DrawPlot(*plot, *frame, model, nullptr, false, 96);
     EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
     EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
     EXPECT_FALSE(glIsEnabled(GL_NORMAL_ARRAY));
