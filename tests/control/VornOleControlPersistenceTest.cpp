@@ -184,6 +184,35 @@ TEST_F(PersistenceTest, AGraphSurvivesSaveAndLoadInBothForms) {
     EXPECT_TRUE(Errors().empty());
 }
 
+// Autoscaling waits for the next drawing; a save before it stores the ranges that drawing gives.
+TEST_F(PersistenceTest, AGraphSavedBeforeItsFirstDrawingLoadsWithItsAutoScaledAxes) {
+    const auto ranges = [](CGraph3DCtrl& graph) {
+        std::vector<std::pair<double, double>> result;
+        for (const int32_t direction : {kAxisX, kAxisY, kAxisZ}) {
+            const CVornAxis* axis = graph.GetGraphFrame()->GetAxis(0, direction);
+            result.emplace_back(axis->GetMinimum(), axis->GetMaximum());
+        }
+        return result;
+    };
+    CGraph3DCtrl drawn(&site);
+    Configure(drawn);
+    drawn.GetGraphFrame()->AutoScaleAxes();
+    const auto expected = ranges(drawn);
+    for (const StateForm form : {StateForm::kNamed, StateForm::kSequential}) {
+        SCOPED_TRACE(form == StateForm::kNamed ? "named" : "sequential");
+        CGraph3DCtrl graph(&site);
+        Configure(graph);
+        ASSERT_TRUE(graph.GetGraphFrame()->IsAutoScalePending());
+        graph.SetModifiedFlag(false);
+        const std::vector<uint8_t> saved = SaveControlState(graph, form);
+        EXPECT_FALSE(graph.IsModified());
+        EXPECT_EQ(ranges(graph), expected);
+        CGraph3DCtrl loaded(&site);
+        LoadControlState(loaded, saved);
+        EXPECT_EQ(ranges(loaded), expected);
+    }
+}
+
 TEST_F(PersistenceTest, WrappersOfAReplacedTreeAreDetached) {
     Configure(source);
     const std::vector<uint8_t> bytes = SaveControlState(source, StateForm::kSequential);
