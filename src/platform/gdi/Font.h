@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cairo.h>
+#include "platform/gdi/CairoTypes.h"
+
 #include <memory>
 #include <string>
 
