@@ -327,9 +327,37 @@ void Plot3DSurface::StoreCurve(std::unique_ptr<Plot3DData> data, bool hasW) {
     StoreUserData(kCurve, std::move(data));
 }
 
+void Plot3DSurface::RequireSimpleSurfaceArguments(const platform::Variant& zMatrix) {
+    RequireArgument(zMatrix, platform::kMsg2DArrayRequired);
+}
+
+void Plot3DSurface::RequireSurfaceArguments(const platform::Variant& xVector,
+                                            const platform::Variant& yVector,
+                                            const platform::Variant& zMatrix) {
+    RequireArgument(xVector, platform::kMsgSingleValueOr1DRequired);
+    RequireArgument(yVector, platform::kMsgSingleValueOr1DRequired);
+    RequireArgument(zMatrix, platform::kMsg2DArrayRequired);
+}
+
+void Plot3DSurface::RequireParametricSurfaceArguments(const platform::Variant& xMatrix,
+                                                      const platform::Variant& yMatrix,
+                                                      const platform::Variant& zMatrix) {
+    RequireArgument(xMatrix, platform::kMsg2DArrayRequired);
+    RequireArgument(yMatrix, platform::kMsg2DArrayRequired);
+    RequireArgument(zMatrix, platform::kMsg2DArrayRequired);
+}
+
+void Plot3DSurface::RequireCurveArguments(const platform::Variant& xVector,
+                                          const platform::Variant& yVector,
+                                          const platform::Variant& zVector) {
+    RequireArgument(xVector, platform::kMsgSingleValueOr1DRequired);
+    RequireArgument(yVector, platform::kMsgSingleValueOr1DRequired);
+    RequireArgument(zVector, platform::kMsgSingleValueOr1DRequired);
+}
+
 void Plot3DSurface::Plot3DSimpleSurface(const platform::Variant& zMatrix,
                                         const platform::Variant& wMatrix) {
-    RequireArgument(zMatrix, platform::kMsg2DArrayRequired);
+    RequireSimpleSurfaceArguments(zMatrix);
     if (PlotDataMatrix::ColCount(zMatrix) != 1 && PlotDataMatrix::RowCount(zMatrix) != 1) {
         PlotDataMatrix z = PlotDataMatrix::ReadMatrix(zMatrix);
         auto data =
@@ -354,9 +382,7 @@ void Plot3DSurface::Plot3DSurfaceXY(const platform::Variant& xVector,
                                     const platform::Variant& yVector,
                                     const platform::Variant& zMatrix,
                                     const platform::Variant& wMatrix) {
-    RequireArgument(xVector, platform::kMsgSingleValueOr1DRequired);
-    RequireArgument(yVector, platform::kMsgSingleValueOr1DRequired);
-    RequireArgument(zMatrix, platform::kMsg2DArrayRequired);
+    RequireSurfaceArguments(xVector, yVector, zMatrix);
     const bool hasW = !wMatrix.IsMissing();
     if (PlotDataMatrix::VectorLength(yVector) == 1 && PlotDataMatrix::ColCount(zMatrix) == 1) {
         PlotDataMatrix x = PlotDataMatrix::ReadVector(xVector, true);
@@ -388,9 +414,7 @@ void Plot3DSurface::Plot3DParametricSurface(const platform::Variant& xMatrix,
                                             const platform::Variant& yMatrix,
                                             const platform::Variant& zMatrix,
                                             const platform::Variant& wMatrix) {
-    RequireArgument(xMatrix, platform::kMsg2DArrayRequired);
-    RequireArgument(yMatrix, platform::kMsg2DArrayRequired);
-    RequireArgument(zMatrix, platform::kMsg2DArrayRequired);
+    RequireParametricSurfaceArguments(xMatrix, yMatrix, zMatrix);
     using M = PlotDataMatrix;
     const bool oneColumn =
         M::ColCount(xMatrix) == 1 && M::ColCount(yMatrix) == 1 && M::ColCount(zMatrix) == 1;
@@ -413,9 +437,7 @@ void Plot3DSurface::Plot3DParametricSurface(const platform::Variant& xMatrix,
 void Plot3DSurface::Plot3DCurve(const platform::Variant& xVector, const platform::Variant& yVector,
                                 const platform::Variant& zVector,
                                 const platform::Variant& wVector) {
-    RequireArgument(xVector, platform::kMsgSingleValueOr1DRequired);
-    RequireArgument(yVector, platform::kMsgSingleValueOr1DRequired);
-    RequireArgument(zVector, platform::kMsgSingleValueOr1DRequired);
+    RequireCurveArguments(xVector, yVector, zVector);
     PlotDataMatrix x = PlotDataMatrix::ReadVector(xVector, true);
     PlotDataMatrix y = PlotDataMatrix::ReadVector(yVector, true);
     PlotDataMatrix z = PlotDataMatrix::ReadVector(zVector, true);

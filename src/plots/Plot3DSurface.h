@@ -160,6 +160,19 @@ public:
 
     // The plot methods. Arguments are script variants; the last one is optional (missing when
     // it is the missing-argument marker). A failing call leaves the previous data in place.
+    // Each first checks that its required arguments are there, in argument order: a missing
+    // vector raises "Single value or 1D array required." (426), a missing matrix "2D Array
+    // required." (428). The graph runs the same checks before it chooses its target plot.
+    static void RequireSimpleSurfaceArguments(const platform::Variant& zMatrix);
+    static void RequireSurfaceArguments(const platform::Variant& xVector,
+                                        const platform::Variant& yVector,
+                                        const platform::Variant& zMatrix);
+    static void RequireParametricSurfaceArguments(const platform::Variant& xMatrix,
+                                                  const platform::Variant& yMatrix,
+                                                  const platform::Variant& zMatrix);
+    static void RequireCurveArguments(const platform::Variant& xVector,
+                                      const platform::Variant& yVector,
+                                      const platform::Variant& zVector);
     void Plot3DSimpleSurface(const platform::Variant& zMatrix, const platform::Variant& wMatrix);
     // The script method "Plot3DSurface" (a member cannot carry the class's name).
     void Plot3DSurfaceXY(const platform::Variant& xVector, const platform::Variant& yVector,
