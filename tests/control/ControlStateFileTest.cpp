@@ -244,5 +244,65 @@ TEST(ControlStateFileTest, DamagedFilesFromDiskAreRefusedAndChangeNothing) {
     }
 }
 
+// Names and files that are no saved graph are refused before anything is read from them: a
+// device that never ends, a name the system would cut at a NUL, a file beyond the largest state.
+TEST(ControlStateFileTest, FilesThatAreNoSavedGraphAreRefusedBeforeTheyAreRead) {
+    const test::TemporaryDirectory folder;
+    const fs::path huge = folder.Path() / "huge.bin";
+    std::ofstream(huge, std::ios::binary) << "x";
+    fs::resize_file(huge, kMaxStateFileBytes + 1); // sparse: nothing of it is on the disk
+    const fs::path saved = folder.Path() / "graph.bin";
+    const std::string nul = saved.string() + std::string(1, '\0') + ".json";
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "it is not a saved graph"},
+        {"/dev/urandom", "it is not a saved graph"},
+        {nul, "NUL character"},
+        {"", "cannot be empty"},
+        {huge.string(), "the file is too large"},
+    };
+    platform::HeadlessControlSite site;
+    CGraph3DCtrl graph(&site);
+    SaveControlStateFile(graph, saved.string());
+    Call(*GetObject(graph, "Plots"), "Add");
+    for (const Case& c : cases) {
+        try {
+            LoadControlStateFile(graph, c.path);
+            ADD_FAILURE() << c.reason << ": loaded";
+        } catch (const ControlStateError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(graph.GetGraphFrame()->GetPlots()->GetCount(), 2) << c.reason;
+    }
+}
+
+// Text that is not UTF-8 cannot be written as JSON that other readers accept: that save is
+// refused with the key, the file on disk stays, and the binary form keeps the text.
+TEST(ControlStateFileTest, TextThatIsNotUtf8IsRefusedByTheNamedFormOnly) {
+    platform::HeadlessControlSite site;
+    CGraph3DCtrl graph(&site);
+    Put(graph, "Caption", Variant::String("bad \xFF\xFE text"));
+    const test::TemporaryDirectory folder;
+    const fs::path json = folder.Path() / "graph.json";
+    std::ofstream(json, std::ios::binary) << "{}";
+    try {
+        SaveControlStateFile(graph, json.string());
+        ADD_FAILURE() << "saved";
+    } catch (const ControlStateError& error) {
+        EXPECT_NE(std::string(error.what()).find("\"Caption\" is not valid UTF-8"),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(ReadAll(json), "{}");
+    const fs::path binary = folder.Path() / "graph.bin";
+    SaveControlStateFile(graph, binary.string());
+    CGraph3DCtrl loaded(&site);
+    LoadControlStateFile(loaded, binary.string());
+    EXPECT_EQ(Get(loaded, "Caption").GetString(), "bad \xFF\xFE text");
+}
+
 } // namespace
 } // namespace vorn
