@@ -601,6 +601,10 @@ void CVornGraph3DFrame::CopyFrom(const CVornObject& source, CVornObject* previou
 }
 
 void CVornGraph3DFrame::DoPropExchange(CObjectExchangeContext& context) {
+    // The stream has no place for a pending autoscale: the axes are saved with the ranges the
+    // next drawing would give them.
+    if (!context.IsLoading() && IsAutoScalePending())
+        AutoScaleAxes();
     CVornGraphFrameBase::DoPropExchange(context);
     context.ExchangeObjectRef("Lights", lights_);
     context.ExchangeBool("GraphFrameVisible", graphFrameVisible_);

@@ -5,9 +5,9 @@
 #include "graph/GraphFrameLayout.h"
 #include "graph/Plot3DView.h"
 #include "graph/VornGraphFrameBase.h"
-#include "graph/VornLight.h"
 #include "render/Plot3DSurfacePicker.h"
 #include "scene/SceneContext.h"
+#include "scene/VornLight.h"
 
 #include <initializer_list>
 #include <string>
