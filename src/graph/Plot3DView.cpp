@@ -3,16 +3,14 @@
 #include "core/OwnerControl.h"
 #include "drawing/DCDrawable.h"
 #include "graph/VornGraph3DFrame.h"
-#include "graph/VornLight.h"
 #include "platform/gdi/ImageSurface.h"
 #include "render/GridPlanes.h"
 #include "render/PlotPainter.h"
+#include "render/ScenePainter.h"
 #include "scene/BandedRenderContext.h"
 #include "scene/DIBRenderContext.h"
 #include "scene/MetafileRenderContext.h"
-
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "scene/VornLight.h"
 
 #include <memory>
 #include <optional>
@@ -28,12 +26,6 @@ platform::Rect RelativeToOrigin(const platform::Surface& surface, const platform
     const platform::Rect origin = surface.LogicalToDevice({0, 0, 0, 0});
     return {rect.left - origin.left, rect.top - origin.top, rect.right - origin.left,
             rect.bottom - origin.top};
-}
-
-void SetLightModelColor(GLenum pname, uint32_t rgb) {
-    const GLfloat color[] = {(rgb & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f,
-                             ((rgb >> 16) & 0xFF) / 255.0f, 1.0f};
-    glLightModelfv(pname, color);
 }
 
 // Installs a target in the holder for one pass and puts the previous one back afterwards,
@@ -165,43 +157,17 @@ void Plot3DView::RenderPass(platform::Surface* surface, bool windowPaint) {
 }
 
 void Plot3DView::SetUpSceneState() const {
-    if (frame_.GetDither())
-        glEnable(GL_DITHER);
-    else
-        glDisable(GL_DITHER);
-    glDisable(GL_LIGHTING);
-    const uint32_t background = ResolveColor(frame_.GetControl(), frame_.GetColor(kPlotAreaColor));
-    glClearColor((background & 0xFF) / 255.0f, ((background >> 8) & 0xFF) / 255.0f,
-                 ((background >> 16) & 0xFF) / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glFrontFace(GL_CCW);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    for (const GLenum capability : {GL_BLEND, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH})
-        if (frame_.GetSmoothing())
-            glEnable(capability);
-        else
-            glDisable(capability);
-    static const GLfloat kSpecular[] = {1.0f, 1.0f, 1.0f, 1.0f};
-    static const GLfloat kShininess[] = {50.0f};
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, kSpecular);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, kShininess);
-    glEnable(GL_COLOR_MATERIAL);
-    glDepthFunc(GL_LEQUAL);
+    BeginScenePass(frame_.GetDither(), frame_.GetSmoothing(), frame_.GetResolvedPlotAreaColor());
 }
 
 void Plot3DView::SetUpLighting() const {
     if (!frame_.GetLighting())
         return;
-    glEnable(GL_LIGHTING);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
-    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 0);
-    SetLightModelColor(GL_LIGHT_MODEL_AMBIENT,
-                       ResolveColor(frame_.GetControl(), frame_.GetColor(kAmbientLightColor)));
+    BeginLighting(ResolveColor(frame_.GetControl(), frame_.GetColor(kAmbientLightColor)));
     const CVornLights* lights = frame_.GetLights();
     for (int32_t i = 0; lights && i < lights->GetCount(); ++i)
         if (const auto* light = lights->GetAt<CVornLight>(i))
-            light->SetupLight();
+            SetUpLight(*light);
 }
 
 void Plot3DView::RenderScene() {
@@ -214,7 +180,7 @@ void Plot3DView::RenderScene() {
     SetUpLighting();
     model_.ApplyAxisMirroring();
     DrawPlots();
-    glFlush();
+    EndScenePass();
 }
 
 bool Plot3DView::AnyPlotTransparent() const {
@@ -232,16 +198,13 @@ bool Plot3DView::AnyPlotTransparent() const {
 // Every plot in index order, blended for all when one is transparent. Line widths and point
 // sizes are measured at the screen's resolution, whatever the target.
 void Plot3DView::DrawPlots() {
-    if (AnyPlotTransparent()) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    }
+    BeginPlots(AnyPlotTransparent());
     constexpr int32_t kScreenDotsPerInch = static_cast<int32_t>(platform::ImageSurface::kScreenDpi);
     CVornDataPlots* plots = frame_.GetPlots();
     for (int32_t i = 0; plots && i < plots->GetCount(); ++i)
         if (auto* plot = plots->GetAt<Plot3DSurface>(i))
             DrawPlot(*plot, frame_, model_, &holder_, fastDrawNow_, kScreenDotsPerInch);
-    glDisable(GL_BLEND);
+    EndPlots();
 }
 
 bool Plot3DView::CaptureMatrices() {

@@ -2,9 +2,9 @@
 #include "automation/Graph3DCtrl.h"
 #include "automation/OleFont.h"
 #include "automation/OlePlot3D.h"
-#include "graph/VornLight.h"
 #include "platform/automation/EnumVariant.h"
 #include "platform/automation/MessageTable.h"
+#include "scene/VornLight.h"
 #include "support/ScriptAccess.h"
 
 #include <gtest/gtest.h>

@@ -119,6 +119,13 @@ class DebianPackagesTest(unittest.TestCase):
         version = run([os.path.join(root, 'usr', 'bin', 'vorn3d'), '--version'], env=env).stdout
         self.assertIn('vorn3d 1.2.0', version)
         if WITH_PYTHON:
+            # Where Debian's interpreter looks without PYTHONPATH once the package is installed.
+            search_path = run(['/usr/bin/python3', '-c', 'import sys; print("\\n".join(sys.path))'],
+                              env=env).stdout.splitlines()
+            module_dirs = {os.path.dirname(path) for path in self.files('python3-vorn3d')
+                           if path.endswith('.so')}
+            self.assertEqual(len(module_dirs), 1)
+            self.assertIn(module_dirs.pop(), search_path)
             modules = os.path.join(root, 'usr', 'lib', 'python3', 'dist-packages')
             run(['/usr/bin/python3', '-c', 'import vorn3d; vorn3d.Graph().image(32, 24)'],
                 cwd=self.work, env=dict(env, PYTHONPATH=modules))
