@@ -60,6 +60,7 @@ public:
     // The wheel zooms in every track mode.
     bool OnMouseWheel(int32_t rotation, uint32_t keyState, platform::Point point) override;
     // Arrow keys belong to the container unless KeyboardMode is 1.
+    bool WantsKey(uint32_t keyCode) const override;
     bool OnKeyMessage(uint32_t message, uint32_t keyCode, uint32_t keyState) override;
 
     // The graph's events, fired when the control may fire events. The mouse events take their

@@ -148,6 +148,7 @@ void Plot3DSurface::SetColor(int32_t index, uint32_t color) {
     const int32_t baseSlot = BaseColorSlot(style_);
     colorMap_.SetMapStyle(colorMapStyle_, baseSlot == index ? Resolved(color) : PlotBaseColor());
     stale_.colors = true;
+    ++dataVersion_;
     CVornDataPlotBase::SetColor(index, color);
 }
 
@@ -173,7 +174,9 @@ void Plot3DSurface::RequestFrameAutoScale() {
 void Plot3DSurface::DropCaches() {
     vertexCache_.reset();
     normalMatrix_.reset();
+    keptRecords_ = KeptRecords{};
     stale_ = StaleFlags{};
+    ++dataVersion_;
 }
 
 CVornAxis* Plot3DSurface::GetAxis(int32_t direction) const {
@@ -234,6 +237,7 @@ void Plot3DSurface::SetStyle(int32_t style) {
         return;
     ReseedColorMap();
     stale_.colors = true;
+    ++dataVersion_;
     TraceContoursForStyle();
     Changed(true);
 }
@@ -260,6 +264,7 @@ void Plot3DSurface::SetColorMapStyle(int32_t style) {
     colorMapStyle_ = style;
     ReseedColorMap();
     stale_.colors = true;
+    ++dataVersion_;
     Changed(true);
 }
 
@@ -273,6 +278,7 @@ void Plot3DSurface::SetCoordinateSystem(int32_t system) {
     stale_.normalMatrix = true;
     stale_.normals = true;
     stale_.vertices = true;
+    ++dataVersion_;
     extentsStale_ = true;
     RequestFrameAutoScale();
     Changed(true);
@@ -323,9 +329,37 @@ void Plot3DSurface::StoreCurve(std::unique_ptr<Plot3DData> data, bool hasW) {
     StoreUserData(kCurve, std::move(data));
 }
 
+void Plot3DSurface::RequireSimpleSurfaceArguments(const platform::Variant& zMatrix) {
+    RequireArgument(zMatrix, platform::kMsg2DArrayRequired);
+}
+
+void Plot3DSurface::RequireSurfaceArguments(const platform::Variant& xVector,
+                                            const platform::Variant& yVector,
+                                            const platform::Variant& zMatrix) {
+    RequireArgument(xVector, platform::kMsgSingleValueOr1DRequired);
+    RequireArgument(yVector, platform::kMsgSingleValueOr1DRequired);
+    RequireArgument(zMatrix, platform::kMsg2DArrayRequired);
+}
+
+void Plot3DSurface::RequireParametricSurfaceArguments(const platform::Variant& xMatrix,
+                                                      const platform::Variant& yMatrix,
+                                                      const platform::Variant& zMatrix) {
+    RequireArgument(xMatrix, platform::kMsg2DArrayRequired);
+    RequireArgument(yMatrix, platform::kMsg2DArrayRequired);
+    RequireArgument(zMatrix, platform::kMsg2DArrayRequired);
+}
+
+void Plot3DSurface::RequireCurveArguments(const platform::Variant& xVector,
+                                          const platform::Variant& yVector,
+                                          const platform::Variant& zVector) {
+    RequireArgument(xVector, platform::kMsgSingleValueOr1DRequired);
+    RequireArgument(yVector, platform::kMsgSingleValueOr1DRequired);
+    RequireArgument(zVector, platform::kMsgSingleValueOr1DRequired);
+}
+
 void Plot3DSurface::Plot3DSimpleSurface(const platform::Variant& zMatrix,
                                         const platform::Variant& wMatrix) {
-    RequireArgument(zMatrix, platform::kMsg2DArrayRequired);
+    RequireSimpleSurfaceArguments(zMatrix);
     if (PlotDataMatrix::ColCount(zMatrix) != 1 && PlotDataMatrix::RowCount(zMatrix) != 1) {
         PlotDataMatrix z = PlotDataMatrix::ReadMatrix(zMatrix);
         auto data =
@@ -350,9 +384,7 @@ void Plot3DSurface::Plot3DSurfaceXY(const platform::Variant& xVector,
                                     const platform::Variant& yVector,
                                     const platform::Variant& zMatrix,
                                     const platform::Variant& wMatrix) {
-    RequireArgument(xVector, platform::kMsgSingleValueOr1DRequired);
-    RequireArgument(yVector, platform::kMsgSingleValueOr1DRequired);
-    RequireArgument(zMatrix, platform::kMsg2DArrayRequired);
+    RequireSurfaceArguments(xVector, yVector, zMatrix);
     const bool hasW = !wMatrix.IsMissing();
     if (PlotDataMatrix::VectorLength(yVector) == 1 && PlotDataMatrix::ColCount(zMatrix) == 1) {
         PlotDataMatrix x = PlotDataMatrix::ReadVector(xVector, true);
@@ -384,9 +416,7 @@ void Plot3DSurface::Plot3DParametricSurface(const platform::Variant& xMatrix,
                                             const platform::Variant& yMatrix,
                                             const platform::Variant& zMatrix,
                                             const platform::Variant& wMatrix) {
-    RequireArgument(xMatrix, platform::kMsg2DArrayRequired);
-    RequireArgument(yMatrix, platform::kMsg2DArrayRequired);
-    RequireArgument(zMatrix, platform::kMsg2DArrayRequired);
+    RequireParametricSurfaceArguments(xMatrix, yMatrix, zMatrix);
     using M = PlotDataMatrix;
     const bool oneColumn =
         M::ColCount(xMatrix) == 1 && M::ColCount(yMatrix) == 1 && M::ColCount(zMatrix) == 1;
@@ -409,9 +439,7 @@ void Plot3DSurface::Plot3DParametricSurface(const platform::Variant& xMatrix,
 void Plot3DSurface::Plot3DCurve(const platform::Variant& xVector, const platform::Variant& yVector,
                                 const platform::Variant& zVector,
                                 const platform::Variant& wVector) {
-    RequireArgument(xVector, platform::kMsgSingleValueOr1DRequired);
-    RequireArgument(yVector, platform::kMsgSingleValueOr1DRequired);
-    RequireArgument(zVector, platform::kMsgSingleValueOr1DRequired);
+    RequireCurveArguments(xVector, yVector, zVector);
     PlotDataMatrix x = PlotDataMatrix::ReadVector(xVector, true);
     PlotDataMatrix y = PlotDataMatrix::ReadVector(yVector, true);
     PlotDataMatrix z = PlotDataMatrix::ReadVector(zVector, true);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace vorn::platform {
 class Variant;
@@ -159,6 +160,19 @@ public:
 
     // The plot methods. Arguments are script variants; the last one is optional (missing when
     // it is the missing-argument marker). A failing call leaves the previous data in place.
+    // Each first checks that its required arguments are there, in argument order: a missing
+    // vector raises "Single value or 1D array required." (426), a missing matrix "2D Array
+    // required." (428). The graph runs the same checks before it chooses its target plot.
+    static void RequireSimpleSurfaceArguments(const platform::Variant& zMatrix);
+    static void RequireSurfaceArguments(const platform::Variant& xVector,
+                                        const platform::Variant& yVector,
+                                        const platform::Variant& zMatrix);
+    static void RequireParametricSurfaceArguments(const platform::Variant& xMatrix,
+                                                  const platform::Variant& yMatrix,
+                                                  const platform::Variant& zMatrix);
+    static void RequireCurveArguments(const platform::Variant& xVector,
+                                      const platform::Variant& yVector,
+                                      const platform::Variant& zVector);
     void Plot3DSimpleSurface(const platform::Variant& zMatrix, const platform::Variant& wMatrix);
     // The script method "Plot3DSurface" (a member cannot carry the class's name).
     void Plot3DSurfaceXY(const platform::Variant& xVector, const platform::Variant& yVector,
@@ -290,6 +304,18 @@ private:
     std::unique_ptr<VertexRecord[]> vertexCache_;
     // Per-vertex normals when CacheData is clear.
     std::unique_ptr<PlotVectorMatrix> normalMatrix_;
+    // Counts every change that makes the caches above stale.
+    uint64_t dataVersion_ = 0;
+    // The records a draw computes afresh (without CacheData, and for the mesh and the normals),
+    // kept for the next draw as long as what they were computed from stays the same: a
+    // rotation or a zoom changes none of it.
+    struct KeptRecords {
+        std::unique_ptr<VertexRecord[]> records;
+        size_t count = 0;
+        // What they were computed from, as the renderer lists it.
+        std::vector<double> source;
+    };
+    KeptRecords keptRecords_;
     int32_t style_ = vornSurface;
     int32_t coordinateSystem_ = vornCartesian;
     double lineWidth_ = 1.0;

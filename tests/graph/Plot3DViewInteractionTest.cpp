@@ -42,8 +42,9 @@ double ValueOf(const Variant& argument) {
     }
 }
 
-// A container that records every event with its values as the handler saw them, and lets a
-// test play the handler.
+// A container that records every event of the graph's own with its values as the handler saw
+// them, and lets a test play the handler. The stock events of the input (dispatch ids below 0)
+// are the control base's, tested with it.
 class RecordingSite : public platform::HeadlessControlSite {
 public:
     struct Fired {
@@ -52,6 +53,8 @@ public:
     };
 
     void OnEvent(int32_t id, std::vector<Variant>& arguments) override {
+        if (id < 0)
+            return;
         Fired fired{id, {}};
         for (const Variant& argument : arguments)
             fired.values.push_back(ValueOf(argument));
