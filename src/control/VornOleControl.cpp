@@ -527,6 +527,17 @@ bool CVornGuiOleControl::SetInvalidationBatching(bool on) {
     return previous;
 }
 
+void CVornGuiOleControl::UpdateNow() {
+    if (!GetRoot() || GetEditCopy() || drawing_)
+        return;
+    if (batchPending_) {
+        const platform::Rect pending = std::exchange(batchRect_, platform::Rect{});
+        batchPending_ = false;
+        InvalidateRootRect(pending.IsEmpty() ? nullptr : &pending);
+    }
+    UpdateControlNow();
+}
+
 void CVornGuiOleControl::InvalidateRoot(const platform::Rect* rect) {
     if (batching_) {
         const CVornGuiObject* root = GetRoot();
