@@ -7,12 +7,14 @@
 #include "platform/automation/MessageTable.h"
 #include "platform/control/PropertyBag.h"
 #include "support/FileSizeLimit.h"
+#include "support/LargestAllocation.h"
 #include "support/ScriptAccess.h"
 #include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -302,6 +304,46 @@ TEST(ControlStateFileTest, TextThatIsNotUtf8IsRefusedByTheNamedFormOnly) {
     CGraph3DCtrl loaded(&site);
     LoadControlStateFile(loaded, binary.string());
     EXPECT_EQ(Get(loaded, "Caption").GetString(), "bad \xFF\xFE text");
+}
+
+// A hostile count anywhere in a saved state (a text or block length, an array count, a grid's
+// rows or columns): loading sets aside no more than the file can back, and never a block over
+// 64 MiB, in either form.
+TEST(ControlStateFileTest, HostileCountsAllocateNoMoreThanTheFileCanHold) {
+    constexpr size_t kLimit = size_t{64} << 20;
+    constexpr int32_t kHostile = 0x7FFFFFF0;
+    platform::HeadlessControlSite site;
+    CGraph3DCtrl source(&site);
+    Configure(source);
+    CGraph3DCtrl target(&site);
+    const std::vector<uint8_t> binary = SaveControlState(source, StateForm::kSequential);
+    for (size_t at = 0; at + sizeof kHostile <= binary.size(); ++at) {
+        std::vector<uint8_t> damaged = binary;
+        std::memcpy(damaged.data() + at, &kHostile, sizeof kHostile);
+        const test::LargestAllocation largest;
+        try {
+            LoadControlState(target, damaged);
+        } catch (const ControlStateError&) {
+        }
+        ASSERT_LE(largest.Bytes(), kLimit) << "count at byte " << at;
+    }
+    const std::vector<uint8_t> saved = SaveControlState(source, StateForm::kNamed);
+    const auto bag = platform::PropertyBag::FromJson(
+        {reinterpret_cast<const char*>(saved.data()), saved.size()});
+    ASSERT_TRUE(bag);
+    for (const auto& [key, value] : bag->Entries()) {
+        if (!std::holds_alternative<int64_t>(value))
+            continue;
+        platform::PropertyBag damaged = *bag;
+        damaged.Set(key, int64_t{kHostile});
+        const std::vector<uint8_t> text = Bytes(damaged);
+        const test::LargestAllocation largest;
+        try {
+            LoadControlState(target, text);
+        } catch (const ControlStateError&) {
+        }
+        ASSERT_LE(largest.Bytes(), kLimit) << key;
+    }
 }
 
 } // namespace
