@@ -1,11 +1,10 @@
 #include "platform/gdi/MetafileRecorder.h"
 
-#include "platform/files/AtomicFileWriter.h"
+#include "platform/gdi/CairoFileStream.h"
 #include "platform/gdi/ImageSurface.h"
 
 #include <algorithm>
 #include <cairo-svg.h>
-#include <vector>
 
 namespace vorn::platform {
 
@@ -51,24 +50,19 @@ bool MetafileRecorder::WritePng(const std::string& path, Size pixelSize) const {
 bool MetafileRecorder::WriteSvg(const std::string& path, Size pointSize) const {
     if (pointSize.cx <= 0 || pointSize.cy <= 0)
         return false;
-    // The document is made in memory and then written: a cairo SVG surface whose stream fails
-    // part-way keeps the recording it was painting from.
-    std::vector<uint8_t> document;
-    const auto append = [](void* closure, const unsigned char* data, unsigned int length) {
-        static_cast<std::vector<uint8_t>*>(closure)->insert(
-            static_cast<std::vector<uint8_t>*>(closure)->end(), data, data + length);
-        return CAIRO_STATUS_SUCCESS;
-    };
+    std::optional<AtomicFileWriter> file = AtomicFileWriter::Begin(path);
+    if (!file)
+        return false;
     cairo_surface_t* svg =
-        cairo_svg_surface_create_for_stream(append, &document, pointSize.cx, pointSize.cy);
+        cairo_svg_surface_create_for_stream(WriteToAtomicFile, &*file, pointSize.cx, pointSize.cy);
     cairo_t* cr = cairo_create(svg);
     PaintOnto(cr, 0, 0, pointSize.cx, pointSize.cy);
     const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
     cairo_surface_finish(svg);
-    const bool finished = cairo_surface_status(svg) == CAIRO_STATUS_SUCCESS;
+    const bool written = cairo_surface_status(svg) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(svg);
-    return drawn && finished && WriteFileAtomically(path, document);
+    return drawn && written && file->Commit();
 }
 
 void MetafileRecorder::PaintOnto(cairo_t* cr, double x, double y, double width,
