@@ -147,12 +147,14 @@ std::unique_ptr<Plot3DData> Plot3DDataParametric::Clone() const {
     return std::make_unique<Plot3DDataParametric>(*this);
 }
 
+// Node (i, j) takes x from column 0 of row i and y from row 0 of column j: without that column
+// or row there are no nodes.
 int Plot3DDataSurface::GetRows() const {
-    return std::min(X().Rows(), Z().Rows());
+    return X().Cols() > 0 && Y().Rows() > 0 ? std::min(X().Rows(), Z().Rows()) : 0;
 }
 
 int Plot3DDataSurface::GetCols() const {
-    return std::min(Y().Cols(), Z().Cols());
+    return X().Cols() > 0 && Y().Rows() > 0 ? std::min(Y().Cols(), Z().Cols()) : 0;
 }
 
 Vector3D Plot3DDataSurface::GetPoint(int i, int j, int32_t coordinateSystem) const {

@@ -356,7 +356,7 @@ bool CVornGraph3DFrame::OnMouseWheel(int32_t rotation, uint32_t keyState, platfo
 }
 
 bool CVornGraph3DFrame::WantsKey(uint32_t keyCode) const {
-    return !platform::IsArrowKey(keyCode) || GetKeyboardMode() != 0;
+    return !platform::IsArrowKey(keyCode) || GetKeyboardMode() == kKeyboardHandled;
 }
 
 bool CVornGraph3DFrame::OnKeyMessage(uint32_t message, uint32_t keyCode, uint32_t keyState) {
@@ -431,9 +431,9 @@ bool CVornGraph3DFrame::SwapGridSmoothing(bool on) {
 }
 
 void CVornGraph3DFrame::SetKeyboardMode(int32_t mode) {
-    if (mode != 0 && mode != 1)
+    if (mode != kKeyboardNone && mode != kKeyboardHandled)
         ThrowNotInEnumeration();
-    SetOption(kOptionKeyboardMode, mode == 1);
+    SetOption(kOptionKeyboardMode, mode == kKeyboardHandled);
 }
 
 uint32_t CVornGraph3DFrame::GetCaptionColor() const {

@@ -32,6 +32,8 @@ public:
         kOptionKeyboardMode = 0x20,
         kOptionWindowless = 0x4000,
     };
+    // KeyboardMode: whether the arrow keys belong to the container or to the graph.
+    enum KeyboardMode : int32_t { kKeyboardNone = 0, kKeyboardHandled = 1 };
     static constexpr int32_t kLightCount = 4;
 
     CVornGraph3DFrame();
@@ -154,7 +156,9 @@ public:
     void SetImmediateUpdates(bool on) { SetOption(kOptionImmediateUpdates, on); }
     bool GetWindowless() const { return HasOption(kOptionWindowless); }
     void SetWindowless(bool on) { SetOption(kOptionWindowless, on); }
-    int32_t GetKeyboardMode() const { return HasOption(kOptionKeyboardMode) ? 1 : 0; }
+    int32_t GetKeyboardMode() const {
+        return HasOption(kOptionKeyboardMode) ? kKeyboardHandled : kKeyboardNone;
+    }
     void SetKeyboardMode(int32_t mode);
 
     uint32_t GetCaptionColor() const;

@@ -17,6 +17,10 @@
 
 namespace vorn::platform {
 
+// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or code points past
+// U+10FFFF), as every JSON reader requires of a text.
+bool IsValidUtf8(std::string_view text);
+
 class PropertyBag : public PropertyExchange {
 public:
     using Value = std::variant<int64_t, double, bool, std::string>;
