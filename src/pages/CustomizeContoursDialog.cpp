@@ -173,9 +173,9 @@ QWidget* CustomizeContoursDialog::BuildLabel() {
 void CustomizeContoursDialog::LoadControls() {
     ContoursDialogIterator positions(*list_, allLevels_->isChecked());
     const int32_t first = positions.Next();
-    for (QWidget* widget : std::initializer_list<QWidget*>{lineStyle_, lineWidth_, lineColor_,
-                                                           labelFormat_, labelFont_,
-                                                           labelVisible_, labelColor_})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{lineStyle_, lineWidth_, lineColor_, labelFormat_,
+                                         labelFont_, labelVisible_, labelColor_})
         widget->setEnabled(first != 0);
     if (first == 0)
         return;
@@ -207,16 +207,15 @@ void CustomizeContoursDialog::ApplyToContours(const char* setter, const char* pr
             // The value is checked once on the first contour, so a refusal changes none.
             ContoursDialogIterator positions(*list_, false);
             for (int32_t position = positions.Next(); position != 0; position = positions.Next()) {
-                const EditCopyMember contour{[this, position](CGraph3DCtrl& control) {
-                                                 const Variant collection =
-                                                     contours_.object(control);
-                                                 return platform::InvokeByName(
-                                                     *collection.GetDispatch(), "Item",
-                                                     platform::kInvokeMethod |
-                                                         platform::kInvokePropertyGet,
-                                                     {Variant::I4(position)});
-                                             },
-                                             property};
+                const EditCopyMember contour{
+                    [this, position](CGraph3DCtrl& control) {
+                        const Variant collection = contours_.object(control);
+                        return platform::InvokeByName(*collection.GetDispatch(), "Item",
+                                                      platform::kInvokeMethod |
+                                                          platform::kInvokePropertyGet,
+                                                      {Variant::I4(position)});
+                    },
+                    property};
                 InvokeOnEditCopy(control_, contour, platform::kInvokePropertyPut, {value});
             }
         }

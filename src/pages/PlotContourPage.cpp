@@ -4,8 +4,8 @@
 #include "graph/VornGraphArrays.h"
 #include "graph/VornGraphFrameBase.h"
 #include "pages/CustomizeContoursDialog.h"
-#include "platform/automation/DispatchObject.h"
 #include "platform/automation/DispatchCall.h"
+#include "platform/automation/DispatchObject.h"
 #include "platform/automation/Variant.h"
 #include "plots/Plot3DSurface.h"
 
@@ -37,14 +37,13 @@ COleSubPropPagePlotContour::COleSubPropPagePlotContour(const PlotChoice& plot, Q
     auto* layout = new QVBoxLayout(this);
     auto* fields = new QFormLayout;
     std::vector<int32_t> modes;
-    mode_ = MessageCombo(1002, {{435, kLevelModeCount}, {436, kLevelModeInterval},
-                                {437, kLevelModeList}},
+    mode_ = MessageCombo(1002,
+                         {{435, kLevelModeCount}, {436, kLevelModeInterval}, {437, kLevelModeList}},
                          modes, this);
     fields->addRow("&Mode:", mode_);
     std::vector<int32_t> bases;
-    QComboBox* basis =
-        MessageCombo(1006, {{438, vornX}, {439, vornY}, {440, vornZ}, {441, vornMagnitude}},
-                     bases, this);
+    QComboBox* basis = MessageCombo(
+        1006, {{438, vornX}, {439, vornY}, {440, vornZ}, {441, vornMagnitude}}, bases, this);
     fields->addRow("&Basis:", basis);
     levels_ = Make<QLineEdit>(559, this);
     fields->addRow("&Levels:", levels_);
@@ -97,9 +96,8 @@ void COleSubPropPagePlotContour::LoadControls() {
     const int32_t mode = model->GetLevelMode();
     mode_->setCurrentIndex(mode);
     levels_->setEnabled(mode != kLevelModeList);
-    levels_->setText(mode == kLevelModeInterval
-                         ? QString::number(model->GetInterval(), 'g', 15)
-                         : QString::number(model->GetLevels()));
+    levels_->setText(mode == kLevelModeInterval ? QString::number(model->GetInterval(), 'g', 15)
+                                                : QString::number(model->GetLevels()));
     levels_->setModified(false);
     levelList_->setEnabled(mode == kLevelModeList);
     levelList_->clear();
@@ -147,13 +145,12 @@ void COleSubPropPagePlotContour::StoreLevelList() {
     }
     Run([&] {
         // Each text is read as a number the way a script's text would be.
-        auto array = platform::SafeArray::Vector(platform::VT_R8,
-                                                 static_cast<uint32_t>(texts.size()));
+        auto array =
+            platform::SafeArray::Vector(platform::VT_R8, static_cast<uint32_t>(texts.size()));
         auto elements = array->Elements<double>();
         for (size_t i = 0; i < texts.size(); ++i)
             elements[i] =
-                platform::ConvertToType(texts[i], {platform::ValueType::kDouble}, "Level")
-                    .GetR8();
+                platform::ConvertToType(texts[i], {platform::ValueType::kDouble}, "Level").GetR8();
         InvokeOnEditCopy(*Control(), ContoursMember(plot_, "LevelList"),
                          platform::kInvokePropertyPut, {Variant::Array(array)});
     });

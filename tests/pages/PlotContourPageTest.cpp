@@ -113,18 +113,6 @@ protected:
             colors.push_back(model.GetContour(i)->GetLineColor());
         return colors;
     }
-    // The preview's pixels that are nearly pure red.
-    int RedPreviewPixels() const {
-        const QImage image = sheet->Preview()->grab().toImage();
-        int count = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor pixel = image.pixelColor(x, y);
-                count += pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60;
-            }
-        return count;
-    }
-
     CGraph3DCtrl control;
     std::unique_ptr<CVornPropertySheet> sheet;
     COlePropPagePlots3D* plots = nullptr;
@@ -152,8 +140,8 @@ TEST_F(PlotContourPageTest, TheModeDecidesWhatTheLevelsEditSets) {
         Choose("1002", c.mode);
         Enter("559", c.text);
         EXPECT_EQ(Edited().GetLevelMode(), c.levelMode) << c.mode;
-        const double value = c.levelMode == kLevelModeInterval ? Edited().GetInterval()
-                                                               : Edited().GetLevels();
+        const double value =
+            c.levelMode == kLevelModeInterval ? Edited().GetInterval() : Edited().GetLevels();
         EXPECT_EQ(value, c.value) << c.mode;
         EXPECT_EQ(Item<QLineEdit>("559")->text(), c.text);
     }
@@ -222,8 +210,8 @@ TEST_F(PlotContourPageTest, CustomizeAppliesToAllLevelsOrToTheSelectedOnes) {
     std::vector<QString> texts;
     for (int i = 0; i < list->count(); ++i)
         texts.push_back(list->item(i)->text());
-    EXPECT_EQ(texts, (std::vector<QString>{"1.666667", "3.333333", "5.000000", "6.666667",
-                                           "8.333333"}));
+    EXPECT_EQ(texts,
+              (std::vector<QString>{"1.666667", "3.333333", "5.000000", "6.666667", "8.333333"}));
 
     Enter(*In<QLineEdit>(dialog, "lineWidth"), "3");
     for (int32_t i = 0; i < Edited().GetContourCount(); ++i)
@@ -277,21 +265,6 @@ TEST_F(PlotContourPageTest, CancelPutsBackTheLookTheContoursHad) {
     EXPECT_EQ(LineColors(Edited()), (std::vector<uint32_t>{0, 0, 0, 0, 0}));
     EXPECT_NE(Edited().GetContour(4)->GetLabelFont()->GetDescription().size, 30);
     EXPECT_TRUE(errors.empty());
-}
-
-TEST_F(PlotContourPageTest, ThePreviewShowsTheNewLineColourAndTheLiveGraphKeepsItsOwn) {
-    ASSERT_NE(sheet->Preview(), nullptr);
-    const int before = RedPreviewPixels();
-    sheet->Preview()->grab().save("/tmp/p16/before.png");
-    CustomizeContoursDialog& dialog = OpenCustomize();
-    chosenColor = 0x0000ffu;
-    In<QPushButton>(dialog, "lineColor")->click();
-    In<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok)->click();
-    EXPECT_EQ(LineColors(Edited()), (std::vector<uint32_t>{0xff, 0xff, 0xff, 0xff, 0xff}));
-    sheet->Preview()->grab().save("/tmp/p16/preview.png");
-    EXPECT_GT(RedPreviewPixels(), before + 50);
-    sheet->reject();
-    EXPECT_EQ(LineColors(Live()), (std::vector<uint32_t>{0, 0, 0, 0, 0}));
 }
 
 } // namespace

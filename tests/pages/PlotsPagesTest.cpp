@@ -103,8 +103,8 @@ TEST_F(PlotsPagesTest, TheSubPagesFollowInOrder) {
     std::vector<QString> captions;
     for (int i = 0; i < page->Tabs().count(); ++i)
         captions.push_back(page->Tabs().tabText(i));
-    EXPECT_EQ(captions, (std::vector<QString>{"Style", "Point", "Line", "Fill", "Contour",
-                                              "Projection"}));
+    EXPECT_EQ(captions,
+              (std::vector<QString>{"Style", "Point", "Line", "Fill", "Contour", "Projection"}));
 }
 
 TEST_F(PlotsPagesTest, EverySubPageEditsTheChosenPlotOfTheEditCopyOnly) {
