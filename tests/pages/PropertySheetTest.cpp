@@ -90,6 +90,26 @@ TEST_F(PropertySheetTest, AChangeReachesTheEditCopyAndThePreviewButNotTheLiveGra
     EXPECT_TRUE(sheet->Preview()->isVisible());
 }
 
+TEST_F(PropertySheetTest, ThePreviewDrawsEveryChangeOfTheEditCopysScene) {
+    const auto sheet = Open({&control});
+    auto* latitude = Item<QLineEdit>(*sheet, 0, "528");
+    const QString firstLatitude = latitude->text();
+    Type(*latitude, "80");
+    Leave(*latitude);
+    ASSERT_NE(sheet->Preview(), nullptr);
+    const auto picture = [&] { return sheet->Preview()->grab().toImage(); };
+    const QImage fromAbove = picture();
+    Type(*latitude, firstLatitude);
+    Leave(*latitude);
+    const QImage first = picture();
+    EXPECT_NE(first, fromAbove) << "a typed latitude turns the preview's box";
+    Item<QCheckBox>(*sheet, 3, "587")->click();
+    const QImage withoutXY = picture();
+    EXPECT_NE(withoutXY, first) << "the X-Y grid plane leaves the preview";
+    Item<QCheckBox>(*sheet, 3, "587")->click();
+    EXPECT_EQ(picture(), first) << "the same edit copy draws the same preview";
+}
+
 TEST_F(PropertySheetTest, ApplyCopiesTheEditsIntoTheLiveGraph) {
     const auto sheet = Open({&control});
     const bool gridXY = Live().GetGridXY();
