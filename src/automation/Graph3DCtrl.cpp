@@ -400,7 +400,7 @@ void CGraph3DCtrl::OnFontChanged() {
     }
     SetModifiedFlag(true);
     BoundPropertyChanged(platform::kDispidFont);
-    InvalidateControl(nullptr);
+    OnStockFontChanged();
 }
 
 } // namespace vorn
