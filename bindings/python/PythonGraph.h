@@ -68,6 +68,12 @@ public:
     // The graph drawn headless as an H x W x 4 array of RGBA bytes, top row first.
     pybind11::array_t<uint8_t> Image(int width, int height);
 
+    // The graph drawn headless as the bytes of a PNG file, for notebooks' inline display.
+    pybind11::bytes Png(int width, int height);
+    // Shows the graph as it is now in the viewer window and waits until the window is closed;
+    // the window works on a copy. RuntimeError without a display or without the viewer.
+    void Show();
+
     // The whole graph saved to a file (JSON for a name ending in ".json", else binary) and loaded
     // from one; RuntimeError when that fails, and a failed load leaves the graph as it was.
     void Save(const std::string& path);

@@ -34,8 +34,9 @@ private:
 // control's pixels: the size in points becomes points × 96 / 72 units, as on a 96-dpi screen.
 platform::Font ToSurfaceFont(const FontDescription& description);
 
-// Raises "Value out of range." (8000) for a description that no font can have: a size that is not
-// positive and finite.
+// Whether a font can have the description: its size is positive and finite.
+bool IsUsableFontDescription(const FontDescription& description);
+// Raises "Value out of range." (8000) for a description that no font can have.
 void CheckFontDescription(const FontDescription& description);
 
 } // namespace vorn

@@ -148,6 +148,7 @@ void Plot3DSurface::SetColor(int32_t index, uint32_t color) {
     const int32_t baseSlot = BaseColorSlot(style_);
     colorMap_.SetMapStyle(colorMapStyle_, baseSlot == index ? Resolved(color) : PlotBaseColor());
     stale_.colors = true;
+    ++dataVersion_;
     CVornDataPlotBase::SetColor(index, color);
 }
 
@@ -173,7 +174,9 @@ void Plot3DSurface::RequestFrameAutoScale() {
 void Plot3DSurface::DropCaches() {
     vertexCache_.reset();
     normalMatrix_.reset();
+    keptRecords_ = KeptRecords{};
     stale_ = StaleFlags{};
+    ++dataVersion_;
 }
 
 CVornAxis* Plot3DSurface::GetAxis(int32_t direction) const {
@@ -234,6 +237,7 @@ void Plot3DSurface::SetStyle(int32_t style) {
         return;
     ReseedColorMap();
     stale_.colors = true;
+    ++dataVersion_;
     TraceContoursForStyle();
     Changed(true);
 }
@@ -260,6 +264,7 @@ void Plot3DSurface::SetColorMapStyle(int32_t style) {
     colorMapStyle_ = style;
     ReseedColorMap();
     stale_.colors = true;
+    ++dataVersion_;
     Changed(true);
 }
 
@@ -273,6 +278,7 @@ void Plot3DSurface::SetCoordinateSystem(int32_t system) {
     stale_.normalMatrix = true;
     stale_.normals = true;
     stale_.vertices = true;
+    ++dataVersion_;
     extentsStale_ = true;
     RequestFrameAutoScale();
     Changed(true);
@@ -310,6 +316,8 @@ void Plot3DSurface::SetData(int32_t plotType, std::unique_ptr<Plot3DData> data) 
 void Plot3DSurface::StoreUserData(int32_t plotType, std::unique_ptr<Plot3DData> data) {
     sampleData_ = 0;
     SetData(plotType, std::move(data));
+    if (frame_)
+        frame_->UpdateNow();
 }
 
 void Plot3DSurface::StoreCurve(std::unique_ptr<Plot3DData> data, bool hasW) {

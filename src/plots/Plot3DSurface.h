@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace vorn::platform {
 class Variant;
@@ -303,6 +304,18 @@ private:
     std::unique_ptr<VertexRecord[]> vertexCache_;
     // Per-vertex normals when CacheData is clear.
     std::unique_ptr<PlotVectorMatrix> normalMatrix_;
+    // Counts every change that makes the caches above stale.
+    uint64_t dataVersion_ = 0;
+    // The records a draw computes afresh (without CacheData, and for the mesh and the normals),
+    // kept for the next draw as long as what they were computed from stays the same: a
+    // rotation or a zoom changes none of it.
+    struct KeptRecords {
+        std::unique_ptr<VertexRecord[]> records;
+        size_t count = 0;
+        // What they were computed from, as the renderer lists it.
+        std::vector<double> source;
+    };
+    KeptRecords keptRecords_;
     int32_t style_ = vornSurface;
     int32_t coordinateSystem_ = vornCartesian;
     double lineWidth_ = 1.0;
