@@ -315,6 +315,52 @@ TEST_F(PropertySheetTest, TheAboutPageTellsTheVersionAndAnOlderSaveAsVersion) {
     }
 }
 
+// A text that marks a mnemonic: an "&" before a letter ("&&" is a printed ampersand).
+bool HasMnemonic(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] != '&')
+            return true;
+        ++i;
+    }
+    return false;
+}
+
+// Qt shows a mnemonic as an underlined letter in buttons, group boxes and tabs, and in a label
+// that has a buddy to give the focus to; anywhere else the "&" would be printed.
+TEST_F(PropertySheetTest, EveryMnemonicOfThePagesIsShownAsOne) {
+    const auto sheet = Open({&control});
+    int labels = 0;
+    for (const QLabel* label : sheet->findChildren<QLabel*>()) {
+        if (!HasMnemonic(label->text()))
+            continue;
+        ++labels;
+        EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+        if (label->buddy())
+            EXPECT_TRUE(label->buddy()->focusPolicy() & Qt::TabFocus)
+                << label->text().toStdString();
+    }
+    EXPECT_GT(labels, 20) << "the labels of every page were reached";
+    for (const QComboBox* combo : sheet->findChildren<QComboBox*>())
+        for (int i = 0; i < combo->count(); ++i)
+            EXPECT_FALSE(HasMnemonic(combo->itemText(i))) << combo->itemText(i).toStdString();
+    // The labels before a row of widgets name the row's first widget.
+    struct Case {
+        int subPage;
+        const char* text;
+        const char* buddy;
+    };
+    for (const Case& c : {Case{0, "&Distance:", "530"}, Case{2, "Ca&ption:", "543"}}) {
+        auto* graph = dynamic_cast<COlePropPageGraph3D*>(sheet->Pages().front());
+        const QList<QLabel*> found = graph->SubPages()[c.subPage]->findChildren<QLabel*>();
+        const auto label = std::ranges::find(found, QString(c.text), &QLabel::text);
+        ASSERT_NE(label, found.end()) << c.text;
+        ASSERT_NE((*label)->buddy(), nullptr) << c.text;
+        EXPECT_EQ((*label)->buddy()->objectName(), c.buddy);
+    }
+}
+
 TEST(PlacePreviewTest, ThePreviewGoesLeftWhenItFitsElseToTheWiderSide) {
     const QRect screen(0, 0, 1000, 800);
     const QSize size(300, 200);
