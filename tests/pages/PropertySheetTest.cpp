@@ -338,9 +338,10 @@ TEST_F(PropertySheetTest, EveryMnemonicOfThePagesIsShownAsOne) {
             continue;
         ++labels;
         EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
-        if (label->buddy())
+        if (label->buddy()) {
             EXPECT_TRUE(label->buddy()->focusPolicy() & Qt::TabFocus)
                 << label->text().toStdString();
+        }
     }
     EXPECT_GT(labels, 20) << "the labels of every page were reached";
     for (const QComboBox* combo : sheet->findChildren<QComboBox*>())
