@@ -1,6 +1,7 @@
 #include "ViewerWindow.h"
 
-#include "control/RenderCommand.h"
+#include "control/ControlRendering.h"
+#include "platform/gdi/ImageFileFormat.h"
 #include "pages/PropertySheet.h"
 
 #include <QActionGroup>
@@ -72,8 +73,11 @@ void ViewerWindow::checkCurrentViewMode() {
 }
 
 void ViewerWindow::chooseImageFile() {
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Save Image"), "graph.png", tr("PNG image (*.png);;PDF document (*.pdf)"));
+    QStringList filters;
+    for (const platform::ImageFileType& type : platform::ImageFileTypes())
+        filters << QString("%1 (*%2)").arg(tr(type.description), type.extension);
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save Image"), "graph.png",
+                                                      filters.join(";;"));
     if (path.isEmpty())
         return;
     if (const QString error = saveImage(path); !error.isEmpty())
@@ -81,12 +85,12 @@ void ViewerWindow::chooseImageFile() {
 }
 
 QString ViewerWindow::saveImage(const QString& path) {
-    RenderOptions options;
+    ImageFileOptions options;
     options.size = graph_->control().GetControlSize();
-    options.output = path.toStdString();
-    std::ostringstream errors;
-    RenderControlToFile(graph_->control(), options, errors);
-    return QString::fromStdString(errors.str()).trimmed();
+    std::string error;
+    if (WriteControlImageFile(graph_->control(), path.toStdString(), options, error))
+        return {};
+    return QString::fromStdString(error);
 }
 
 } // namespace vorn

@@ -1,6 +1,7 @@
 #include "PythonGraph.h"
 
 #include "PythonVariant.h"
+#include "control/ControlRendering.h"
 #include "control/ControlStateFile.h"
 #include "control/RenderCommand.h"
 #include "control/TypeLibrary.h"
@@ -21,6 +22,13 @@ platform::Size CheckedSize(int width, int height) {
             throw py::value_error("an image side must be 1 to " + std::to_string(kMaxRenderSide) +
                                   " pixels, not " + std::to_string(side));
     return {width, height};
+}
+
+int CheckedAntialias(int antialias) {
+    if (!IsAntialiasChoice(antialias))
+        throw py::value_error("antialias takes 1, 2, 4 or 8 samples per pixel, not " +
+                              std::to_string(antialias));
+    return antialias;
 }
 
 platform::MouseButton ToButton(int button) {
@@ -168,19 +176,21 @@ void PythonGraph::Load(const std::string& path) {
     LoadControlStateFile(*this, path);
 }
 
-void PythonGraph::Render(const std::string& path, int width, int height) {
-    RenderOptions options;
-    options.size = CheckedSize(width, height);
-    options.output = path;
-    std::ostringstream errors;
-    if (RenderControlToFile(*this, options, errors) != 0)
-        throw std::runtime_error(Reason(errors));
+void PythonGraph::Render(const std::string& path, int width, int height, int antialias,
+                         bool print) {
+    if (!platform::ImageFileFormatOf(path))
+        throw py::value_error(platform::UnsupportedImageFileMessage(path));
+    const ImageFileOptions options{CheckedSize(width, height), CheckedAntialias(antialias), print};
+    std::string error;
+    if (!WriteControlImageFile(*this, path, options, error))
+        throw std::runtime_error(error);
 }
 
-py::array_t<uint8_t> PythonGraph::Image(int width, int height) {
+py::array_t<uint8_t> PythonGraph::Image(int width, int height, int antialias) {
     const platform::Size size = CheckedSize(width, height);
     std::ostringstream errors;
-    const std::optional<platform::Bitmap> image = RenderGraphImage(*this, size, errors);
+    const std::optional<platform::Bitmap> image =
+        RenderGraphImage(*this, size, CheckedAntialias(antialias), errors);
     if (!image)
         throw std::runtime_error(Reason(errors));
     py::array_t<uint8_t> pixels({image->Height(), image->Width(), 4});

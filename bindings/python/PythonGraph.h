@@ -64,9 +64,9 @@ public:
     // The graph drawn headless at width x height pixels into a PNG file, or into a PDF page
     // through the printing path when the path ends in ".pdf"; RuntimeError when the scene cannot
     // be rendered or the file not written.
-    void Render(const std::string& path, int width, int height);
+    void Render(const std::string& path, int width, int height, int antialias, bool print);
     // The graph drawn headless as an H x W x 4 array of RGBA bytes, top row first.
-    pybind11::array_t<uint8_t> Image(int width, int height);
+    pybind11::array_t<uint8_t> Image(int width, int height, int antialias);
 
     // The whole graph saved to a file (JSON for a name ending in ".json", else binary) and loaded
     // from one; RuntimeError when that fails, and a failed load leaves the graph as it was.

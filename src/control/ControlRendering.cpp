@@ -1,11 +1,30 @@
 #include "control/ControlRendering.h"
 
+#include "control/Graph3DCtrl.h"
 #include "control/VornOleControl.h"
 #include "platform/gdi/ImageSurface.h"
 #include "platform/gdi/MetafileRecorder.h"
 #include "platform/gdi/PdfSurface.h"
+#include "platform/gdi/VectorSurface.h"
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
 
 namespace vorn {
+
+namespace {
+
+int ScenePasses(CGraphCtrlBase& control) {
+    return control.GetGraphFrame()->GetView().ScenePassCount();
+}
+
+} // namespace
+
+bool IsAntialiasChoice(int samples) {
+    return std::find(std::begin(kAntialiasChoices), std::end(kAntialiasChoices), samples) !=
+           std::end(kAntialiasChoices);
+}
 
 platform::Bitmap RenderControlImage(CVornGuiOleControl& control, platform::Size size) {
     control.SetControlSize(size);
@@ -18,6 +37,11 @@ platform::Bitmap RenderControlImage(CVornGuiOleControl& control, platform::Size 
     return image;
 }
 
+platform::Bitmap RenderControlImage(CGraphCtrlBase& control, platform::Size size, int antialias) {
+    control.GetGraphFrame()->GetView().SetAntialias(antialias);
+    return RenderControlImage(static_cast<CVornGuiOleControl&>(control), size);
+}
+
 bool PrintControlToPdf(CVornGuiOleControl& control, platform::Size size, const std::string& path) {
     control.SetControlSize(size);
     const double scale = platform::PdfSurface::kDefaultDpi / platform::ImageSurface::kScreenDpi;
@@ -26,6 +50,62 @@ bool PrintControlToPdf(CVornGuiOleControl& control, platform::Size size, const s
     const platform::Rect bounds{0, 0, page.cx, page.cy};
     control.OnDraw(pdf, bounds, bounds);
     return pdf.Finish();
+}
+
+bool ExportControlDocument(CVornGuiOleControl& control, platform::Size size,
+                           const std::string& path, platform::ImageFileFormat format,
+                           std::string& error) {
+    control.SetControlSize(size);
+    platform::VectorSurface document(path, format, size);
+    // The page shows what a memory image of the same size would, its background included.
+    document.FillRect({0, 0, size.cx, size.cy},
+                      control.TranslateColor(control.AmbientBackColor()) & 0xFFFFFF);
+    const platform::Rect bounds{0, 0, size.cx, size.cy};
+    control.OnDraw(document, bounds, bounds);
+    if (document.Finish())
+        return true;
+    error = document.FailureReason().empty() ? "cannot write \"" + path + "\""
+                                             : document.FailureReason();
+    return false;
+}
+
+bool WriteControlImageFile(CGraphCtrlBase& control, const std::string& path,
+                           const ImageFileOptions& options, std::string& error) {
+    const std::optional<platform::ImageFileFormat> format = platform::ImageFileFormatOf(path);
+    if (!format) {
+        error = platform::UnsupportedImageFileMessage(path);
+        return false;
+    }
+    if (!IsAntialiasChoice(options.antialias)) {
+        error = "antialias takes 1, 2, 4 or 8 samples per pixel, not " +
+                std::to_string(options.antialias);
+        return false;
+    }
+    if (options.print && *format != platform::ImageFileFormat::Pdf) {
+        error = "printing writes PDF only: \"" + path + "\" does not end in .pdf";
+        return false;
+    }
+    const int passesBefore = ScenePasses(control);
+    std::optional<platform::Bitmap> image;
+    bool written = false;
+    std::string writeError;
+    if (*format == platform::ImageFileFormat::Png)
+        image = RenderControlImage(control, options.size, options.antialias);
+    else if (options.print)
+        written = PrintControlToPdf(control, options.size, path);
+    else
+        written = ExportControlDocument(control, options.size, path, *format, writeError);
+    if (ScenePasses(control) == passesBefore) {
+        error = "the 3D scene could not be rendered (no OpenGL context)";
+        return false;
+    }
+    if (image)
+        written = image->WritePng(path);
+    if (!written) {
+        error = writeError.empty() ? "cannot write \"" + path + "\"" : writeError;
+        return false;
+    }
+    return true;
 }
 
 std::unique_ptr<platform::Picture> DrawControlPicture(CVornGuiOleControl& control) {

@@ -13,16 +13,6 @@ namespace vorn {
 
 namespace {
 
-bool EndsWith(const std::string& text, const std::string& suffix) {
-    if (text.size() < suffix.size())
-        return false;
-    for (size_t i = 0; i < suffix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[text.size() - suffix.size() + i])) !=
-            suffix[i])
-            return false;
-    return true;
-}
-
 std::optional<int> ParseSide(std::string_view text) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -61,6 +51,16 @@ std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>
                 return std::nullopt;
             }
             options.size = *size;
+        } else if (argument == "--antialias" && hasValue) {
+            const std::optional<int> samples = ParseSide(arguments[++i]);
+            if (!samples || !IsAntialiasChoice(*samples)) {
+                errors << "error: --antialias takes 1, 2, 4 or 8 samples per pixel, not \""
+                       << arguments[i] << "\"\n";
+                return std::nullopt;
+            }
+            options.antialias = *samples;
+        } else if (argument == "--print") {
+            options.print = true;
         } else if (argument == "--design") {
             options.designMode = true;
         } else if (argument == "-o" && hasValue) {
@@ -74,53 +74,34 @@ std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>
         errors << "error: render needs an output file: -o FILE\n";
         return std::nullopt;
     }
+    if (!platform::ImageFileFormatOf(options.output)) {
+        errors << "error: " << platform::UnsupportedImageFileMessage(options.output) << "\n";
+        return std::nullopt;
+    }
+    if (options.print && platform::ImageFileFormatOf(options.output) != platform::ImageFileFormat::Pdf) {
+        errors << "error: --print writes PDF only: -o FILE.pdf\n";
+        return std::nullopt;
+    }
     return options;
 }
 
-namespace {
-
-// True when the view ran a scene pass since it had run `passesBefore`; else says why not.
-bool SceneRendered(CGraph3DCtrl& control, int passesBefore, std::ostream& errors) {
-    if (control.GetGraphFrame()->GetView().ScenePassCount() != passesBefore)
-        return true;
-    errors << "error: the 3D scene could not be rendered (no OpenGL context)\n";
-    return false;
-}
-
-int ScenePasses(CGraph3DCtrl& control) {
-    return control.GetGraphFrame()->GetView().ScenePassCount();
-}
-
-} // namespace
-
 std::optional<platform::Bitmap> RenderGraphImage(CGraph3DCtrl& control, platform::Size size,
-                                                 std::ostream& errors) {
-    const int passesBefore = ScenePasses(control);
-    platform::Bitmap image = RenderControlImage(control, size);
-    if (!SceneRendered(control, passesBefore, errors))
-        return std::nullopt;
-    return image;
+                                                 int antialias, std::ostream& errors) {
+    const int passesBefore = control.GetGraphFrame()->GetView().ScenePassCount();
+    platform::Bitmap image = RenderControlImage(control, size, antialias);
+    if (control.GetGraphFrame()->GetView().ScenePassCount() != passesBefore)
+        return image;
+    errors << "error: the 3D scene could not be rendered (no OpenGL context)\n";
+    return std::nullopt;
 }
 
 int RenderControlToFile(CGraph3DCtrl& control, const RenderOptions& options, std::ostream& errors) {
-    bool written = false;
-    if (EndsWith(options.output, ".pdf")) {
-        const int passesBefore = ScenePasses(control);
-        written = PrintControlToPdf(control, options.size, options.output);
-        if (!SceneRendered(control, passesBefore, errors))
-            return 1;
-    } else {
-        const std::optional<platform::Bitmap> image =
-            RenderGraphImage(control, options.size, errors);
-        if (!image)
-            return 1;
-        written = image->WritePng(options.output);
-    }
-    if (!written) {
-        errors << "error: cannot write \"" << options.output << "\"\n";
-        return 1;
-    }
-    return 0;
+    std::string error;
+    if (WriteControlImageFile(control, options.output, {options.size, options.antialias, options.print},
+                              error))
+        return 0;
+    errors << "error: " << error << "\n";
+    return 1;
 }
 
 int RunRenderCommand(const std::vector<std::string>& arguments, std::ostream& out,

@@ -18,7 +18,8 @@ class CVornGraph3DFrame;
 
 namespace platform {
 class Surface;
-}
+class VectorSurface;
+} // namespace platform
 
 class Plot3DView {
 public:
@@ -38,6 +39,10 @@ public:
     bool FastDrawNow() const { return fastDrawNow_; }
     // The mouse interaction reports drags through it.
     void SetDragInProgress(bool on) { dragInProgress_ = on; }
+    // Samples per pixel of the images the view renders into memory (1: the exact pixels);
+    // a change recreates the render target and asks for a new scene pass.
+    void SetAntialias(int samples);
+    int Antialias() const { return holder_.Antialias(); }
     // How many scene passes have run: a paint that only copied the kept image adds none.
     int ScenePassCount() const { return scenePasses_; }
 
@@ -56,7 +61,7 @@ public:
     void PlaceWindow(const platform::Rect& windowRect, const platform::Rect& layoutRect);
 
     // Brings the scene onto the drawable: a memory image gets a pass through the view's render
-    // target, printers get bands, metafiles one image.
+    // target, printers get bands, metafiles one image, exported documents vector primitives.
     void Draw(CDCDrawable& drawable);
     // One pass through the current render target into surface (null when the view window paints
     // itself): the scene is rendered only when it needs to be, else the kept image is copied.
@@ -65,6 +70,8 @@ public:
     void RenderScene();
     void PrintPass(CDCDrawable& drawable);
     void MetafilePass(CDCDrawable& drawable);
+    // The scene captured as vector primitives and drawn into an exported document.
+    void VectorPass(platform::VectorSurface& document);
 
     // Picking: captures the matrices of the current view parameters as a scene pass sets them up
     // (without the mirroring of inverted axes) and the viewport. False when the render target
@@ -98,6 +105,7 @@ public:
     static constexpr int32_t kDoubleClickHeight = 4;
 
 private:
+    void RenderScenePasses();
     void SetUpSceneState() const;
     void SetUpLighting() const;
     bool AnyPlotTransparent() const;

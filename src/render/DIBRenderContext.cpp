@@ -28,7 +28,42 @@ void DIBRenderContext::SetTarget(RenderDevice* device, const platform::Rect& tar
 }
 
 std::unique_ptr<platform::GlContext> DIBRenderContext::MakeGLContext() {
-    return platform::OffscreenGlContext::Create(width_, height_);
+    return platform::OffscreenGlContext::Create(width_, height_, antialias_);
+}
+
+int DIBRenderContext::ScenePasses() const {
+    const auto* context = static_cast<platform::OffscreenGlContext*>(GLContext());
+    if (!context || antialias_ <= context->Samples())
+        return 1;
+    return (antialias_ + context->Samples() - 1) / context->Samples();
+}
+
+// Pass i of n moves the viewport by ((i + 1/2) / n - 1/2) pixels right and as much down, the
+// passes spread along a diagonal of the pixel; a single pass stays where it is.
+void DIBRenderContext::BeginScenePass(int pass) {
+    const int passes = ScenePasses();
+    if (passes <= 1)
+        return;
+    auto* context = static_cast<platform::OffscreenGlContext*>(GLContext());
+    const double offset = (pass + 0.5) / passes - 0.5;
+    context->SetSubpixelViewport(offset, -offset);
+}
+
+void DIBRenderContext::EndScenePass(int pass) {
+    const int passes = ScenePasses();
+    if (passes <= 1)
+        return;
+    auto* context = static_cast<platform::OffscreenGlContext*>(GLContext());
+    const std::vector<uint8_t> rgba = context->ReadPixels();
+    if (pass == 0) {
+        passSums_.assign(rgba.size(), 0);
+        passesSummed_ = 0;
+    }
+    if (passSums_.size() != rgba.size())
+        return;
+    for (size_t i = 0; i < rgba.size(); ++i)
+        passSums_[i] += rgba[i];
+    ++passesSummed_;
 }
 
 bool DIBRenderContext::BeginDraw(RenderDevice* device) {
@@ -54,10 +89,20 @@ bool DIBRenderContext::Present(RenderDevice* device) {
 
 void DIBRenderContext::ReadBack() {
     auto* context = static_cast<platform::OffscreenGlContext*>(GLContext());
-    const std::vector<uint8_t> rgba = context->ReadPixels();
-    const int width = context->Width();
-    const int height = context->Height();
-    if (image_.Width() != width || image_.Height() != height)
+    if (passesSummed_ <= 1) {
+        StoreImage(context->ReadPixels(), context->Width(), context->Height());
+        return;
+    }
+    std::vector<uint8_t> rgba(passSums_.size());
+    const uint32_t half = static_cast<uint32_t>(passesSummed_) / 2;
+    for (size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = static_cast<uint8_t>((passSums_[i] + half) / passesSummed_);
+    StoreImage(rgba, context->Width(), context->Height());
+}
+
+void DIBRenderContext::StoreImage(const std::vector<uint8_t>& rgba, int width, int height) {
+    if (image_.Width() != width || image_.Height() != height ||
+        rgba.size() != static_cast<size_t>(width) * height * 4)
         return;
     // OpenGL's rows run bottom-up; the bitmap's top-down. Device bitmaps carry no alpha, so the
     // image is opaque whatever the scene left in the alpha channel.
