@@ -1,6 +1,6 @@
 // Conversion of script arrays into plot data: the path every plot call takes.
 #include "data/DataBuffer.h"
-#include "render/Plot3DSurface.h"
+#include "plots/Plot3DSurface.h"
 
 #include <benchmark/benchmark.h>
 

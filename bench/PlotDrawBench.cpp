@@ -2,8 +2,8 @@
 // triangles) directly, from the vertex cache and lit, its mesh, and the cell-wise hidden-line
 // style on a smaller grid. Each iteration is one draw finished with glFinish.
 #include "graph/VornGraph3DFrame.h"
-#include "render/DIBRenderContext.h"
-#include "render/Plot3DSurface.h"
+#include "plots/Plot3DSurface.h"
+#include "scene/DIBRenderContext.h"
 
 #include <GL/gl.h>
 

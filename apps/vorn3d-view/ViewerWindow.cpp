@@ -1,5 +1,7 @@
 #include "ViewerWindow.h"
 
+#include "OpenDataDialog.h"
+#include "commands/SettingsCommand.h"
 #include "control/ControlRendering.h"
 #include "platform/gdi/ImageFileFormat.h"
 #include "pages/PropertySheet.h"
@@ -40,6 +42,12 @@ ViewerWindow::ViewerWindow(QWidget* parent)
 
 void ViewerWindow::createFileMenu() {
     QMenu* menu = menuBar()->addMenu(tr("&File"));
+    QAction* openData = menu->addAction(tr("Open &Data..."), this, &ViewerWindow::chooseDataFiles);
+    openData->setShortcut(QKeySequence::Open);
+    menu->addAction(tr("Open &Graph..."), this, &ViewerWindow::chooseGraphToOpen);
+    QAction* saveGraph =
+        menu->addAction(tr("Save Graph &As..."), this, &ViewerWindow::chooseGraphToSave);
+    saveGraph->setShortcut(QKeySequence::SaveAs);
     QAction* save = menu->addAction(tr("&Save Image..."), this, &ViewerWindow::chooseImageFile);
     save->setShortcut(QKeySequence::Save);
     menu->addSeparator();
@@ -72,16 +80,67 @@ void ViewerWindow::checkCurrentViewMode() {
         action->setChecked(action->data().toInt() == current);
 }
 
+void ViewerWindow::showError(const QString& title, const QString& error) {
+    if (!error.isEmpty())
+        QMessageBox::warning(this, title, error);
+}
+
 void ViewerWindow::chooseImageFile() {
+    // Every format that `vorn3d render` writes, chosen by the extension.
     QStringList filters;
     for (const platform::ImageFileType& type : platform::ImageFileTypes())
         filters << QString("%1 (*%2)").arg(tr(type.description), type.extension);
     const QString path = QFileDialog::getSaveFileName(this, tr("Save Image"), "graph.png",
                                                       filters.join(";;"));
-    if (path.isEmpty())
-        return;
-    if (const QString error = saveImage(path); !error.isEmpty())
-        QMessageBox::warning(this, tr("Save Image"), error);
+    if (!path.isEmpty())
+        showError(tr("Save Image"), saveImage(path));
+}
+
+void ViewerWindow::chooseDataFiles() {
+    OpenDataDialog dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        showError(tr("Open Data"), openData(dialog.step()));
+}
+
+void ViewerWindow::chooseGraphToOpen() {
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open Graph"), QString(),
+                                                      tr("Graphs (*.vorn *.json);;All files (*)"));
+    if (!path.isEmpty())
+        showError(tr("Open Graph"), openGraph(path));
+}
+
+void ViewerWindow::chooseGraphToSave() {
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Save Graph As"), "graph.vorn",
+        tr("Graph (*.vorn);;Graph as JSON text (*.json);;All files (*)"));
+    if (!path.isEmpty())
+        showError(tr("Save Graph As"), saveGraph(path));
+}
+
+namespace {
+
+// The error line of a step applied as the command line applies it, or an empty text.
+QString ApplyStep(CGraph3DCtrl& control, StateStep step) {
+    std::ostringstream errors;
+    ApplyStateSteps(control, {std::move(step)}, errors);
+    return QString::fromStdString(errors.str()).trimmed();
+}
+
+} // namespace
+
+QString ViewerWindow::openData(const DataStep& step) {
+    for (const std::string& file : step.files)
+        if (file.empty())
+            return tr("Choose a data file for every field.");
+    return ApplyStep(graph_->control(), {StateStep::kPlotData, {}, step});
+}
+
+QString ViewerWindow::openGraph(const QString& path) {
+    return ApplyStep(graph_->control(), {StateStep::kLoad, path.toStdString(), {}});
+}
+
+QString ViewerWindow::saveGraph(const QString& path) {
+    return ApplyStep(graph_->control(), {StateStep::kSave, path.toStdString(), {}});
 }
 
 QString ViewerWindow::saveImage(const QString& path) {

@@ -1,6 +1,8 @@
 #pragma once
-// The main window of vorn3d-view: the graph widget with a File menu (saving the graph as an image,
-// quitting) and a View menu choosing the view mode and opening the property sheet.
+// The main window of vorn3d-view: the graph widget with a File menu (plotting data files, opening
+// and saving graphs, saving the graph as an image, quitting) and a View menu choosing the view
+// mode and opening the property sheet.
+#include "commands/DataOptions.h"
 #include "hosts/qt/GraphWidget.h"
 
 #include <QMainWindow>
@@ -20,11 +22,23 @@ public:
     // Draws the graph at its current size into a PNG file, or a PDF page for a ".pdf" path.
     // Returns why it could not, or an empty text when the file was written.
     QString saveImage(const QString& path);
+    // Reads the step's data files and calls its plot method on the graph, as the command line's
+    // data options do. Returns the error line the command line would print, or an empty text.
+    QString openData(const DataStep& step);
+    // Loads a saved graph, or saves the graph (JSON for a ".json" path, else binary). Returns
+    // the error line, or an empty text; a graph that cannot be read leaves the graph as it was.
+    QString openGraph(const QString& path);
+    QString saveGraph(const QString& path);
 
 private:
     void createFileMenu();
     void createViewMenu();
     void chooseImageFile();
+    void chooseDataFiles();
+    void chooseGraphToOpen();
+    void chooseGraphToSave();
+    // Shows a failure of a File menu action in a message box.
+    void showError(const QString& title, const QString& error);
     void checkCurrentViewMode();
 
     GraphWidget* graph_;

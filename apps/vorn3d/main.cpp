@@ -1,10 +1,13 @@
 // The vorn3d command line: describes the component and, as the library grows, renders graphs
 // headless from the automation interface.
-#include "control/FormatCommand.h"
-#include "control/RegisterCommand.h"
-#include "control/RenderCommand.h"
-#include "control/SettingsCommand.h"
+#include "commands/ContoursCommand.h"
+#include "commands/FormatCommand.h"
+#include "commands/RegisterCommand.h"
+#include "commands/RenderCommand.h"
+#include "commands/SettingsCommand.h"
+#include "commands/Suggestion.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -22,23 +25,63 @@ void PrintVersion() {
 void PrintUsage(std::ostream& out) {
     out << "usage: vorn3d --version\n"
         << "       vorn3d format FORMAT VALUE...   print each value as FORMAT shows it\n"
-        << "       vorn3d [--set PATH=VALUE | --load FILE | --save FILE |\n"
+        << "       vorn3d [DATA OPTION | --set PATH=VALUE | --load FILE | --save FILE |\n"
         << "               --import-style FILE | --export-style FILE]... [get PATH...]\n"
         << "                                       assign settings of the graph, load it from or\n"
         << "                                       save it to FILE (JSON for FILE.json, else\n"
         << "                                       binary), import or export a style file\n"
         << "                                       (.vornx), in order, then print values, e.g.\n"
         << "                                       --set \"Plots(1).Style=4\" --save graph.json\n"
-        << "       vorn3d render [--design] [--set PATH=VALUE | --load FILE |\n"
+        << "       vorn3d render [--design] [DATA OPTION | --set PATH=VALUE | --load FILE |\n"
         << "                     --import-style FILE]... [--size WxH]\n"
         << "                     -o FILE\n"
         << "                                       draw the graph into a PNG file (a PDF page\n"
         << "                                       through the printing path for FILE.pdf);\n"
         << "                                       --design shows the sample surfaces\n"
+        << "       vorn3d contours [DATA OPTION | --set PATH=VALUE | --load FILE |\n"
+        << "                       --import-style FILE]... [--plot N]\n"
+        << "                       [--format text|json] [-o FILE]\n"
+        << "                                       print the contour lines that plot N (1)\n"
+        << "                                       traces, one line each: LEVEL_INDEX LEVEL\n"
+        << "                                       X1 Y1 Z1 X2 Y2 Z2 ..., or as JSON\n"
         << "       vorn3d register | unregister    record the component (type library and\n"
         << "                                       classes) in the component registry\n"
         << "                                       $XDG_DATA_HOME/vorn3d/registry.ini, or\n"
-        << "                                       remove it from there\n";
+        << "                                       remove it from there\n"
+        << "\n"
+        << "Data options (in render, contours and the settings form, applied in order with\n"
+        << "the other options; each calls the graph's plot method of the same name):\n"
+        << "  --simple Z             Plot3DSimpleSurface: line i, field j of Z is z(i, j)\n"
+        << "  --surface X Y Z        Plot3DSurface: X and Y one column or one row each\n"
+        << "  --parametric X Y Z     Plot3DParametricSurface: three matrices of one shape\n"
+        << "  --curve FILE           Plot3DCurve from the columns x, y, z[, w] of FILE\n"
+        << "  --curve X Y Z          Plot3DCurve from three vectors\n"
+        << "  --w W                  the magnitude w of the data option before it\n"
+        << "Data files: .csv (comma), .tsv (tab), other text (blanks); '#' starts a comment\n"
+        << "line, a first line of words is a header, an empty field or nan is NaN; .npy\n"
+        << "(NumPy, 1-D or 2-D, any numeric type); FILE.npz:NAME (an array of an archive);\n"
+        << "- reads text from standard input. Example:\n"
+        << "  vorn3d render --simple z.csv -o z.png\n";
+}
+
+// What the first argument may be besides the settings options.
+constexpr std::string_view kCommands[] = {"--version", "--help",     "format", "render",
+                                          "register",  "unregister", "get"};
+
+// Names a first argument that is no command, with the command it most likely misspells; a known
+// command with unusable arguments gets the usage.
+void ReportUnknownCommand(int argc, char** argv) {
+    const std::string_view first = argc >= 2 ? argv[1] : "";
+    std::vector<std::string_view> known(std::begin(kCommands), std::end(kCommands));
+    known.insert(known.end(), vorn::StateStepOptions().begin(), vorn::StateStepOptions().end());
+    if (first.empty() || std::ranges::find(known, first) != known.end()) {
+        PrintUsage(std::cerr);
+        return;
+    }
+    std::cerr << "error: "
+              << vorn::UnknownWordMessage(first.starts_with('-') ? "option" : "command", first,
+                                          known)
+              << "\nrun vorn3d --help for the usage\n";
 }
 
 } // namespace
@@ -63,10 +106,14 @@ int main(int argc, char** argv) {
     }
     if (argc == 2 && vorn::IsRegisterCommand(argv[1]))
         return vorn::RunRegisterCommand(argv[1], std::cout, std::cerr);
+    if (argc >= 2 && std::string_view(argv[1]) == "contours") {
+        const std::vector<std::string> arguments(argv + 2, argv + argc);
+        return vorn::RunContoursCommand(arguments, std::cout, std::cerr);
+    }
     if (argc >= 2 && std::string_view(argv[1]) == "render") {
         const std::vector<std::string> arguments(argv + 2, argv + argc);
         return vorn::RunRenderCommand(arguments, std::cout, std::cerr);
     }
-    PrintUsage(std::cerr);
+    ReportUnknownCommand(argc, argv);
     return 2;
 }

@@ -1,10 +1,10 @@
 #include "PythonGraph.h"
 
 #include "PythonVariant.h"
+#include "automation/TypeLibrary.h"
+#include "commands/RenderCommand.h"
 #include "control/ControlRendering.h"
 #include "control/ControlStateFile.h"
-#include "control/RenderCommand.h"
-#include "control/TypeLibrary.h"
 
 #include <sstream>
 
@@ -190,7 +190,7 @@ py::array_t<uint8_t> PythonGraph::Image(int width, int height, int antialias) {
     const platform::Size size = CheckedSize(width, height);
     std::ostringstream errors;
     const std::optional<platform::Bitmap> image =
-        RenderGraphImage(*this, size, CheckedAntialias(antialias), errors);
+        RenderGraphImage(*this, size, errors, CheckedAntialias(antialias));
     if (!image)
         throw std::runtime_error(Reason(errors));
     py::array_t<uint8_t> pixels({image->Height(), image->Width(), 4});

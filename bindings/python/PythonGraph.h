@@ -3,7 +3,7 @@
 // attribute access like every other automation object; events reach Python callables
 // registered with connect().
 #include "RefHolder.h"
-#include "control/Graph3DCtrl.h"
+#include "automation/Graph3DCtrl.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>

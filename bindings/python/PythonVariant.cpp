@@ -2,6 +2,7 @@
 
 #include <pybind11/numpy.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -98,17 +99,85 @@ void CheckExactIntegers(const py::array& array) {
         throw py::value_error("array holds integers too large for an automation value");
 }
 
+// Side of the square tiles of the transposing copy, so that the rows read and the columns
+// written stay in cache.
+constexpr py::ssize_t kCopyTile = 64;
+
+// Copies a one- or two-dimensional array of Source elements, in whatever strides it has, into
+// `target` with its first index fastest, converting each element to Target on the way.
+template <class Source, class Target>
+void CopyFirstIndexFastest(const py::array& array, void* out) {
+    const auto* base = static_cast<const char*>(array.data());
+    auto* target = static_cast<Target*>(out);
+    const auto at = [base](py::ssize_t offset) {
+        Source value;
+        std::memcpy(&value, base + offset, sizeof value);
+        return static_cast<Target>(value);
+    };
+    const py::ssize_t rows = array.shape(0);
+    const py::ssize_t rowStride = array.strides(0);
+    if (array.ndim() == 1) {
+        for (py::ssize_t i = 0; i < rows; ++i)
+            target[i] = at(i * rowStride);
+        return;
+    }
+    const py::ssize_t cols = array.shape(1);
+    const py::ssize_t colStride = array.strides(1);
+    for (py::ssize_t i0 = 0; i0 < rows; i0 += kCopyTile) {
+        const py::ssize_t i1 = std::min(rows, i0 + kCopyTile);
+        for (py::ssize_t j0 = 0; j0 < cols; j0 += kCopyTile) {
+            const py::ssize_t j1 = std::min(cols, j0 + kCopyTile);
+            for (py::ssize_t j = j0; j < j1; ++j)
+                for (py::ssize_t i = i0; i < i1; ++i)
+                    target[j * rows + i] = at(i * rowStride + j * colStride);
+        }
+    }
+}
+
+// The single copy of a one- or two-dimensional numeric array into `out` (of the plan's element
+// type); false for the dtypes and shapes that go through NumPy's own conversion.
+bool CopyDirectly(const py::array& array, const ArrayPlan& plan, void* out) {
+    if (array.ndim() > 2 || plan.negateBooleans)
+        return false;
+    const char kind = array.dtype().kind();
+    const auto size = static_cast<size_t>(array.dtype().itemsize());
+    if (kind == 'f' && size == 8)
+        CopyFirstIndexFastest<double, double>(array, out);
+    else if (kind == 'f' && size == 4)
+        CopyFirstIndexFastest<float, float>(array, out);
+    else if (kind == 'i' && size == 1)
+        CopyFirstIndexFastest<int8_t, int8_t>(array, out);
+    else if (kind == 'i' && size == 2)
+        CopyFirstIndexFastest<int16_t, int16_t>(array, out);
+    else if (kind == 'i' && size == 4)
+        CopyFirstIndexFastest<int32_t, int32_t>(array, out);
+    else if (kind == 'i' && size == 8)
+        CopyFirstIndexFastest<int64_t, double>(array, out);
+    else if (kind == 'u' && size == 1)
+        CopyFirstIndexFastest<uint8_t, uint8_t>(array, out);
+    else if (kind == 'u' && size == 2)
+        CopyFirstIndexFastest<uint16_t, uint16_t>(array, out);
+    else if (kind == 'u' && size == 4)
+        CopyFirstIndexFastest<uint32_t, uint32_t>(array, out);
+    else if (kind == 'u' && size == 8)
+        CopyFirstIndexFastest<uint64_t, double>(array, out);
+    else
+        return false;
+    return true;
+}
+
 Variant NumericArrayToVariant(const py::array& array) {
     const ArrayPlan plan = PlanFor(array.dtype());
     if (plan.checkExactIntegers)
         CheckExactIntegers(array);
+    auto safeArray = SafeArray::Create(plan.type, DimensionsOf(array));
+    if (!safeArray->HasData() || CopyDirectly(array, plan, safeArray->RawData()))
+        return Variant::Array(std::move(safeArray));
     py::array ordered = FortranOrdered(array, plan.dtype);
     if (plan.negateBooleans)
         ordered = py::module_::import("numpy").attr("negative")(ordered).cast<py::array>();
-    auto safeArray = SafeArray::Create(plan.type, DimensionsOf(array));
-    if (safeArray->HasData())
-        std::memcpy(safeArray->RawData(), ordered.data(),
-                    safeArray->ElementCount() * safeArray->ElementSize());
+    std::memcpy(safeArray->RawData(), ordered.data(),
+                safeArray->ElementCount() * safeArray->ElementSize());
     return Variant::Array(std::move(safeArray));
 }
 

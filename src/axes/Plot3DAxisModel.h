@@ -6,7 +6,7 @@
 // builds a model for one drawing pass and the axis painter reads it.
 #include "axes/VornAxis3D.h"
 #include "data/Vector3D.h"
-#include "graph/Plot3DViewModel.h"
+#include "scene/Plot3DViewModel.h"
 
 #include <array>
 #include <cstdint>

@@ -1,12 +1,13 @@
 #include "contours/ContourData.h"
 
+#include "contours/ContourLineChainer.h"
 #include "contours/ContourTracer.h"
 #include "core/ObjectExchangeContext.h"
 #include "data/Plot3DData.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/MessageTable.h"
 #include "platform/automation/Variant.h"
-#include "render/Plot3DSurface.h"
+#include "plots/Plot3DSurface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,10 +26,6 @@ constexpr int32_t kMaxLabelDigits = 15;
 
 void ThrowIllegal(uint32_t messageId) {
     platform::ThrowErrorById(platform::kScodeIllegalCall, messageId);
-}
-
-bool SamePoint(const Vector3D& a, const Vector3D& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
 bool HasDuplicates(std::vector<double> values) {
@@ -56,30 +53,6 @@ double SmallestSpacing(std::vector<double> levels) {
         if (const double gap = levels[i] - levels[i - 1]; gap != 0.0)
             smallest = std::min(smallest, gap);
     return std::isinf(smallest) ? 0.0 : smallest;
-}
-
-// Joins `second` onto `first` through the segment a-b, where a ends `first` and b ends `second`,
-// so that one continuous line results. `first` keeps its direction.
-void JoinLines(ContourLine& first, const ContourLine& second, const Vector3D& a,
-               const Vector3D& b) {
-    std::deque<Vector3D>& p = first.points;
-    const std::deque<Vector3D>& q = second.points;
-    const bool bStartsSecond = SamePoint(q.front(), b);
-    if (SamePoint(p.back(), a)) {
-        if (bStartsSecond)
-            p.insert(p.end(), q.begin(), q.end());
-        else
-            p.insert(p.end(), q.rbegin(), q.rend());
-        return;
-    }
-    if (bStartsSecond)
-        p.insert(p.begin(), q.rbegin(), q.rend());
-    else
-        p.insert(p.begin(), q.begin(), q.end());
-}
-
-bool EndsAt(const ContourLine& line, const Vector3D& point) {
-    return SamePoint(line.points.front(), point) || SamePoint(line.points.back(), point);
 }
 
 } // namespace
@@ -161,7 +134,7 @@ void ContourData::DoPropExchange(CObjectExchangeContext& context) {
         throw ArchiveError(ArchiveError::kGeneric, "contour basis out of range");
     if (a.levelMode < kLevelModeCount || a.levelMode > kLevelModeList)
         throw ArchiveError(ArchiveError::kGeneric, "contour level mode out of range");
-    cells_.clear();
+    cells_.Clear();
     traced_ = false;
     digitsValid_ = false;
     AttachParts();
@@ -412,18 +385,30 @@ void ContourData::Trace(const Plot3DData& data, int32_t coordinateSystem) {
     const ContourTracer tracer(data, coordinateSystem, attributes_.basis);
     const int rows = tracer.Rows();
     const int cols = tracer.Cols();
+    std::vector<ContourLineChainer> chainers;
+    chainers.reserve(static_cast<size_t>(count));
+    for (int32_t k = 0; k < count; ++k)
+        chainers.emplace_back(contours_->GetContour(k)->Lines());
     for (int i = 0; i + 1 < rows; ++i) {
         for (int j = 0; j + 1 < cols; ++j) {
             if (!tracer.CellValid(i, j))
                 continue;
             const int64_t cell = static_cast<int64_t>(i) * cols + j;
             for (int32_t k = 0; k < count; ++k) {
-                const CellSegments segments = tracer.Segments(i, j, levels[static_cast<size_t>(k)]);
-                for (int n = 0; n < segments.count; ++n)
-                    AddSegment(segments.a[n], segments.b[n], k, cell);
+                const double level = levels[static_cast<size_t>(k)];
+                if (!tracer.MayCross(i, j, level))
+                    continue;
+                const CellSegments segments = tracer.Segments(i, j, level);
+                for (int n = 0; n < segments.count; ++n) {
+                    const auto [a, b] =
+                        chainers[static_cast<size_t>(k)].Add(segments.a[n], segments.b[n]);
+                    cells_.Add(cell, ContourSegment{a, b, k});
+                }
             }
         }
     }
+    for (ContourLineChainer& chainer : chainers)
+        chainer.Compact();
     traced_ = true;
 }
 
@@ -431,7 +416,7 @@ void ContourData::Invalidate() {
     for (int32_t i = 0; i < contours_->GetCount(); ++i)
         if (Contour* contour = contours_->GetContour(i))
             contour->Lines().clear();
-    cells_.clear();
+    cells_.Clear();
     traced_ = false;
 }
 
@@ -450,50 +435,10 @@ void ContourData::AddSegment(const Vector3D& a, const Vector3D& b, int32_t conto
     Contour* target = contours_->GetContour(contour);
     if (!target)
         return;
-    std::vector<ContourLine>& lines = target->Lines();
-    Vector3D shared = a;
-    Vector3D other = b;
-    // The first line that the segment touches; `shared` becomes the end it touches.
-    size_t first = lines.size();
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const bool viaA = EndsAt(lines[i], shared);
-        if (viaA || EndsAt(lines[i], other)) {
-            if (!viaA)
-                std::swap(shared, other);
-            first = i;
-            break;
-        }
-    }
-    // A later line that the segment's other end touches.
-    size_t second = lines.size();
-    for (size_t i = first + 1; first < lines.size() && i < lines.size(); ++i) {
-        if (EndsAt(lines[i], other)) {
-            second = i;
-            break;
-        }
-    }
-    if (first == lines.size()) {
-        lines.push_back(ContourLine{{shared, other}});
-    } else if (second == lines.size()) {
-        // A segment back to the line's other end closes it: its first point ends it again.
-        std::deque<Vector3D>& points = lines[first].points;
-        if (SamePoint(points.front(), shared))
-            points.push_front(other);
-        else
-            points.push_back(other);
-    } else {
-        JoinLines(lines[first], lines[second], shared, other);
-        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(second));
-    }
-    auto [record, created] = cells_.try_emplace(cell);
-    if (created)
-        record->second.index = cell;
-    record->second.segments.push_back(ContourSegment{shared, other, contour});
-}
-
-const ContourCell* ContourData::FindCell(int64_t index) const {
-    const auto found = cells_.find(index);
-    return found == cells_.end() ? nullptr : &found->second;
+    ContourLineChainer chainer(target->Lines());
+    const auto [shared, other] = chainer.Add(a, b);
+    chainer.Compact();
+    cells_.Add(cell, ContourSegment{shared, other, contour});
 }
 
 void ContourData::AddLevel(double level) {
@@ -536,14 +481,7 @@ void ContourData::RemoveLevel(int32_t position) {
     RemoveContour(index);
     // The removed contour's segments go; those of the contours after it follow their new
     // positions.
-    for (auto record = cells_.begin(); record != cells_.end();) {
-        std::vector<ContourSegment>& segments = record->second.segments;
-        std::erase_if(segments, [index](const ContourSegment& s) { return s.contour == index; });
-        for (ContourSegment& segment : segments)
-            if (segment.contour > index)
-                --segment.contour;
-        record = segments.empty() ? cells_.erase(record) : std::next(record);
-    }
+    cells_.RemoveContour(index);
     if (attributes_.levels != 0)
         RefreshLabels();
 }

@@ -5,13 +5,13 @@
 // and lines are derived state, rebuilt lazily: the plot resets the model when its data or
 // coordinate system change, and the contour drawing traces when IsTraced() is false.
 #include "contours/Contour.h"
+#include "contours/ContourCellTable.h"
 #include "contours/Contours.h"
 #include "core/VornGuiObject.h"
 #include "data/Real64Vector.h"
 #include "data/Vector3D.h"
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 namespace vorn::platform {
@@ -42,19 +42,6 @@ struct ContourDataAttributes {
     int32_t anchorEnabled = 0;
     Ref<Real64Vector> levelList;
     int32_t levelMode = kLevelModeCount;
-};
-
-// One traced piece of a contour inside one grid cell.
-struct ContourSegment {
-    Vector3D a;
-    Vector3D b;
-    int32_t contour; // index in the Contours collection
-};
-
-// The segments that cross one grid cell; the cell index is row x columns + column.
-struct ContourCell {
-    int64_t index = 0;
-    std::vector<ContourSegment> segments;
 };
 
 class ContourData : public CVornGuiObject {
@@ -131,8 +118,9 @@ public:
     // Chains segment A-B into contour `contour`'s lines and records it under `cell`.
     void AddSegment(const Vector3D& a, const Vector3D& b, int32_t contour, int64_t cell);
     // The segments of a cell, or null when none cross it.
-    const ContourCell* FindCell(int64_t index) const;
-    const std::map<int64_t, ContourCell>& GetCells() const { return cells_; }
+    const ContourCell* FindCell(int64_t index) const { return cells_.Find(index); }
+    // The cells that segments cross, in index order.
+    const std::vector<ContourCell>& GetCells() const { return cells_.Cells(); }
 
     // A new contour at `level`, taking the attributes of the contour at the nearest level; an
     // existing level raises 1529. The level mode stays.
@@ -162,7 +150,7 @@ private:
     bool traced_ = false;
     ContourDataAttributes attributes_;
     Ref<Contours> contours_;
-    std::map<int64_t, ContourCell> cells_;
+    ContourCellTable cells_;
     int32_t labelDigits_ = 0;
     bool digitsValid_ = false;
 };

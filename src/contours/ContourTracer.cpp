@@ -4,6 +4,7 @@
 #include "data/Plot3DData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace vorn {
@@ -88,6 +89,25 @@ ContourTracer::ContourTracer(const Plot3DData& data, int32_t coordinateSystem, i
                 basis == vornMagnitude ? data.GetMagnitude(i, j) : Component(points_[node], basis);
         }
     }
+    cellMin_.assign(nodes, std::numeric_limits<double>::quiet_NaN());
+    cellMax_.assign(nodes, std::numeric_limits<double>::quiet_NaN());
+    for (int i = 0; i + 1 < rows_; ++i) {
+        for (int j = 0; j + 1 < cols_; ++j) {
+            const size_t n0 = static_cast<size_t>(Node(i, j));
+            const size_t n3 = static_cast<size_t>(Node(i + 1, j));
+            const double v[4] = {values_[n0], values_[n0 + 1], values_[n3 + 1], values_[n3]};
+            if (std::isnan(v[0]) || std::isnan(v[1]) || std::isnan(v[2]) || std::isnan(v[3]))
+                continue;
+            cellMin_[n0] = std::min({v[0], v[1], v[2], v[3]});
+            cellMax_[n0] = std::max({v[0], v[1], v[2], v[3]});
+        }
+    }
+}
+
+bool ContourTracer::MayCross(int i, int j, double level) const {
+    const size_t cell = static_cast<size_t>(Node(i, j));
+    // Comparisons with NaN fail: such a cell is always examined.
+    return !(level < cellMin_[cell] || level > cellMax_[cell]);
 }
 
 bool ContourTracer::CellValid(int i, int j) const {

@@ -37,6 +37,9 @@ public:
     // c3 (i + 1, j). A corner equal to the level counts on exactly one edge: c0 on c0-c1, c1 on
     // c1-c2, c2 on c3-c2, c3 on c0-c3.
     CellSegments Segments(int i, int j, double level) const;
+    // False when `level` lies outside the values at the corners of cell (i, j), so that it
+    // crosses no edge of it; true otherwise, and always when a value is NaN.
+    bool MayCross(int i, int j, double level) const;
 
 private:
     int Node(int i, int j) const { return i * cols_ + j; }
@@ -46,6 +49,10 @@ private:
     std::vector<Vector3D> points_;
     std::vector<double> values_;
     std::vector<uint8_t> finite_;
+    // Per cell (index i x columns + j): the least and greatest corner value; NaN when a corner
+    // value is NaN.
+    std::vector<double> cellMin_;
+    std::vector<double> cellMax_;
 };
 
 } // namespace vorn

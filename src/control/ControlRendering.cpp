@@ -1,7 +1,7 @@
 #include "control/ControlRendering.h"
 
-#include "control/Graph3DCtrl.h"
 #include "control/VornOleControl.h"
+#include "graph/VornGraph3DFrame.h"
 #include "platform/gdi/ImageSurface.h"
 #include "platform/gdi/MetafileRecorder.h"
 #include "platform/gdi/PdfSurface.h"
@@ -15,8 +15,15 @@ namespace vorn {
 
 namespace {
 
-int ScenePasses(CGraphCtrlBase& control) {
-    return control.GetGraphFrame()->GetView().ScenePassCount();
+// The view of a graph control; null for controls of other kinds.
+Plot3DView* ViewOf(CVornGuiOleControl& control) {
+    auto* frame = dynamic_cast<CVornGraph3DFrame*>(control.GetRoot());
+    return frame ? &frame->GetView() : nullptr;
+}
+
+int ScenePasses(CVornGuiOleControl& control) {
+    const Plot3DView* view = ViewOf(control);
+    return view ? view->ScenePassCount() : 0;
 }
 
 } // namespace
@@ -37,9 +44,11 @@ platform::Bitmap RenderControlImage(CVornGuiOleControl& control, platform::Size 
     return image;
 }
 
-platform::Bitmap RenderControlImage(CGraphCtrlBase& control, platform::Size size, int antialias) {
-    control.GetGraphFrame()->GetView().SetAntialias(antialias);
-    return RenderControlImage(static_cast<CVornGuiOleControl&>(control), size);
+platform::Bitmap RenderControlImage(CVornGuiOleControl& control, platform::Size size,
+                                    int antialias) {
+    if (Plot3DView* view = ViewOf(control))
+        view->SetAntialias(antialias);
+    return RenderControlImage(control, size);
 }
 
 bool PrintControlToPdf(CVornGuiOleControl& control, platform::Size size, const std::string& path) {
@@ -69,7 +78,7 @@ bool ExportControlDocument(CVornGuiOleControl& control, platform::Size size,
     return false;
 }
 
-bool WriteControlImageFile(CGraphCtrlBase& control, const std::string& path,
+bool WriteControlImageFile(CVornGuiOleControl& control, const std::string& path,
                            const ImageFileOptions& options, std::string& error) {
     const std::optional<platform::ImageFileFormat> format = platform::ImageFileFormatOf(path);
     if (!format) {
@@ -95,7 +104,7 @@ bool WriteControlImageFile(CGraphCtrlBase& control, const std::string& path,
         written = PrintControlToPdf(control, options.size, path);
     else
         written = ExportControlDocument(control, options.size, path, *format, writeError);
-    if (ScenePasses(control) == passesBefore) {
+    if (ViewOf(control) && ScenePasses(control) == passesBefore) {
         error = "the 3D scene could not be rendered (no OpenGL context)";
         return false;
     }

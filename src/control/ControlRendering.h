@@ -13,7 +13,6 @@
 
 namespace vorn {
 
-class CGraphCtrlBase;
 class CVornGuiOleControl;
 
 // Samples per pixel that images can be drawn with: 1 gives the exact pixels of the scene.
@@ -25,7 +24,8 @@ bool IsAntialiasChoice(int samples);
 // The control resized to size and drawn onto an image of that size.
 platform::Bitmap RenderControlImage(CVornGuiOleControl& control, platform::Size size);
 // As above, the 3D scene drawn with `antialias` samples per pixel (one of kAntialiasChoices).
-platform::Bitmap RenderControlImage(CGraphCtrlBase& control, platform::Size size, int antialias);
+platform::Bitmap RenderControlImage(CVornGuiOleControl& control, platform::Size size,
+                                    int antialias);
 
 // The control resized to size (screen pixels) and printed onto one PDF page of the same size at
 // printer resolution. False when the file could not be written.
@@ -51,7 +51,7 @@ struct ImageFileOptions {
 // SVG or EPS document (a printed PDF page with options.print). False with the reason in error
 // (nothing drawn, no file made) for an extension of no supported format, an unusable option, and
 // after the scene could not be rendered or the file not written.
-bool WriteControlImageFile(CGraphCtrlBase& control, const std::string& path,
+bool WriteControlImageFile(CVornGuiOleControl& control, const std::string& path,
                            const ImageFileOptions& options, std::string& error);
 
 // The control image: the control as it looks now, drawn through the metafile path over the

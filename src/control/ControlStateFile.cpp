@@ -4,6 +4,7 @@
 #include "platform/automation/MessageTable.h"
 #include "platform/control/BinaryPropertyStream.h"
 #include "platform/control/PropertyBag.h"
+#include "platform/files/AtomicFileWriter.h"
 
 #include <fstream>
 #include <optional>
@@ -77,11 +78,7 @@ void LoadControlState(CVornOleControl& control, std::span<const uint8_t> bytes,
 
 void SaveControlStateFile(CVornOleControl& control, const std::string& path) {
     const std::vector<uint8_t> bytes = SaveControlState(control, StateFormForPath(path));
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file)
+    if (!platform::WriteFileAtomically(path, bytes))
         throw ControlStateError("cannot write " + Quoted(path));
 }
 

@@ -87,7 +87,7 @@ void SaveStyle(CVornOleControl& control, const std::string& fileName, bool toLiv
     const std::array<uint8_t, 16> formatId = GuidBytes(kStyleFormatId);
     const std::array<uint8_t, 16> classId = GuidBytes(control.GetClassId());
     if (!archive->Write(AsBytes(kStyleHeaderText)) || !archive->Write(formatId) ||
-        !archive->Write(classId) || !archive->Write(body) || !archive->Flush())
+        !archive->Write(classId) || !archive->Write(body) || !archive->Commit())
         Fail(kStyleSaveFailed);
 }
 

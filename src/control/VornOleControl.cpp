@@ -1,6 +1,5 @@
 #include "control/VornOleControl.h"
 
-#include "control/OleDisp.h"
 #include "core/VornControlObjectStatic.h"
 #include "drawing/DCDrawManager.h"
 #include "platform/automation/AutomationError.h"
@@ -128,17 +127,17 @@ CVornOleControl::~CVornOleControl() {
     DetachAutomationWrappers();
 }
 
-void CVornOleControl::AddAutomationWrapper(COleDisp& wrapper) {
+void CVornOleControl::AddAutomationWrapper(AutomationWrapper& wrapper) {
     wrappers_.push_back(&wrapper);
 }
 
-void CVornOleControl::RemoveAutomationWrapper(COleDisp& wrapper) {
+void CVornOleControl::RemoveAutomationWrapper(AutomationWrapper& wrapper) {
     std::erase(wrappers_, &wrapper);
 }
 
 void CVornOleControl::DetachAutomationWrappers() {
     while (!wrappers_.empty()) {
-        const Ref<COleDisp> wrapper(wrappers_.back());
+        const Ref<AutomationWrapper> wrapper(wrappers_.back());
         wrapper->Detach();
     }
 }
@@ -147,9 +146,9 @@ void CVornOleControl::ReleaseObjectReferences(CVornObject* object) {
     const int32_t others = object->ReferenceCount() - 1;
     if (others < 1)
         return;
-    std::vector<Ref<COleDisp>> holders;
+    std::vector<Ref<AutomationWrapper>> holders;
     int32_t held = 0;
-    for (COleDisp* wrapper : wrappers_) {
+    for (AutomationWrapper* wrapper : wrappers_) {
         if (const int32_t count = wrapper->CountReferencesTo(object)) {
             held += count;
             holders.emplace_back(wrapper);
@@ -157,7 +156,7 @@ void CVornOleControl::ReleaseObjectReferences(CVornObject* object) {
     }
     if (held != others)
         return;
-    for (const Ref<COleDisp>& wrapper : holders)
+    for (const Ref<AutomationWrapper>& wrapper : holders)
         wrapper->Detach();
 }
 
@@ -199,7 +198,7 @@ void CVornOleControl::BeginEditCopy() {
         const CreationContextScope context(this, true);
         CloneMap cloneMap;
         CopyRef(root_, editCopy_, static_cast<CVornGuiObject*>(nullptr), &cloneMap);
-        for (COleDisp* wrapper : wrappers_)
+        for (AutomationWrapper* wrapper : wrappers_)
             wrapper->SetEditPeer(CloneOf(cloneMap, wrapper->GetTarget()));
     }
     editCopyModified_ = false;
@@ -207,7 +206,7 @@ void CVornOleControl::BeginEditCopy() {
 }
 
 void CVornOleControl::EndEditCopy() {
-    for (COleDisp* wrapper : wrappers_)
+    for (AutomationWrapper* wrapper : wrappers_)
         wrapper->SetEditPeer(nullptr);
     if (root_)
         root_->AttachWrapperToSelf();
@@ -236,7 +235,7 @@ void CVornOleControl::ApplyEditCopy(CVornGuiObject* source) {
         // nothing for them to follow.
         if (source != editCopy_.Get())
             DetachAutomationWrappers();
-        for (COleDisp* wrapper : wrappers_)
+        for (AutomationWrapper* wrapper : wrappers_)
             if (CVornControlObject* applied = CloneOf(cloneMap, wrapper->GetEditPeer()))
                 wrapper->MoveTo(*applied);
     }

@@ -4,6 +4,7 @@
 // entries (CVornOleControl); invalidation batching and the hand-over of drawing and input to the
 // root object (CVornGuiOleControl).
 #include "control/PropertyPageLink.h"
+#include "core/AutomationWrapper.h"
 #include "core/FontDescription.h"
 #include "core/ObjectExchangeContext.h"
 #include "core/OwnerControl.h"
@@ -22,7 +23,6 @@
 
 namespace vorn {
 
-class COleDisp;
 
 class CVornSimpleOleControl : public platform::ControlBase, public OwnerControl {
 public:
@@ -82,9 +82,9 @@ public:
 
     // The live automation wrappers of this control's objects (not counted: a wrapper leaves the
     // list when it is detached or destroyed).
-    void AddAutomationWrapper(COleDisp& wrapper);
-    void RemoveAutomationWrapper(COleDisp& wrapper);
-    const std::vector<COleDisp*>& GetAutomationWrappers() const { return wrappers_; }
+    void AddAutomationWrapper(AutomationWrapper& wrapper);
+    void RemoveAutomationWrapper(AutomationWrapper& wrapper);
+    const std::vector<AutomationWrapper*>& GetAutomationWrappers() const { return wrappers_; }
 
     void OnLiveTreeChanged(bool redraw) override;
     void OnEditCopyChanged(bool redraw) override;
@@ -191,7 +191,7 @@ private:
     Ref<CVornGuiObject> root_;
     Ref<CVornGuiObject> editCopy_;
     bool editCopyModified_ = false;
-    std::vector<COleDisp*> wrappers_;
+    std::vector<AutomationWrapper*> wrappers_;
     PropertyPageLink* propertyPage_ = nullptr;
     bool dispatchToEditCopy_ = false;
     bool buildingEditCopy_ = false;

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <stdexcept>
 
@@ -107,7 +109,60 @@ HResult ConvertElements(const SafeArray& source, std::span<double> target) {
     }
 }
 
+// Side of the square tiles the transposing conversion walks, so that both the columns read and
+// the rows written stay in cache.
+constexpr int kTransposeTile = 64;
+
+template <class Source>
+void TransposeNumbers(const SafeArray& source, int rows, int cols, double* target) {
+    const Source* const values = source.Elements<Source>().data();
+    for (int j0 = 0; j0 < cols; j0 += kTransposeTile) {
+        const int j1 = std::min(cols, j0 + kTransposeTile);
+        for (int i0 = 0; i0 < rows; i0 += kTransposeTile) {
+            const int i1 = std::min(rows, i0 + kTransposeTile);
+            for (int i = i0; i < i1; ++i) {
+                double* const row = target + static_cast<size_t>(i) * cols;
+                for (int j = j0; j < j1; ++j)
+                    row[j] = static_cast<double>(values[static_cast<size_t>(j) * rows + i]);
+            }
+        }
+    }
+}
+
 } // namespace
+
+bool ConvertNumbersToRows(const SafeArray& source, int rows, int cols, double* target) {
+    if (source.ElementCount() < static_cast<size_t>(rows) * static_cast<size_t>(cols))
+        return false;
+    switch (source.ElementType()) {
+    case platform::VT_R8:
+        TransposeNumbers<double>(source, rows, cols, target);
+        return true;
+    case platform::VT_R4:
+        TransposeNumbers<float>(source, rows, cols, target);
+        return true;
+    case platform::VT_I1:
+        TransposeNumbers<int8_t>(source, rows, cols, target);
+        return true;
+    case platform::VT_I2:
+        TransposeNumbers<int16_t>(source, rows, cols, target);
+        return true;
+    case platform::VT_I4:
+        TransposeNumbers<int32_t>(source, rows, cols, target);
+        return true;
+    case platform::VT_UI1:
+        TransposeNumbers<uint8_t>(source, rows, cols, target);
+        return true;
+    case platform::VT_UI2:
+        TransposeNumbers<uint16_t>(source, rows, cols, target);
+        return true;
+    case platform::VT_UI4:
+        TransposeNumbers<uint32_t>(source, rows, cols, target);
+        return true;
+    default:
+        return false;
+    }
+}
 
 std::optional<double> DateTextToDays(std::string_view text) {
     double seconds = 0.0;

@@ -27,6 +27,12 @@ platform::HResult VariantToDouble(const platform::Variant& element, double& resu
 // 30 December 1899.
 std::optional<double> DateTextToDays(std::string_view text);
 
+// Converts the plain numbers (integers and reals of every width) of a two-dimensional array of
+// rows x cols, first index fastest, into `target` in row order (element (i, j) at i x cols + j),
+// in one pass without an intermediate copy. False, with nothing written, for other element
+// types, whose texts and variants take the element-wise rules of CDataBuffer.
+bool ConvertNumbersToRows(const platform::SafeArray& source, int rows, int cols, double* target);
+
 class CDataBuffer : public CVornObject {
     VORN_DECLARE_CLASS(CDataBuffer)
 public:

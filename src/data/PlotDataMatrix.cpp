@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <limits>
 #include <new>
 #include <span>
@@ -73,6 +74,12 @@ PlotDataMatrix PlotDataMatrix::ReadMatrix(const platform::Variant& variant) {
     const int rows = LengthOf(dimensions[0]);
     const int cols = LengthOf(dimensions[1]);
     PlotDataMatrix grid = Allocate(rows, cols);
+    platform::VarType elementType = platform::VT_EMPTY;
+    // Numbers go straight from the caller's array into the grid.
+    if (const platform::SafeArray* array = CDataBuffer::GetArray(variant, elementType);
+        array && array->ElementType() == elementType &&
+        ConvertNumbersToRows(*array, rows, cols, grid.Data()))
+        return grid;
     Ref<CDataBuffer> buffer = ConvertToDoubles(variant, grid.ElementCount());
     const CDataBuffer::ElementAccess access(*buffer);
     const std::span<const double> source = access.Doubles();
@@ -130,22 +137,30 @@ void PlotDataMatrix::GetRange(double& min, double& max, int rowLimit, int colLim
 }
 
 void PlotDataMatrix::ComputeRange(int rowLimit, int colLimit) const {
-    double min = std::numeric_limits<double>::max();
-    double max = -std::numeric_limits<double>::max();
+    // Four running minima and maxima, so that the comparisons of neighbouring elements do not
+    // wait on each other; infinities and NaN take no part.
+    constexpr int kLanes = 4;
+    double min[kLanes];
+    double max[kLanes];
+    std::fill_n(min, kLanes, std::numeric_limits<double>::max());
+    std::fill_n(max, kLanes, -std::numeric_limits<double>::max());
+    const auto include = [&](int lane, double value) {
+        const bool finite = std::isfinite(value);
+        min[lane] = finite && value < min[lane] ? value : min[lane];
+        max[lane] = finite && value > max[lane] ? value : max[lane];
+    };
     const double* const data = Data();
     for (int i = 0; i < rowLimit; ++i) {
         const double* const row = data + static_cast<std::size_t>(i) * Cols();
-        for (int j = 0; j < colLimit; ++j) {
-            const double value = row[j];
-            if (ClassifyDouble(value) != 0) {
-                continue;
-            }
-            min = value < min ? value : min;
-            max = value > max ? value : max;
-        }
+        int j = 0;
+        for (; j + kLanes <= colLimit; j += kLanes)
+            for (int lane = 0; lane < kLanes; ++lane)
+                include(lane, row[j + lane]);
+        for (; j < colLimit; ++j)
+            include(0, row[j]);
     }
-    cachedMin_ = min;
-    cachedMax_ = max;
+    cachedMin_ = *std::min_element(min, min + kLanes);
+    cachedMax_ = *std::max_element(max, max + kLanes);
     cachedRowLimit_ = rowLimit;
     cachedColLimit_ = colLimit;
     rangeStale_ = false;

@@ -1,16 +1,16 @@
 #include "graph/Plot3DView.h"
 
-#include "axes/GridPlanes.h"
 #include "core/OwnerControl.h"
 #include "drawing/DCDrawable.h"
 #include "graph/VornGraph3DFrame.h"
 #include "graph/VornLight.h"
 #include "platform/gdi/ImageSurface.h"
-#include "render/BandedRenderContext.h"
-#include "render/DIBRenderContext.h"
+#include "render/GridPlanes.h"
+#include "scene/BandedRenderContext.h"
+#include "scene/DIBRenderContext.h"
+#include "scene/MetafileRenderContext.h"
 #include "platform/gdi/VectorSurface.h"
-#include "render/MetafileRenderContext.h"
-#include "render/VectorRenderContext.h"
+#include "scene/VectorRenderContext.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -4,10 +4,10 @@
 // and hands it the control's surface at every paint; the view chooses how the scene reaches that
 // surface (its kept off-screen image, printer bands or a metafile image) and runs the scene pass.
 #include "data/Vector3D.h"
-#include "graph/Plot3DViewModel.h"
 #include "platform/control/InputCodes.h"
 #include "platform/gdi/Rect.h"
-#include "render/AggregateRenderContext.h"
+#include "scene/AggregateRenderContext.h"
+#include "scene/Plot3DViewModel.h"
 
 #include <cstdint>
 

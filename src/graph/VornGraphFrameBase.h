@@ -4,7 +4,7 @@
 #include "core/VornGuiObject.h"
 #include "drawing/VornDrawObj.h"
 #include "graph/VornGraphArrays.h"
-#include "render/Plot3DSurface.h"
+#include "plots/Plot3DSurface.h"
 
 namespace vorn {
 

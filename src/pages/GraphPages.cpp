@@ -1,10 +1,10 @@
 #include "pages/GraphPages.h"
 
-#include "control/OleFont.h"
-#include "control/TypeLibrary.h"
-#include "graph/Plot3DViewModel.h"
+#include "automation/OleFont.h"
+#include "automation/TypeLibrary.h"
 #include "platform/automation/DispatchCall.h"
 #include "platform/automation/DispatchObject.h"
+#include "scene/Plot3DViewModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

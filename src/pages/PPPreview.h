@@ -1,7 +1,7 @@
 #pragma once
 // The preview beside the property sheet: CPPPreview is the window that keeps itself level with
 // the page and beside it; CDlgFrame draws the control's edit copy into it.
-#include "control/Graph3DCtrl.h"
+#include "automation/Graph3DCtrl.h"
 
 #include <QDialog>
 #include <QRect>

@@ -3,7 +3,7 @@
 // preview of the edit copy beside it. The pages edit the first control's edit copy; Apply
 // copies it into the live tree of every control of the sheet, OK applies and closes, Cancel
 // closes and the live trees stay as they were.
-#include "control/Graph3DCtrl.h"
+#include "automation/Graph3DCtrl.h"
 #include "pages/VornPropPage.h"
 
 #include <QDialog>

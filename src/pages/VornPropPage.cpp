@@ -1,8 +1,8 @@
 #include "pages/VornPropPage.h"
-#include "control/OleFont.h"
+#include "automation/OleFont.h"
 
+#include "automation/TypeLibrary.h"
 #include "control/StyleFile.h"
-#include "control/TypeLibrary.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/DispatchCall.h"
 #include "platform/automation/MessageTable.h"

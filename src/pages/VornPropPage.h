@@ -7,7 +7,7 @@
 //   CVornOlePropPage        a page of the sheet, attached to the control's edit copy
 //   CVornOleSubTabPropPage  a page whose tabs show sub-pages
 //   CVornSubPropPage        a sub-page inside a tab page
-#include "control/Graph3DCtrl.h"
+#include "automation/Graph3DCtrl.h"
 #include "control/PropertyPageLink.h"
 #include "core/Ref.h"
 

@@ -1,7 +1,7 @@
 #include "render/Oxil3DPoint.h"
 
-#include "graph/Plot3DViewModel.h"
-#include "render/GlAttribScope.h"
+#include "scene/GlAttribScope.h"
+#include "scene/Plot3DViewModel.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -1,18 +1,20 @@
 #include "render/Plot3DContourRenderer.h"
 
-#include "axes/Plot3DAxisPainter.h"
 #include "data/Plot3DData.h"
 #include "drawing/DCDrawable.h"
-#include "graph/Plot3DViewModel.h"
-#include "render/AggregateRenderContext.h"
-#include "render/Font3D.h"
-#include "render/GlAttribScope.h"
+#include "render/Plot3DAxisPainter.h"
 #include "render/PlotLineStyle.h"
+#include "scene/AggregateRenderContext.h"
+#include "scene/Font3D.h"
+#include "scene/GlAttribScope.h"
+#include "scene/Plot3DViewModel.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <optional>
 
 namespace vorn {
@@ -22,6 +24,10 @@ constexpr int32_t kProjectionXY = 1;
 constexpr int32_t kProjectionXZ = 2;
 constexpr int32_t kProjectionYZ = 3;
 constexpr float kDotSize = 3.0f;
+// Vertices per batched draw (an even count: whole segments); large sets go in pieces.
+constexpr size_t kBatchVertices = 2 * 32768;
+// Labels per contour and pass: enough for every line of a smooth surface.
+constexpr size_t kMaxLabelsPerLevel = 24;
 
 double Dot(const Vector3D& a, const Vector3D& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
@@ -82,6 +88,34 @@ std::optional<BoxExit> LeaveBox(const std::vector<Vector3D>& points, bool closed
         position = forward ? (position + 1) % count : (position + count - 1) % count;
     }
     return std::nullopt;
+}
+
+// Whether a label whose smaller side is `size` would cover the whole line wherever on the line
+// it stands: every point lies within size / 4 of the first one, hence within size / 2 of any
+// point of the line. Never for size 0 (no label measured yet).
+bool FitsInside(const std::vector<Vector3D>& points, double size) {
+    const double reach = size / 4.0;
+    return reach > 0.0 && std::all_of(points.begin(), points.end(), [&](const Vector3D& p) {
+               const Vector3D d = p - points.front();
+               return std::sqrt(Dot(d, d)) < reach;
+           });
+}
+
+// Which lines of a contour carry a label: the kMaxLabelsPerLevel with the most points (the
+// earlier of equals), so that noisy data with thousands of small lines is not covered in text.
+std::vector<bool> LinesToLabel(const std::vector<ContourLine>& lines) {
+    std::vector<size_t> order(lines.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    const size_t count = std::min(order.size(), kMaxLabelsPerLevel);
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count),
+                      order.end(), [&](size_t a, size_t b) {
+                          return lines[a].points.size() > lines[b].points.size() ||
+                                 (lines[a].points.size() == lines[b].points.size() && a < b);
+                      });
+    std::vector<bool> labelled(lines.size(), false);
+    for (size_t k = 0; k < count; ++k)
+        labelled[order[k]] = true;
+    return labelled;
 }
 
 void SendVertex(const Vector3D& p) {
@@ -278,28 +312,34 @@ void Plot3DContourRenderer::SetupContourLines(const ContourAttributes& attribute
         glLineWidth(static_cast<GLfloat>(scaled));
 }
 
-void Plot3DContourRenderer::DrawCellContours(int64_t cell) const {
-    const ContourCell* record = contours_.FindCell(cell);
-    if (!record)
-        return;
-    for (const ContourSegment& segment : record->segments) {
-        const Contour* contour = contours_.GetContour(segment.contour);
-        if (!contour)
-            continue;
-        const ContourAttributes& attributes = contour->Attributes();
-        SetupContourLines(attributes);
-        const Vector3D a = ToPlot(segment.a);
-        const Vector3D b = ToPlot(segment.b);
-        glBegin(GL_LINE_STRIP);
-        SendVertex(a);
-        SendVertex(b);
-        // A solid segment runs there and back, so that it covers its pixels in both directions;
-        // a stippled one runs once, so that its pattern runs once along it.
-        if (StipplePattern(attributes.lineStyle) == 0) {
-            SendVertex(a);
-            SendVertex(b);
+void Plot3DContourRenderer::DrawCellContours() const {
+    // The vertices of each contour's segments, in cell order.
+    std::vector<std::vector<GLdouble>> lines(static_cast<size_t>(contours_.GetContourCount()));
+    for (const ContourCell& cell : contours_.GetCells()) {
+        for (const ContourSegment& segment : cell.segments) {
+            const Contour* contour = contours_.GetContour(segment.contour);
+            if (!contour)
+                continue;
+            const Vector3D a = ToPlot(segment.a);
+            const Vector3D b = ToPlot(segment.b);
+            std::vector<GLdouble>& out = lines[static_cast<size_t>(segment.contour)];
+            out.insert(out.end(), {a.x, a.y, a.z, b.x, b.y, b.z});
+            // A solid segment runs there and back, so that it covers its pixels in both
+            // directions; a stippled one runs once, so that its pattern runs once along it.
+            if (StipplePattern(contour->Attributes().lineStyle) == 0)
+                out.insert(out.end(), {b.x, b.y, b.z, a.x, a.y, a.z});
         }
-        glEnd();
+    }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (lines[k].empty())
+            continue;
+        SetupContourLines(contours_.GetContour(static_cast<int32_t>(k))->Attributes());
+        glVertexPointer(3, GL_DOUBLE, 0, lines[k].data());
+        const size_t vertices = lines[k].size() / 3;
+        for (size_t first = 0; first < vertices; first += kBatchVertices)
+            glDrawArrays(GL_LINES, static_cast<GLint>(first),
+                         static_cast<GLsizei>(std::min(kBatchVertices, vertices - first)));
     }
 }
 
@@ -337,13 +377,23 @@ void Plot3DContourRenderer::DrawContourLines(bool fast) {
         SetupContourLines(attributes);
         if (font)
             font->SelectFont(SceneFont(attributes.labelFont.Get(), control_));
-        for (const ContourLine& line : contour->GetLines()) {
+        const std::vector<ContourLine>& lines = contour->GetLines();
+        const std::vector<bool> labelled = LinesToLabel(lines);
+        // The extent of this contour's label, known once one is drawn.
+        double labelSize = 0.0;
+        for (size_t n = 0; n < lines.size(); ++n) {
+            const ContourLine& line = lines[n];
             if (line.points.size() < 2)
                 continue;
             points.clear();
             for (const Vector3D& p : line.points)
                 points.push_back(ToPlot(p));
-            const ContourLineSpan span = LabelAndGap(points, attributes, normal);
+            ContourLineSpan span = WholeContourLine(points);
+            if (labelled[n] && !FitsInside(points, labelSize)) {
+                span = LabelAndGap(points, attributes, normal);
+                if (font && labelSize == 0.0)
+                    labelSize = std::min(font->TextWidth(), font->TextHeight());
+            }
             for (const std::vector<Vector3D>& strip : ContourSpanStrips(points, span)) {
                 glBegin(GL_LINE_STRIP);
                 for (const Vector3D& p : strip)

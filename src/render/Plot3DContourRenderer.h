@@ -1,12 +1,12 @@
 #pragma once
 // The contour styles of a plot in one pass: vornContourLine draws every traced line in its
 // contour's colour, width and line style with the label written along it in 3D text and the line
-// interrupted under the label; vornSurfaceContour draws the segments of each grid cell around the
-// cell's fill (the plot's renderer runs the stencil steps); fast drawing shows the traced points
+// interrupted under the label; vornSurfaceContour draws the segments of the grid cells over the
+// fill the plot's renderer drew; fast drawing shows the traced points
 // as dots. The plot's renderer makes one per draw; it reads the plot's draw state of the current
 // projection.
 #include "contours/ContourData.h"
-#include "render/Plot3DSurface.h"
+#include "plots/Plot3DSurface.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -85,10 +85,12 @@ public:
 
     // Traces the contours over the plot's data when they are not traced.
     void EnsureTraced();
-    // vornContourLine: every line with its label, or with `fast` the traced points as dots.
+    // vornContourLine: every line, the longest lines of each contour (a bounded number) with
+    // their label unless the label would cover the whole line; with `fast` the traced points as
+    // dots.
     void DrawContourLines(bool fast);
-    // The segments that cross cell `cell` (row x columns + column).
-    void DrawCellContours(int64_t cell) const;
+    // vornSurfaceContour's lines: the segments of every cell, one batched pass per contour.
+    void DrawCellContours() const;
     // Colour, width and stipple of one contour's lines.
     void SetupContourLines(const ContourAttributes& attributes) const;
     // Draws the contour's label along the line (plot coordinates) facing `normal` and returns the

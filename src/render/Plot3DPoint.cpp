@@ -1,6 +1,6 @@
 #include "render/Plot3DPoint.h"
 
-#include "render/Plot3DSurface.h"
+#include "plots/Plot3DSurface.h"
 
 #include <GL/gl.h>
 

@@ -3,7 +3,7 @@
 #include "contours/Contour.h"
 #include "contours/ContourData.h"
 #include "graph/Plot3DView.h"
-#include "render/Plot3DSurface.h"
+#include "plots/Plot3DSurface.h"
 
 namespace vorn {
 

@@ -1,9 +1,9 @@
 #include "render/Plot3DSurfaceRenderer.h"
 
-#include "graph/Plot3DViewModel.h"
-#include "render/GlAttribScope.h"
 #include "render/Plot3DPoint.h"
 #include "render/PlotLineStyle.h"
+#include "scene/GlAttribScope.h"
+#include "scene/Plot3DViewModel.h"
 
 #include <algorithm>
 #include <array>
@@ -24,6 +24,9 @@ constexpr int kFastPointsAcross = 20;
 constexpr int32_t kProjectionXY = 1;
 constexpr int32_t kProjectionXZ = 2;
 constexpr int32_t kProjectionYZ = 3;
+// How far cell fills lie behind the lines drawn over them (glPolygonOffset's factor and units).
+constexpr GLfloat kFillOffsetFactor = 1.0f;
+constexpr GLfloat kFillOffsetUnits = 1.0f;
 
 bool IsValid(const Point3D& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -538,64 +541,6 @@ void Plot3DSurfaceRenderer::DrawSurface() {
     }
 }
 
-void Plot3DSurfaceRenderer::DrawCell(const GLuint* corners, GLenum primitive,
-                                     const OxilColor& color, bool useColorMap, bool useNormals) {
-    EnableArrays(useColorMap && state_.colorMapActive, useNormals && state_.lighting);
-    ApplyColor(color);
-    glDrawElements(primitive, 4, GL_UNSIGNED_INT, corners);
-}
-
-const Plot3DSurface::VertexRecord* Plot3DSurfaceRenderer::BeginCellStencil() {
-    const VertexRecord* records = SurfaceRecords();
-    if (!records)
-        return nullptr;
-    glEnable(GL_STENCIL_TEST);
-    glClear(GL_STENCIL_BUFFER_BIT);
-    SetupLines();
-    BindRecords(records, false, false);
-    return records;
-}
-
-std::array<GLuint, 4> Plot3DSurfaceRenderer::CellCorners(int i, int j) const {
-    const GLuint k = static_cast<GLuint>(i) * cols_ + j;
-    return {k, k + cols_, k + cols_ + 1, k + 1};
-}
-
-bool Plot3DSurfaceRenderer::CellValid(const VertexRecord* records,
-                                      const std::array<GLuint, 4>& corners) {
-    return std::all_of(corners.begin(), corners.end(),
-                       [records](GLuint c) { return IsValid(records[c]); });
-}
-
-void Plot3DSurfaceRenderer::DrawCellOutlines(bool hiddenLine) {
-    const VertexRecord* records = BeginCellStencil();
-    if (!records)
-        return;
-    const OxilColor& fill = hiddenLine ? state_.plotAreaColor : state_.fillColor;
-    const bool outlineMapped = hiddenLine;
-    const bool fillShaded = !hiddenLine;
-    glStencilFunc(GL_ALWAYS, 0, 1);
-    glStencilOp(GL_INVERT, GL_INVERT, GL_INVERT);
-    for (int j = 0; j + 1 < cols_; ++j) {
-        for (int i = 0; i + 1 < rows_; ++i) {
-            const std::array<GLuint, 4> corners = CellCorners(i, j);
-            if (!CellValid(records, corners))
-                continue;
-            // The outline marks its pixels in the stencil; the fill covers the cell's interior
-            // (colour and depth) everywhere else; the outline drawn again returns its stencil
-            // bits to 0.
-            DrawCell(corners.data(), GL_LINE_LOOP, state_.lineColor, outlineMapped, false);
-            glStencilFunc(GL_EQUAL, 0, 1);
-            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-            DrawCell(corners.data(), GL_POLYGON, fill, fillShaded, fillShaded);
-            glStencilFunc(GL_ALWAYS, 0, 1);
-            glStencilOp(GL_INVERT, GL_INVERT, GL_INVERT);
-            DrawCell(corners.data(), GL_LINE_LOOP, state_.lineColor, outlineMapped, false);
-        }
-    }
-    glDisable(GL_STENCIL_TEST);
-}
-
 void Plot3DSurfaceRenderer::DrawNormals() {
     SetupLines();
     ApplyColor(state_.lineColor);
@@ -637,37 +582,118 @@ void Plot3DSurfaceRenderer::DrawContourLines(bool fast) {
         contours->DrawContourLines(fast);
 }
 
+void Plot3DSurfaceRenderer::FlushIndices(GLenum primitive) {
+    if (!indices_.empty())
+        glDrawElements(primitive, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT,
+                       indices_.data());
+    indices_.clear();
+}
+
+void Plot3DSurfaceRenderer::AppendCellFill(GLuint k) {
+    const GLuint corners[4] = {k, k + static_cast<GLuint>(cols_),
+                               k + static_cast<GLuint>(cols_) + 1, k + 1};
+    // The cell's two triangles (0, 1, 2) and (0, 2, 3), as a polygon of its four corners falls
+    // into them, each ending on corner 0 so that flat shading takes that corner's colour.
+    indices_.insert(indices_.end(),
+                    {corners[1], corners[2], corners[0], corners[2], corners[3], corners[0]});
+    if (indices_.size() >= kBatchIndices)
+        FlushIndices(GL_TRIANGLES);
+}
+
+bool Plot3DSurfaceRenderer::CellValid(const VertexRecord* records, GLuint k) const {
+    const auto cols = static_cast<GLuint>(cols_);
+    return IsValid(records[k]) && IsValid(records[k + cols]) && IsValid(records[k + cols + 1]) &&
+           IsValid(records[k + 1]);
+}
+
+void Plot3DSurfaceRenderer::DrawCellFills(const VertexRecord* records, bool columnsFirst) {
+    const int outer = columnsFirst ? cols_ - 1 : rows_ - 1;
+    const int inner = columnsFirst ? rows_ - 1 : cols_ - 1;
+    for (int a = 0; a < outer; ++a) {
+        for (int b = 0; b < inner; ++b) {
+            const int i = columnsFirst ? b : a;
+            const int j = columnsFirst ? a : b;
+            const GLuint k = static_cast<GLuint>(i) * cols_ + j;
+            if (CellValid(records, k))
+                AppendCellFill(k);
+        }
+    }
+    FlushIndices(GL_TRIANGLES);
+}
+
+void Plot3DSurfaceRenderer::DrawCellEdges(const VertexRecord* records) {
+    const auto cols = static_cast<GLuint>(cols_);
+    // A cell that exists and has four valid corners; out-of-grid cells do not.
+    const auto cell = [&](int i, int j) {
+        return i >= 0 && j >= 0 && i + 1 < rows_ && j + 1 < cols_ &&
+               CellValid(records, static_cast<GLuint>(i) * cols + j);
+    };
+    const auto edge = [this](GLuint from, GLuint to) {
+        indices_.insert(indices_.end(), {from, to});
+        if (indices_.size() >= kBatchIndices)
+            FlushIndices(GL_LINES);
+    };
+    // Each edge of a drawn cell once, running the way the cell that reaches it first (columns
+    // outer, rows inner) runs around it, so that flat shading gives it the same end's colour.
+    for (int i = 0; i < rows_; ++i) {
+        for (int j = 0; j < cols_; ++j) {
+            const GLuint k = static_cast<GLuint>(i) * cols + j;
+            if (j + 1 < cols_ && (cell(i - 1, j) || cell(i, j))) {
+                if (cell(i - 1, j))
+                    edge(k, k + 1);
+                else
+                    edge(k + 1, k);
+            }
+            if (i + 1 < rows_ && (cell(i, j - 1) || cell(i, j))) {
+                if (cell(i, j - 1))
+                    edge(k + cols, k);
+                else
+                    edge(k, k + cols);
+            }
+        }
+    }
+    FlushIndices(GL_LINES);
+}
+
+void Plot3DSurfaceRenderer::DrawCellOutlines(bool hiddenLine) {
+    const VertexRecord* records = SurfaceRecords();
+    if (!records)
+        return;
+    SetupLines();
+    BindRecords(records, false, false);
+    // The fill lies a little behind its own outlines so that it never covers them, while the
+    // fill of a nearer cell still hides the lines behind it.
+    {
+        const GlCapabilityScope offset(GL_POLYGON_OFFSET_FILL, true);
+        glPolygonOffset(kFillOffsetFactor, kFillOffsetUnits);
+        const bool shaded = !hiddenLine;
+        EnableArrays(shaded && state_.colorMapActive, shaded && state_.lighting);
+        ApplyColor(hiddenLine ? state_.plotAreaColor : state_.fillColor);
+        DrawCellFills(records, true);
+    }
+    EnableArrays(hiddenLine && state_.colorMapActive, false);
+    ApplyColor(state_.lineColor);
+    DrawCellEdges(records);
+}
+
 void Plot3DSurfaceRenderer::DrawSurfaceContour() {
     Plot3DContourRenderer* contours = ContourRenderer();
     if (contours)
         contours->EnsureTraced();
-    const VertexRecord* records = BeginCellStencil();
+    const VertexRecord* records = SurfaceRecords();
     if (!records)
         return;
-    const auto drawCellContours = [contours](int64_t cell) {
-        if (contours)
-            contours->DrawCellContours(cell);
-    };
-    for (int i = 0; i + 1 < rows_; ++i) {
-        for (int j = 0; j + 1 < cols_; ++j) {
-            const std::array<GLuint, 4> corners = CellCorners(i, j);
-            const int64_t cell = corners[0];
-            // The cell's contour pixels get stencil 1, the fill covers the rest of the cell, and
-            // the contours drawn again on top return their stencil bits to 0.
-            glStencilFunc(GL_ALWAYS, 1, 1);
-            glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
-            drawCellContours(cell);
-            if (CellValid(records, corners)) {
-                glStencilFunc(GL_EQUAL, 0, 1);
-                glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-                DrawCell(corners.data(), GL_POLYGON, state_.fillColor, true, true);
-            }
-            glStencilFunc(GL_ALWAYS, 0, 1);
-            glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
-            drawCellContours(cell);
-        }
+    BindRecords(records, false, false);
+    {
+        const GlCapabilityScope offset(GL_POLYGON_OFFSET_FILL, true);
+        glPolygonOffset(kFillOffsetFactor, kFillOffsetUnits);
+        EnableArrays(state_.colorMapActive, state_.lighting);
+        ApplyColor(state_.fillColor);
+        DrawCellFills(records, false);
     }
-    glDisable(GL_STENCIL_TEST);
+    EnableArrays(false, false);
+    if (contours)
+        contours->DrawCellContours();
 }
 
 } // namespace vorn

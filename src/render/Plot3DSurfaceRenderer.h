@@ -3,8 +3,8 @@
 // style once per projection and once for the plot itself, from contiguous vertex records through
 // OpenGL vertex arrays. Plot3DSurface::Draw makes one after refreshing its draw state and drops
 // it when the draw ends; the records it builds for that draw go with it.
+#include "plots/Plot3DSurface.h"
 #include "render/Plot3DContourRenderer.h"
-#include "render/Plot3DSurface.h"
 
 #include <GL/gl.h>
 
@@ -36,19 +36,20 @@ private:
     void DrawMesh();
     void DrawPoints(bool fast, bool useColorMap);
     void DrawSurface();
-    // The start of the cell-wise stencil styles: the stencil test on and cleared, the plot's line
-    // attributes, the surface records bound without colour and normal arrays. Null (and nothing
-    // changed) without records.
-    const VertexRecord* BeginCellStencil();
-    // The corners of cell (i, j) in the order cells are drawn: (i, j), (i+1, j), (i+1, j+1),
-    // (i, j+1). The first is also the cell's index.
-    std::array<GLuint, 4> CellCorners(int i, int j) const;
-    static bool CellValid(const VertexRecord* records, const std::array<GLuint, 4>& corners);
-    // The cell-wise stencil technique of vornHiddenLine (plot-area fill, colour-mapped outlines)
-    // and of vornSurfaceLine (colour-mapped, lit fill, plain outlines).
+    // vornHiddenLine (plot-area fill, colour-mapped outlines) and vornSurfaceLine
+    // (colour-mapped, lit fill, plain outlines): every valid cell's fill in one batched pass,
+    // then every outline edge in one batched pass over it.
     void DrawCellOutlines(bool hiddenLine);
-    void DrawCell(const GLuint* corners, GLenum primitive, const OxilColor& color, bool useColorMap,
-                  bool useNormals);
+    // The triangles of every valid cell, columns outer (else rows outer), in bounded batches.
+    void DrawCellFills(const VertexRecord* records, bool columnsFirst);
+    // Every edge of a valid cell once, as GL_LINES in bounded batches.
+    void DrawCellEdges(const VertexRecord* records);
+    // Adds the two triangles of the cell whose first corner is node k to the batch.
+    void AppendCellFill(GLuint k);
+    // Draws the batch of indices as `primitive` and empties it.
+    void FlushIndices(GLenum primitive);
+    // Whether the four corners of the cell whose first corner is node k are valid.
+    bool CellValid(const VertexRecord* records, GLuint k) const;
     void DrawNormals();
     // The contour styles, through the plot's contour model.
     void DrawContourLines(bool fast);
@@ -77,7 +78,9 @@ private:
     std::unique_ptr<VertexRecord[]> direct_;
     bool directBuilt_ = false;
     std::optional<Plot3DContourRenderer> contourRenderer_;
-    // Index runs for glDrawElements, reused by every strip of the draw.
+    // Indices per batched draw: large grids go to OpenGL in pieces of this bound.
+    static constexpr size_t kBatchIndices = 6 * 16384;
+    // Index runs for glDrawElements, reused by every strip and batch of the draw.
     std::vector<GLuint> indices_;
     // The colour and normal array enables as this draw last set them.
     struct {

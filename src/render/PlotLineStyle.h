@@ -2,8 +2,8 @@
 // What the plot styles and the contour styles share when they set up lines and colours: the
 // stipple pattern of a line style, a line width in pixels and a working colour with the plot's
 // opacity.
-#include "render/OxilColor.h"
-#include "render/Plot3DSurface.h"
+#include "plots/Plot3DSurface.h"
+#include "scene/OxilColor.h"
 
 #include <GL/gl.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Shared pieces of the axis tests: a graph whose axes settle through their frame, the stream round
 // trip, and a sink that records what a tick walk emits.
+#include "automation/Graph3DCtrl.h"
 #include "axes/VornAxis3D.h"
-#include "control/Graph3DCtrl.h"
 #include "core/ObjectExchangeContext.h"
 #include "platform/control/ControlSite.h"
 #include "platform/control/PropertyExchange.h"

@@ -1,6 +1,6 @@
 #include "axes/Plot3DAxisModel.h"
 
-#include "control/Graph3DCtrl.h"
+#include "automation/Graph3DCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "contours/ContourData.h"
 
+#include "automation/Graph3DCtrl.h"
 #include "contours/ContourFixtures.h"
-#include "control/Graph3DCtrl.h"
 #include "core/ObjectExchangeContext.h"
 #include "core/VornControlObjectStatic.h"
 #include "platform/control/PropertyExchange.h"

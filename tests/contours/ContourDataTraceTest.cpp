@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace vorn {
@@ -134,6 +137,52 @@ TEST_F(ContourTraceTest, ContourStylesTraceWhenDataOrStyleArrive) {
 }
 
 // Segments chained by hand: A B C D are points along a line.
+// On noisy data with holes, the chained lines hold every segment of the cell table exactly once
+// as two neighbouring points, and no two line ends meet any more (they would have been joined).
+TEST_F(ContourTraceTest, NoisyDataChainsEverySegmentIntoMaximalLines) {
+    constexpr int kSide = 40;
+    std::vector<double> z(kSide * kSide);
+    uint32_t seed = 12345;
+    for (double& v : z) {
+        seed = seed * 1664525u + 1013904223u;
+        v = (seed >> 8) / double(1 << 24);
+    }
+    for (const int node : {41, 500, 777, 1234})
+        z[node] = kNan;
+    SetZ(kSide, kSide, z);
+    Model().SetLevelList(std::vector<double>{0.2, 0.4, 0.6, 0.8});
+    Model().Trace(*plot->GetData(), vornCartesian);
+    using Key = std::tuple<double, double, double>;
+    const auto key = [](const Vector3D& p) { return Key{p.x, p.y, p.z}; };
+    for (int32_t k = 0; k < Model().GetContourCount(); ++k) {
+        SCOPED_TRACE(k);
+        std::map<std::pair<Key, Key>, int> pairs;
+        size_t segments = 0;
+        for (const ContourCell& cell : Model().GetCells())
+            for (const ContourSegment& s : cell.segments)
+                if (s.contour == k) {
+                    ++segments;
+                    ++pairs[std::minmax(key(s.a), key(s.b))];
+                }
+        ASSERT_GT(segments, 20u);
+        size_t linked = 0;
+        std::map<Key, int> ends;
+        for (const ContourLine& line : Lines(k)) {
+            for (size_t n = 1; n < line.points.size(); ++n, ++linked)
+                --pairs[std::minmax(key(line.points[n - 1]), key(line.points[n]))];
+            if (!line.IsClosed()) {
+                ++ends[key(line.points.front())];
+                ++ends[key(line.points.back())];
+            }
+        }
+        EXPECT_EQ(linked, segments);
+        EXPECT_TRUE(
+            std::all_of(pairs.begin(), pairs.end(), [](const auto& p) { return p.second == 0; }));
+        EXPECT_TRUE(
+            std::all_of(ends.begin(), ends.end(), [](const auto& e) { return e.second == 1; }));
+    }
+}
+
 class AddSegmentTest : public test::PlotFixture {
 protected:
     void SetUp() override {

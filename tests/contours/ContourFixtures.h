@@ -2,11 +2,11 @@
 // Small builders shared by the contour tests: simple-surface grids (node (i, j) is the point
 // (i, j, z)), a plot with its contour model, the message id of a raised automation error, and a
 // control with a font of its own.
+#include "automation/Graph3DCtrl.h"
 #include "contours/ContourData.h"
-#include "control/Graph3DCtrl.h"
 #include "data/Plot3DData.h"
 #include "platform/automation/AutomationError.h"
-#include "render/Plot3DSurface.h"
+#include "plots/Plot3DSurface.h"
 
 #include <gtest/gtest.h>
 

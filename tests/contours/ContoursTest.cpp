@@ -107,7 +107,7 @@ TEST_F(ContoursTest, RemoveKeepsTheOtherTracedLinesAndRenumbersTheirSegments) {
     EXPECT_EQ(At(0).GetLines().size(), 1u);
     EXPECT_EQ(At(1).GetLines().size(), 1u);
     for (const int64_t cell : {0, 1}) {
-        const std::vector<ContourSegment>& segments = Model().FindCell(cell)->segments;
+        const std::span<const ContourSegment> segments = Model().FindCell(cell)->segments;
         ASSERT_EQ(segments.size(), 2u);
         EXPECT_EQ(segments[0].contour, 0);
         EXPECT_EQ(segments[0].a.x, 0.25); // level 1

@@ -1,9 +1,9 @@
 #include "control/StyleFile.h"
 
+#include "automation/Graph3DCtrl.h"
+#include "commands/ScriptPath.h"
+#include "commands/SettingsCommand.h"
 #include "control/ControlStateFile.h"
-#include "control/Graph3DCtrl.h"
-#include "control/ScriptPath.h"
-#include "control/SettingsCommand.h"
 #include "platform/automation/MessageTable.h"
 #include "support/ScriptAccess.h"
 #include "support/TemporaryDirectory.h"

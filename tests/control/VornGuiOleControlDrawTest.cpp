@@ -1,5 +1,5 @@
 // The control's painting: OnDraw lays the root out and draws it onto the surface it is given.
-#include "control/Graph3DCtrl.h"
+#include "automation/Graph3DCtrl.h"
 #include "drawing/DCDrawManager.h"
 #include "platform/gdi/ImageSurface.h"
 

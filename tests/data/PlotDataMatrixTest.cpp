@@ -1,8 +1,11 @@
 #include "data/PlotDataMatrix.h"
 
+#include "platform/automation/Variant.h"
+
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <limits>
+#include <string>
 
 namespace vorn {
 namespace {
@@ -36,6 +39,65 @@ TEST(PlotDataMatrixTest, RangeSkipsNonFiniteValues) {
     const Range range = RangeOf(grid);
     EXPECT_EQ(range.min, -1.0);
     EXPECT_EQ(range.max, 4.0);
+}
+
+// Rows longer than the four values the range compares side by side, with the extremes and the
+// values to skip in every position.
+TEST(PlotDataMatrixTest, RangeSkipsNonFiniteValuesInLongRows) {
+    for (int at = 0; at < 9; ++at) {
+        PlotDataMatrix grid(2, 9);
+        for (int k = 0; k < 18; ++k)
+            grid.Data()[k] = k % 3 == 0 ? nan : (k % 3 == 1 ? infinity : 0.5);
+        grid.Data()[at] = -3.0;
+        grid.Data()[17 - at] = 8.0;
+        const Range range = RangeOf(grid);
+        EXPECT_EQ(range.min, -3.0) << at;
+        EXPECT_EQ(range.max, 8.0) << at;
+    }
+}
+
+// A script's array (first index fastest) of any number type, or of variants, reaches the grid
+// with element (i, j) in row i, column j, over more rows and columns than one tile of the copy.
+TEST(PlotDataMatrixTest, ReadMatrixPutsElementIJInRowIColumnJ) {
+    using platform::SafeArray;
+    using platform::Variant;
+    constexpr int kRows = 130;
+    constexpr int kCols = 70;
+    const auto value = [](int i, int j) { return (i * 7 + j * 3) % 100; };
+    const auto fill = [&](platform::VarType type, auto set) {
+        auto array = SafeArray::Create(type, {{kRows, 0}, {kCols, 0}});
+        for (int j = 0; j < kCols; ++j)
+            for (int i = 0; i < kRows; ++i)
+                set(*array, static_cast<size_t>(j) * kRows + i, value(i, j));
+        return Variant::Array(array);
+    };
+    const auto as = [](auto tag) {
+        return [](SafeArray& a, size_t k, int v) {
+            a.Elements<decltype(tag)>()[k] = static_cast<decltype(tag)>(v);
+        };
+    };
+    const std::pair<std::string, Variant> cases[] = {
+        {"double", fill(platform::VT_R8, as(double{}))},
+        {"float", fill(platform::VT_R4, as(float{}))},
+        {"int32", fill(platform::VT_I4, as(int32_t{}))},
+        {"int16", fill(platform::VT_I2, as(int16_t{}))},
+        {"uint8", fill(platform::VT_UI1, as(uint8_t{}))},
+        {"variant", fill(platform::VT_VARIANT,
+                         [](SafeArray& a, size_t k, int v) { a.Variants()[k] = Variant::I4(v); })},
+    };
+    for (const auto& [name, variant] : cases) {
+        const PlotDataMatrix grid = PlotDataMatrix::ReadMatrix(variant);
+        ASSERT_EQ(grid.Rows(), kRows) << name;
+        ASSERT_EQ(grid.Cols(), kCols) << name;
+        int wrong = 0;
+        for (int i = 0; i < kRows; ++i)
+            for (int j = 0; j < kCols; ++j)
+                wrong += grid.At(i, j) == value(i, j) ? 0 : 1;
+        EXPECT_EQ(wrong, 0) << name;
+        const Range range = RangeOf(grid);
+        EXPECT_EQ(range.min, 0.0) << name;
+        EXPECT_EQ(range.max, 99.0) << name;
+    }
 }
 
 TEST(PlotDataMatrixTest, RangeWithoutFiniteValuesReportsMinAboveMax) {

@@ -1,6 +1,6 @@
 #include "drawing/VornDrawObj.h"
 
-#include "control/Graph3DCtrl.h"
+#include "automation/Graph3DCtrl.h"
 #include "drawing/DCDrawable.h"
 #include "platform/gdi/ImageSurface.h"
 

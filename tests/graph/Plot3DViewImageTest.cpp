@@ -1,7 +1,7 @@
 // Whole scenes drawn headless through the control, compared with the reference images under
 // tests/data/scenes (scripts/regenerate-references rewrites them).
+#include "automation/Graph3DCtrl.h"
 #include "control/ControlRendering.h"
-#include "control/Graph3DCtrl.h"
 #include "support/ReferenceImage.h"
 
 #include <gtest/gtest.h>

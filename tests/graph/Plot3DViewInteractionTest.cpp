@@ -1,7 +1,7 @@
 #include "graph/Plot3DView.h"
 
+#include "automation/Graph3DCtrl.h"
 #include "control/ControlRendering.h"
-#include "control/Graph3DCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
+#include "automation/Graph3DCtrl.h"
 #include "axes/VornAxis3D.h"
-#include "control/Graph3DCtrl.h"
 #include "platform/automation/Variant.h"
 
 #include <gtest/gtest.h>

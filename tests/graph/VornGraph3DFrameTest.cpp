@@ -1,4 +1,4 @@
-#include "control/Graph3DCtrl.h"
+#include "automation/Graph3DCtrl.h"
 #include "core/ObjectExchangeContext.h"
 #include "core/VornControlObjectStatic.h"
 

@@ -1,6 +1,6 @@
 #include "graph/VornLight.h"
 
-#include "control/Graph3DCtrl.h"
+#include "automation/Graph3DCtrl.h"
 #include "platform/gl/OffscreenGlContext.h"
 
 #include <GL/gl.h>

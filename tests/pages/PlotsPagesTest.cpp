@@ -2,7 +2,7 @@
 #include "pages/PlotsPages.h"
 #include "pages/PropertySheet.h"
 #include "platform/automation/Variant.h"
-#include "render/Plot3DSurface.h"
+#include "plots/Plot3DSurface.h"
 
 #include <QCheckBox>
 #include <QComboBox>

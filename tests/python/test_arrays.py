@@ -39,6 +39,17 @@ class ArrayTest(unittest.TestCase):
         self.assertEqual(shape, [2, 2])
         self.assertEqual(elements, [1, 7, 2, 8])
 
+    def test_large_arrays_of_any_layout_keep_their_elements(self):
+        # Larger than the tiles the copy walks, in C and Fortran order and as a strided view.
+        base = np.arange(150 * 90).reshape(150, 90) % 1000
+        for dtype in (np.float64, np.float32, np.int32, np.int64, np.uint16):
+            matrix = base.astype(dtype)
+            for given in (matrix, np.asfortranarray(matrix), matrix[::2, ::-3]):
+                with self.subTest(dtype=dtype, shape=given.shape):
+                    _, shape, elements = vorn3d.as_variant(given)
+                    self.assertEqual(shape, list(given.shape))
+                    self.assertEqual(elements, given.ravel(order="F").tolist())
+
     def test_scalars_texts_lists_and_none(self):
         cases = [
             (True, VT_BOOL, True), (3, VT_I4, 3), (2**31, VT_UI4, 2**31), (2**40, VT_R8, 2**40),

@@ -132,9 +132,9 @@ class AutomationTest(unittest.TestCase):
                                     lambda: self.graph.Plot3DSimpleSurface(None),
                                     scode=0x800A01C1)
 
-    def test_members_whose_model_is_missing_say_so(self):
-        self.assertRaisesAutomation("_DVornGraph3D.AboutBox is not available yet",
-                                    lambda: self.graph.AboutBox(), scode=0x800A01BD)
+    def test_about_box_without_a_window_does_nothing(self):
+        self.assertIsNone(self.graph.AboutBox())
+        self.assertIsNone(self.graph.AboutBox())
 
     def test_keyword_arguments_go_to_their_parameters(self):
         self.graph.Plots(1).Plot3DSimpleSurface(zMatrix=np.ones((2, 2)), wmatrix=np.ones((2, 2)))

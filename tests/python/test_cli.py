@@ -42,7 +42,10 @@ class CommandLineTest(unittest.TestCase):
     def test_automation_errors_are_printed_with_their_scode(self):
         result = self.run_cli("--set", "TrackMode=2")
         self.assertEqual(result.returncode, 2)
-        self.assertEqual(result.stderr.strip(), "error 0x800A0005: Value not in enumeration.")
+        self.assertEqual(result.stderr.splitlines(), [
+            "error 0x800A0005: Value not in enumeration.",
+            "The names of VornGraph3DTrackModes: vornG3DTrackPlotAreaEvents (0), "
+            "vornG3DTrackAllEvents (1), vornG3DTrackZoomPanRotate (20)"])
         result = self.run_cli("--set", "Axes(1).Ticks.MajorDivisions=0")
         self.assertEqual(result.returncode, 2)
         self.assertEqual(result.stderr.strip(), "error 0x800A0005: Value out of range.")
@@ -56,6 +59,48 @@ class CommandLineTest(unittest.TestCase):
                               "Axes(1).ValuePairs.Count")
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(result.stdout.splitlines(), ["4", "False", "True", "Mid", "2.5", "1"])
+
+    def test_a_misspelt_word_is_named_with_the_word_it_likely_stands_for(self):
+        cases = [
+            (["render", "--sze", "64x48", "-o", "x.png"],
+             "error: unknown option --sze; did you mean --size?"),
+            (["render", "--desing", "-o", "x.png"],
+             "error: unknown option --desing; did you mean --design?"),
+            (["render", "--lod", "g.json", "-o", "x.png"],
+             "error: unknown option --lod; did you mean --load?"),
+            (["render", "--surfce", "x.csv", "y.csv", "z.csv", "-o", "x.png"],
+             "error: unknown option --surfce; did you mean --surface?"),
+            (["render", "--colour", "red", "-o", "x.png"], "error: unknown option --colour"),
+            (["render", "graph.png"], 'error: unexpected argument "graph.png"'),
+            (["render", "-o"], "error: -o needs a value"),
+            (["rendr", "-o", "x.png"], "error: unknown command rendr; did you mean render?"),
+            (["--sett", "Caption=A"], "error: unknown option --sett; did you mean --set?"),
+            (["--set", "Caption=A", "--sav", "g.json"],
+             "error: unknown option --sav; did you mean --save?"),
+            (["--set", "Caption=A", "get"], "error: get needs a PATH"),
+        ]
+        for arguments, message in cases:
+            with self.subTest(arguments=arguments):
+                result = self.run_cli(*arguments)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stderr.splitlines()[0], message)
+                self.assertEqual(result.stdout, "")
+                self.assertFalse(os.path.exists("x.png"))
+
+    def test_a_word_that_is_no_name_of_the_enumeration_lists_the_names(self):
+        result = self.run_cli("--set", "Plots(1).Style=vornSurfaceLin")
+        self.assertEqual(result.returncode, 2)
+        lines = result.stderr.splitlines()
+        self.assertEqual(lines[0], "error 0x800A000D: Type mismatch: VornPlot3D.Style takes "
+                                   "VornPlot3DStyles (enumeration)")
+        self.assertEqual(lines[1], "unknown name vornSurfaceLin; did you mean vornSurfaceLine?")
+        self.assertTrue(lines[2].startswith("The names of VornPlot3DStyles: vornLine (1), "
+                                            "vornPoint (2),"), lines[2])
+        self.assertIn("vornSurfaceContour (9)", lines[2])
+        # A setting that is no enumeration keeps its plain message.
+        result = self.run_cli("--set", "ViewLatitude=north")
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
 
     def test_malformed_settings_are_refused(self):
         result = self.run_cli("--set", "Plots(1.Style=4")

@@ -1,6 +1,6 @@
 #pragma once
 // Feedback-mode capture of what glyph drawing sends through OpenGL, for the point glyph tests.
-#include "render/DIBRenderContext.h"
+#include "scene/DIBRenderContext.h"
 #include "support/FeedbackCapture.h"
 
 #include <GL/gl.h>

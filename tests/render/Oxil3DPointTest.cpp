@@ -1,9 +1,9 @@
 #include "render/Oxil3DPoint.h"
 
 #include "GlyphCapture.h"
-#include "graph/Plot3DViewModel.h"
+#include "plots/Plot3DSurface.h"
 #include "render/Plot3DPoint.h"
-#include "render/Plot3DSurface.h"
+#include "scene/Plot3DViewModel.h"
 
 #include <GL/gl.h>
 

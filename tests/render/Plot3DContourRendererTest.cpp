@@ -2,8 +2,8 @@
 
 #include "PlotDrawFixture.h"
 
-#include "axes/Plot3DAxisPainter.h"
-#include "render/Font3D.h"
+#include "render/Plot3DAxisPainter.h"
+#include "scene/Font3D.h"
 #include "support/FeedbackCapture.h"
 
 #include <GL/gl.h>
@@ -481,16 +481,16 @@ TEST_F(Plot3DContourRendererTest, SetupContourLinesSetsColourWidthAndStipple) {
     }
 }
 
-// Surface-Contour sends each segment of a cell before and after the cell's fill: a solid one
-// there and back (p1, p2, p1, p2), a dashed one once.
-TEST_F(Plot3DContourRendererTest, SurfaceContourDrawsEverySegmentOfEveryCellTwice) {
+// Surface-Contour fills every cell first and then sends the segments of all cells over the
+// fill: a solid one there and back (p1, p2, then p2, p1), a dashed one once.
+TEST_F(Plot3DContourRendererTest, SurfaceContourDrawsEverySegmentOverTheFill) {
     PlotSlope({0.3, 0.6});
     Contours().GetContour(1)->SetLineStyle(vornLine3DDash);
     Contours().EnsureLevels();
     plot->SetStyle(vornSurfaceContour);
     size_t solid = 0;
     size_t dashed = 0;
-    for (const auto& [index, cell] : Contours().GetCells())
+    for (const ContourCell& cell : Contours().GetCells())
         for (const ContourSegment& segment : cell.segments)
             ++(segment.contour == 0 ? solid : dashed);
     ASSERT_GT(solid, 0u);
@@ -498,14 +498,46 @@ TEST_F(Plot3DContourRendererTest, SurfaceContourDrawsEverySegmentOfEveryCellTwic
 
     const std::vector<Primitive> drawn = CapturePlot();
     const std::vector<Primitive> lines = Only(drawn, Primitive::kLine);
-    EXPECT_EQ(lines.size(), 2 * (3 * solid + dashed));
-    // The first segment sent is solid: p1, p2, then p1, p2 again.
-    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.size(), 2 * solid + dashed);
+    // The first segment sent is solid: p1, p2, then back from p2 to p1.
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_TRUE(Near(lines[1].vertices[0], lines[0].vertices[1], 1e-6));
     EXPECT_TRUE(Near(lines[1].vertices[1], lines[0].vertices[0], 1e-6));
-    EXPECT_TRUE(Near(lines[2].vertices[1], lines[0].vertices[1], 1e-6));
-    // The 16 cells of the 5 x 5 grid are filled once each; each quad reaches feedback as two
-    // triangles.
+    // The 16 cells of the 5 x 5 grid are filled once each, as two triangles, before any line.
     EXPECT_EQ(Only(drawn, Primitive::kPolygon).size(), 2 * 16u);
+    const auto firstLine = std::find_if(
+        drawn.begin(), drawn.end(), [](const Primitive& p) { return p.kind == Primitive::kLine; });
+    EXPECT_TRUE(std::none_of(firstLine, drawn.end(),
+                             [](const Primitive& p) { return p.kind == Primitive::kPolygon; }));
+}
+
+// A level that leaves a hundred separate rings labels only a bounded number of them: the glyph
+// polygons drawn are those of at most two dozen labels, and at least one.
+TEST_F(Plot3DContourRendererTest, ManyLinesOfOneLevelCarryABoundedNumberOfLabels) {
+    const auto polygonsWith = [&](int peaks) {
+        const int side = 3 * peaks;
+        PlotDataMatrix z(side, side);
+        for (int i = 0; i < side; ++i)
+            for (int j = 0; j < side; ++j)
+                z.At(i, j) = i % 3 == 1 && j % 3 == 1 ? 1.0 : 0.0;
+        plot->InitNew();
+        plot->SetData(Plot3DSurface::kSimpleSurface,
+                      std::make_unique<Plot3DDataSimpleSurface>(std::move(z)));
+        SetRanges(0.0, side - 1.0, 0.0, side - 1.0, 0.0, 1.0);
+        Contours().SetBasis(vornZ);
+        Contours().SetLevelList(std::vector<double>{0.5});
+        Contours().EnsureLevels();
+        plot->SetStyle(vornContourLine);
+        LookFromAbove();
+        const std::vector<Primitive> drawn = CapturePlot();
+        EXPECT_EQ(Contours().GetContour(0)->GetLines().size(), size_t(peaks * peaks));
+        return Only(drawn, Primitive::kPolygon).size();
+    };
+    const size_t oneLabel = polygonsWith(1);
+    ASSERT_GT(oneLabel, 0u);
+    const size_t many = polygonsWith(10);
+    EXPECT_GE(many, oneLabel);
+    EXPECT_LE(many, 24 * oneLabel);
 }
 
 // Whatever the contour styles change is as before once the plot has drawn, the current colour

@@ -1,8 +1,8 @@
 #include "render/Plot3DPoint.h"
 
 #include "GlyphCapture.h"
-#include "graph/Plot3DViewModel.h"
-#include "render/Plot3DSurface.h"
+#include "plots/Plot3DSurface.h"
+#include "scene/Plot3DViewModel.h"
 
 #include <GL/gl.h>
 

@@ -1,6 +1,7 @@
 #include "PlotDrawFixture.h"
 
 #include "contours/ContourData.h"
+#include "support/FeedbackCapture.h"
 #include "support/ReferenceImage.h"
 
 #include <cmath>
@@ -129,6 +130,39 @@ TEST_F(Plot3DSurfaceDrawTest, CellStylesSkipTheCellsAroundAnInvalidNode) {
                         Near(CellCentre(i, j), Pixel(lost ? kWhite : c.interior), kTolerance))
                         << "cell " << i << ", " << j;
                 }
+        }
+    }
+}
+
+// The outline styles send every valid cell of a grid larger than one batch as two triangles and
+// every edge of a valid cell once; the four edges that meet at a NaN node belong to no valid
+// cell.
+TEST_F(Plot3DSurfaceDrawTest, OutlineStylesSendEachCellAndEdgeOnceAcrossBatches) {
+    constexpr int kSide = 130; // 129 x 129 cells, more than one batch holds
+    Grid grid = FilledGrid(kSide, kSide, [](int i, int j) { return (i + j) / (2.0 * kSide); });
+    grid.At(64, 64) = kNan;
+    constexpr size_t kCells = (kSide - 1) * (kSide - 1) - 4;
+    constexpr size_t kEdges = 2 * kSide * (kSide - 1) - 4;
+    for (const int32_t style : {vornHiddenLine, vornSurfaceLine}) {
+        for (const bool cached : {false, true}) {
+            SCOPED_TRACE(std::to_string(style) + (cached ? " cached" : " direct"));
+            plot = MakeRef<Plot3DSurface>();
+            PlotGridSized(grid);
+            plot->SetStyle(style);
+            plot->SetCacheData(cached);
+            LookFromAbove();
+            ASSERT_TRUE(target.BeginDraw(nullptr));
+            const std::vector<test::FeedbackPrimitive> drawn =
+                test::CaptureFeedback(GL_3D, [&] { DrawPlot(); });
+            target.Present(nullptr);
+            size_t triangles = 0;
+            size_t lines = 0;
+            for (const test::FeedbackPrimitive& p : drawn) {
+                triangles += p.kind == test::FeedbackPrimitive::kPolygon ? 1 : 0;
+                lines += p.kind == test::FeedbackPrimitive::kLine ? 1 : 0;
+            }
+            EXPECT_EQ(triangles, 2 * kCells);
+            EXPECT_EQ(lines, kEdges);
         }
     }
 }

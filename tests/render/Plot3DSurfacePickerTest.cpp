@@ -1,9 +1,9 @@
 #include "render/Plot3DSurfacePicker.h"
 
+#include "automation/Graph3DCtrl.h"
 #include "contours/Contour.h"
 #include "contours/ContourData.h"
 #include "control/ControlRendering.h"
-#include "control/Graph3DCtrl.h"
 #include "platform/gdi/ImageSurface.h"
 
 #include <gtest/gtest.h>

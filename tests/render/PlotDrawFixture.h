@@ -2,12 +2,12 @@
 // A headless stage for plot drawing tests: an off-screen bitmap target, a frame and a plot, and a
 // scene set up the way the graph's view sets it up before it draws its plots (cleared colour and
 // depth, depth test, colour material, the view model's matrices and axis mirroring).
-#include "graph/Plot3DViewModel.h"
 #include "graph/VornGraph3DFrame.h"
 #include "platform/gdi/Bitmap.h"
-#include "render/AggregateRenderContext.h"
-#include "render/DIBRenderContext.h"
-#include "render/Plot3DSurface.h"
+#include "plots/Plot3DSurface.h"
+#include "scene/AggregateRenderContext.h"
+#include "scene/DIBRenderContext.h"
+#include "scene/Plot3DViewModel.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

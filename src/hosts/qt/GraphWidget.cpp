@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMetaMethod>
 #include <QPaintEvent>
 #include <QPainter>
@@ -184,6 +185,14 @@ void GraphWidget::keyPressEvent(QKeyEvent* event) {
 void GraphWidget::keyReleaseEvent(QKeyEvent* event) {
     if (!RouteKey(*event, false))
         QWidget::keyReleaseEvent(event);
+}
+
+void GraphWidget::ShowAboutBox(const std::string& title, const std::string& text) {
+    auto* box = new QMessageBox(QMessageBox::Information, QString::fromStdString(title),
+                                QString::fromStdString(text), QMessageBox::Ok, this);
+    box->setObjectName("aboutBox");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void GraphWidget::connectNotify(const QMetaMethod& signal) {

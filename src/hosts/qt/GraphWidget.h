@@ -5,7 +5,7 @@
 // (run mode, the palette's background) and hands the control's events to Qt signals.
 // Applications reach the graph through control() (the C++ objects) or automation() (the
 // _DVornGraph3D interface by name).
-#include "control/Graph3DCtrl.h"
+#include "automation/Graph3DCtrl.h"
 #include "core/Ref.h"
 #include "platform/control/ControlSite.h"
 #include "platform/gdi/Bitmap.h"
@@ -74,6 +74,8 @@ private:
     void OnEvent(int32_t dispatchId, std::vector<platform::Variant>& arguments) override;
     void OnModified() override { emit modified(); }
     void SetCursor(platform::CursorShape shape) override;
+    // A message box over the widget that does not block the caller (an automation call).
+    void ShowAboutBox(const std::string& title, const std::string& text) override;
 
     // The widget's size in device pixels, the size the control is drawn at.
     platform::Size DeviceSize() const;

@@ -7,6 +7,7 @@
 #include "platform/gdi/Rect.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vorn::platform {
@@ -26,6 +27,8 @@ public:
     // goes. Containers that always route the mouse to the control need do nothing.
     virtual void SetCapture(bool on) {}
     virtual void SetCursor(CursorShape shape) {}
+    // Shows the control's about box. A container that cannot show windows does nothing.
+    virtual void ShowAboutBox(const std::string& title, const std::string& text) {}
 };
 
 // A container without a window: it runs in user mode and records what the control asks of it.

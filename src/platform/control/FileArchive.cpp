@@ -25,28 +25,24 @@ int LockExclusively(int descriptor) {
 } // namespace
 
 std::optional<FileArchive> FileArchive::OpenForWriting(const std::string& path) {
-    // Emptied only once the lock is held, so that a reader holding the file keeps its bytes.
-    const int descriptor = LockExclusively(
-        open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666));
-    if (descriptor < 0)
+    std::optional<AtomicFileWriter> writer = AtomicFileWriter::Begin(path);
+    if (!writer)
         return std::nullopt;
-    if (ftruncate(descriptor, 0) != 0) {
-        close(descriptor);
-        return std::nullopt;
-    }
-    return FileArchive(descriptor, true);
+    return FileArchive(std::move(*writer));
 }
 
 std::optional<FileArchive> FileArchive::OpenForReading(const std::string& path) {
+    if (!IsUsableFilePath(path))
+        return std::nullopt;
     const int descriptor =
         LockExclusively(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (descriptor < 0)
         return std::nullopt;
-    return FileArchive(descriptor, false);
+    return FileArchive(descriptor);
 }
 
 FileArchive::FileArchive(FileArchive&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)), writing_(other.writing_),
+    : descriptor_(std::exchange(other.descriptor_, -1)), writer_(std::move(other.writer_)),
       failed_(other.failed_), atEnd_(other.atEnd_), buffer_(other.buffer_), start_(other.start_),
       end_(other.end_) {}
 
@@ -68,16 +64,17 @@ bool FileArchive::Write(std::span<const uint8_t> bytes) {
 }
 
 bool FileArchive::Flush() {
-    while (!failed_ && start_ < end_) {
-        const ssize_t written = write(descriptor_, buffer_.data() + start_, end_ - start_);
-        if (written > 0)
-            start_ += static_cast<size_t>(written);
-        else if (written < 0 && errno == EINTR)
-            continue;
-        else
-            failed_ = true;
-    }
+    if (!writer_)
+        return false;
+    if (!failed_ && start_ < end_)
+        failed_ = !writer_->Write(std::span(buffer_).subspan(start_, end_ - start_));
     start_ = end_ = 0;
+    return !failed_;
+}
+
+bool FileArchive::Commit() {
+    if (!Flush() || !writer_->Commit())
+        failed_ = true;
     return !failed_;
 }
 

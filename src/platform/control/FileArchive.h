@@ -1,7 +1,10 @@
 #pragma once
 // A file opened for the platform's archive: raw bytes, no text translation, held exclusively
 // (an advisory lock that other archives respect) while open, and read or written through a
-// buffer of 4096 bytes. Opening never blocks: a pipe without a peer fails or reads nothing.
+// buffer of 4096 bytes. Opening for reading never blocks: a pipe without a peer fails or reads
+// nothing. Writing replaces the file only when Commit succeeds (through an AtomicFileWriter).
+#include "platform/files/AtomicFileWriter.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +19,8 @@ class FileArchive {
 public:
     static constexpr size_t kBufferSize = 4096;
 
-    // Creates the file or empties it; nothing when it cannot be opened or is held elsewhere.
+    // Starts a new content for the file; nothing when it cannot be written or is held
+    // elsewhere.
     static std::optional<FileArchive> OpenForWriting(const std::string& path);
     static std::optional<FileArchive> OpenForReading(const std::string& path);
 
@@ -24,12 +28,14 @@ public:
     FileArchive& operator=(FileArchive&&) = delete;
     FileArchive(const FileArchive&) = delete;
     FileArchive& operator=(const FileArchive&) = delete;
-    // Closes the file; bytes still buffered are lost unless Flush ran.
+    // Closes the file; a written file that was not committed keeps its previous content.
     ~FileArchive();
 
     // Writing: false once a write has failed.
     bool Write(std::span<const uint8_t> bytes);
     bool Flush();
+    // Flushes and makes everything written the file's content.
+    bool Commit();
 
     // Reading: the number of bytes read into `bytes`, less than its size at the end of the file
     // or on an error.
@@ -39,11 +45,13 @@ public:
     bool ReadToEnd(std::vector<uint8_t>& bytes, size_t limit);
 
 private:
-    FileArchive(int descriptor, bool writing) : descriptor_(descriptor), writing_(writing) {}
+    explicit FileArchive(int descriptor) : descriptor_(descriptor) {}
+    explicit FileArchive(AtomicFileWriter writer) : writer_(std::move(writer)) {}
     bool Fill();
 
-    int descriptor_;
-    bool writing_;
+    // Reading: the locked descriptor; -1 when writing.
+    int descriptor_ = -1;
+    std::optional<AtomicFileWriter> writer_;
     bool failed_ = false;
     bool atEnd_ = false;
     std::array<uint8_t, kBufferSize> buffer_{};

@@ -1,9 +1,12 @@
 #include "platform/gdi/Bitmap.h"
 
+#include "platform/gdi/CairoFileStream.h"
+
 #include <algorithm>
 #include <cairo.h>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace vorn::platform {
 
@@ -55,7 +58,11 @@ bool Bitmap::WritePng(const std::string& path) const {
         const_cast<uint8_t*>(data_.data()), CAIRO_FORMAT_ARGB32, width_, height_, stride_));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return false;
-    return cairo_surface_write_to_png(surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+    std::optional<AtomicFileWriter> file = AtomicFileWriter::Begin(path);
+    return file &&
+           cairo_surface_write_to_png_stream(surface.get(), WriteToAtomicFile, &*file) ==
+               CAIRO_STATUS_SUCCESS &&
+           file->Commit();
 }
 
 std::optional<Bitmap> Bitmap::ReadPng(const std::string& path) {

@@ -1,5 +1,6 @@
 #include "platform/gdi/MetafileRecorder.h"
 
+#include "platform/gdi/CairoFileStream.h"
 #include "platform/gdi/ImageSurface.h"
 
 #include <algorithm>
@@ -49,7 +50,11 @@ bool MetafileRecorder::WritePng(const std::string& path, Size pixelSize) const {
 bool MetafileRecorder::WriteSvg(const std::string& path, Size pointSize) const {
     if (pointSize.cx <= 0 || pointSize.cy <= 0)
         return false;
-    cairo_surface_t* svg = cairo_svg_surface_create(path.c_str(), pointSize.cx, pointSize.cy);
+    std::optional<AtomicFileWriter> file = AtomicFileWriter::Begin(path);
+    if (!file)
+        return false;
+    cairo_surface_t* svg =
+        cairo_svg_surface_create_for_stream(WriteToAtomicFile, &*file, pointSize.cx, pointSize.cy);
     cairo_t* cr = cairo_create(svg);
     PaintOnto(cr, 0, 0, pointSize.cx, pointSize.cy);
     const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
@@ -57,7 +62,7 @@ bool MetafileRecorder::WriteSvg(const std::string& path, Size pointSize) const {
     cairo_surface_finish(svg);
     const bool written = cairo_surface_status(svg) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(svg);
-    return drawn && written;
+    return drawn && written && file->Commit();
 }
 
 void MetafileRecorder::PaintOnto(cairo_t* cr, double x, double y, double width,

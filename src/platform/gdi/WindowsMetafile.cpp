@@ -1,8 +1,9 @@
 #include "platform/gdi/WindowsMetafile.h"
 
+#include "platform/files/AtomicFileWriter.h"
+
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 namespace vorn::platform {
 
@@ -181,11 +182,7 @@ std::vector<uint8_t> EncodeWindowsMetafile(const Bitmap& image, Size logicalExte
 bool WriteWindowsMetafile(const std::string& path, const Bitmap& image, Size logicalExtent,
                           Size physicalExtent) {
     const std::vector<uint8_t> bytes = EncodeWindowsMetafile(image, logicalExtent, physicalExtent);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    return static_cast<bool>(file);
+    return WriteFileAtomically(path, bytes);
 }
 
 } // namespace vorn::platform

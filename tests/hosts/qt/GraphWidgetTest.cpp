@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -214,6 +215,23 @@ TEST_F(GraphWidgetTest, ArrowKeysGoToTheContainerInKeyboardModeZero) {
     EXPECT_TRUE(pressLeft());
     Put(widget, "KeyboardMode", Variant::I4(0));
     EXPECT_FALSE(pressLeft());
+}
+
+TEST_F(GraphWidgetTest, AboutBoxShowsTheProductItsVersionAndTheStreamVersion) {
+    for (int call = 0; call < 2; ++call) {
+        platform::InvokeByName(widget.automation(), "AboutBox", platform::kInvokeMethod);
+        auto* box = widget.findChild<QMessageBox*>("aboutBox");
+        ASSERT_NE(box, nullptr) << call;
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->windowTitle(), "About");
+        EXPECT_EQ(box->text().toStdString(),
+                  "VornGraph3D Control  (Ostrel)\nVersion: " + std::string(VORN_VERSION_STRING) +
+                      "\n(Saves as 2.0)");
+        box->close();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(widget.findChild<QMessageBox*>("aboutBox"), nullptr);
+    }
 }
 
 TEST(GraphWidgetModeTest, RunModeShowsNoSampleData) {

@@ -11,14 +11,47 @@ namespace {
 struct ViewerRun {
     int exitCode;
     QString errors;
+    QString output;
 };
 
-ViewerRun RunViewer(const QStringList& arguments) {
+// Runs the viewer; without a display it gets neither an X server nor Qt's offscreen platform.
+ViewerRun RunViewer(const QStringList& arguments, bool withDisplay = true) {
     QProcess viewer;
+    if (!withDisplay) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        environment.remove("QT_QPA_PLATFORM");
+        viewer.setProcessEnvironment(environment);
+    }
     viewer.start(VORN_VIEWER_PATH, arguments);
     if (!viewer.waitForFinished(60000))
-        return {-1, "the viewer did not finish"};
-    return {viewer.exitCode(), QString::fromUtf8(viewer.readAllStandardError())};
+        return {-1, "the viewer did not finish", {}};
+    return {viewer.exitCode(), QString::fromUtf8(viewer.readAllStandardError()),
+            QString::fromUtf8(viewer.readAllStandardOutput())};
+}
+
+TEST(ViewerTest, HelpAndVersionNeedNoDisplay) {
+    for (const QString option : {"--help", "-h"}) {
+        const ViewerRun help = RunViewer({option}, false);
+        EXPECT_EQ(help.exitCode, 0) << help.errors.toStdString();
+        EXPECT_TRUE(help.output.startsWith("Usage: vorn3d-view [options]"))
+            << help.output.toStdString();
+        for (const char* listed : {"--load <FILE>", "--set <PATH=VALUE>", "--screenshot <FILE>"})
+            EXPECT_TRUE(help.output.contains(listed)) << listed;
+    }
+    const ViewerRun version = RunViewer({"--version"}, false);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, "vorn3d-view " VORN_VERSION_STRING "\n");
+}
+
+TEST(ViewerTest, AMisspeltOptionIsNamedWithTheOptionItLikelyStandsFor) {
+    const ViewerRun run = RunViewer({"--scrrenshot", "view.png"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.errors.contains("error: unknown option --scrrenshot; did you mean "
+                                    "--screenshot?"))
+        << run.errors.toStdString();
+    EXPECT_FALSE(QFile::exists("view.png"));
 }
 
 TEST(ViewerTest, ScreenshotWritesTheWindowWithTheSampleSurface) {

@@ -19,7 +19,7 @@ TEST(FileArchiveTest, BytesWrittenAcrossBufferBoundariesReadBackInPieces) {
         ASSERT_TRUE(archive);
         ASSERT_TRUE(archive->Write(std::span(bytes).first(5)));
         ASSERT_TRUE(archive->Write(std::span(bytes).subspan(5)));
-        ASSERT_TRUE(archive->Flush());
+        ASSERT_TRUE(archive->Commit());
     }
     std::optional<FileArchive> archive = FileArchive::OpenForReading(path);
     ASSERT_TRUE(archive);
@@ -37,7 +37,7 @@ TEST(FileArchiveTest, AFileBeingReadIsNeitherOpenedNorEmptiedForWriting) {
     const uint8_t content[] = {1, 2, 3};
     {
         std::optional<FileArchive> writer = FileArchive::OpenForWriting(path);
-        ASSERT_TRUE(writer && writer->Write(content) && writer->Flush());
+        ASSERT_TRUE(writer && writer->Write(content) && writer->Commit());
     }
     std::optional<FileArchive> reader = FileArchive::OpenForReading(path);
     ASSERT_TRUE(reader);

@@ -1,0 +1,140 @@
+#include "commands/DataOptions.h"
+
+#include "data/DataFile.h"
+#include "data/DataFileError.h"
+
+#include <algorithm>
+
+namespace vorn {
+
+namespace {
+
+struct MethodOption {
+    std::string_view option;
+    const char* method;
+    size_t files;
+};
+
+constexpr MethodOption kMethods[] = {
+    {"--simple", "Plot3DSimpleSurface", 1},
+    {"--surface", "Plot3DSurface", 3},
+    {"--parametric", "Plot3DParametricSurface", 3},
+    {"--curve", "Plot3DCurve", 3},
+};
+
+// A value rather than the next option: "-" (standard input) or a name not starting with '-';
+// "get" starts the reads of the settings command.
+bool IsFileArgument(const std::string& argument) {
+    return argument == "-" || (!argument.starts_with('-') && argument != "get");
+}
+
+// `--name FILE` or `--name=FILE` at arguments[i]; advances i past it. A separate value must look
+// like a file, so that a missing one does not swallow the next option.
+std::optional<std::string> SingleValue(const std::vector<std::string>& arguments, size_t& i,
+                                       std::string_view option) {
+    const std::string& argument = arguments[i];
+    if (argument == option && i + 1 < arguments.size() && IsFileArgument(arguments[i + 1]))
+        return arguments[++i];
+    if (argument.starts_with(option) && argument.size() > option.size() &&
+        argument[option.size()] == '=')
+        return argument.substr(option.size() + 1);
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> MethodFiles(const std::vector<std::string>& arguments,
+                                                    size_t& i, const MethodOption& method) {
+    if (method.files == 1 || arguments[i] != method.option) {
+        std::optional<std::string> file = SingleValue(arguments, i, method.option);
+        if (!file)
+            return std::nullopt;
+        return std::vector<std::string>{*file};
+    }
+    const size_t available = arguments.size() - i - 1;
+    // --curve takes one table, or three vectors when three files follow.
+    size_t count = method.files;
+    if (method.option == "--curve" &&
+        (available < 3 || !IsFileArgument(arguments[i + 2]) || !IsFileArgument(arguments[i + 3])))
+        count = 1;
+    if (available < count)
+        return std::nullopt;
+    for (size_t k = 1; k <= count; ++k)
+        if (!IsFileArgument(arguments[i + k]))
+            return std::nullopt;
+    std::vector<std::string> files(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                   arguments.begin() + static_cast<std::ptrdiff_t>(i + count) + 1);
+    i += count;
+    return files;
+}
+
+platform::Variant Argument(std::shared_ptr<platform::SafeArray> table, bool matrix) {
+    return matrix ? MatrixArgument(std::move(table)) : VectorArgument(std::move(table));
+}
+
+} // namespace
+
+bool IsDataOption(std::string_view argument) {
+    for (const MethodOption& method : kMethods)
+        if (argument == method.option || (argument.starts_with(method.option) &&
+                                          argument.substr(method.option.size()).starts_with('=')))
+            return true;
+    return false;
+}
+
+std::optional<DataStep> ParseDataOption(const std::vector<std::string>& arguments, size_t& i) {
+    const std::string& argument = arguments[i];
+    const auto method = std::find_if(std::begin(kMethods), std::end(kMethods), [&](const auto& m) {
+        return argument == m.option || argument.starts_with(std::string(m.option) + "=");
+    });
+    if (method == std::end(kMethods))
+        return std::nullopt;
+    size_t next = i;
+    std::optional<std::vector<std::string>> files = MethodFiles(arguments, next, *method);
+    if (!files)
+        return std::nullopt;
+    DataStep step{method->method, std::move(*files), {}};
+    if (next + 1 < arguments.size()) {
+        size_t w = next + 1;
+        if (std::optional<std::string> file = SingleValue(arguments, w, "--w")) {
+            step.w = *file;
+            next = w;
+        }
+    }
+    i = next;
+    return step;
+}
+
+LoadedDataStep LoadDataStep(const DataStep& step, std::istream& standardInput) {
+    LoadedDataStep loaded{step.method, {}};
+    // The vectors and matrices of each method, in argument order (w last).
+    const bool simple = step.method == "Plot3DSimpleSurface";
+    const bool surface = step.method == "Plot3DSurface";
+    const bool parametric = step.method == "Plot3DParametricSurface";
+    const auto isMatrix = [&](size_t index) {
+        return simple || parametric || (surface && index >= 2);
+    };
+    if (step.method == "Plot3DCurve" && step.files.size() == 1) {
+        const auto table = ReadDataFile(step.files.front(), standardInput);
+        const uint32_t columns = table->GetDimension(1).count;
+        if (columns != 3 && columns != 4)
+            throw DataFileError(step.files.front() + ": " + std::to_string(columns) +
+                                " columns, expected 3 or 4 (x, y, z[, w])");
+        for (uint32_t column = 0; column < columns; ++column)
+            loaded.arguments.push_back(ColumnArgument(*table, column));
+    } else {
+        for (size_t k = 0; k < step.files.size(); ++k)
+            loaded.arguments.push_back(
+                Argument(ReadDataFile(step.files[k], standardInput), isMatrix(k)));
+    }
+    const size_t wIndex = simple ? 1 : 3;
+    if (!step.w.empty()) {
+        loaded.arguments.resize(wIndex);
+        loaded.arguments.push_back(Argument(ReadDataFile(step.w, standardInput), isMatrix(wIndex)));
+    }
+    return loaded;
+}
+
+void ApplyDataStep(platform::DispatchObject& graph, LoadedDataStep& step) {
+    platform::InvokeByName(graph, step.method, platform::kInvokeMethod, step.arguments);
+}
+
+} // namespace vorn

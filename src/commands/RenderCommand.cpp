@@ -1,0 +1,162 @@
+#include "commands/RenderCommand.h"
+
+#include "automation/Graph3DCtrl.h"
+#include "commands/SettingsCommand.h"
+#include "commands/Suggestion.h"
+#include "control/ControlRendering.h"
+#include "platform/control/ControlSite.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <string_view>
+
+namespace vorn {
+
+namespace {
+
+std::optional<int> ParseSide(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 ||
+        value > kMaxRenderSide)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<platform::Size> ParseSize(const std::string& text) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos)
+        return std::nullopt;
+    const std::optional<int> width = ParseSide(std::string_view(text).substr(0, x));
+    const std::optional<int> height = ParseSide(std::string_view(text).substr(x + 1));
+    if (!width || !height)
+        return std::nullopt;
+    return platform::Size{*width, *height};
+}
+
+bool TakeSize(RenderOptions& options, const std::string& value, std::ostream& errors) {
+    const std::optional<platform::Size> size = ParseSize(value);
+    if (!size)
+        errors << "error: --size takes WIDTHxHEIGHT, each 1 to " << kMaxRenderSide
+               << " pixels, not \"" << value << "\"\n";
+    options.size = size.value_or(options.size);
+    return size.has_value();
+}
+
+bool TakeAntialias(RenderOptions& options, const std::string& value, std::ostream& errors) {
+    const std::optional<int> samples = ParseSide(value);
+    if (!samples || !IsAntialiasChoice(*samples)) {
+        errors << "error: --antialias takes 1, 2, 4 or 8 samples per pixel, not \"" << value
+               << "\"\n";
+        return false;
+    }
+    options.antialias = *samples;
+    return true;
+}
+
+// The options of render besides the state steps. An option that takes no value gets an empty
+// one.
+struct RenderOption {
+    std::string_view name;
+    bool takesValue;
+    // False after an error message.
+    bool (*take)(RenderOptions& options, const std::string& value, std::ostream& errors);
+};
+
+constexpr RenderOption kRenderOptions[] = {
+    {"--size", true, &TakeSize},
+    {"--antialias", true, &TakeAntialias},
+    {"--print", false,
+     [](RenderOptions& options, const std::string&, std::ostream&) {
+         return options.print = true;
+     }},
+    {"--design", false,
+     [](RenderOptions& options, const std::string&, std::ostream&) {
+         return options.designMode = true;
+     }},
+    {"-o", true,
+     [](RenderOptions& options, const std::string& value, std::ostream&) {
+         options.output = value;
+         return true;
+     }},
+};
+
+std::vector<std::string_view> KnownRenderOptions() {
+    std::vector<std::string_view> names(StateStepOptions().begin(), StateStepOptions().end());
+    for (const RenderOption& option : kRenderOptions)
+        names.push_back(option.name);
+    return names;
+}
+
+} // namespace
+
+std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>& arguments,
+                                                  std::ostream& errors) {
+    RenderOptions options;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (std::optional<StateStep> step = ParseStateStep(arguments, i)) {
+            options.steps.push_back(std::move(*step));
+            continue;
+        }
+        const auto option = std::ranges::find(kRenderOptions, argument, &RenderOption::name);
+        if (option == std::end(kRenderOptions) ||
+            (option->takesValue && i + 1 == arguments.size())) {
+            errors << "error: " << RefusedArgumentMessage(argument, KnownRenderOptions()) << "\n";
+            return std::nullopt;
+        }
+        if (!option->take(options, option->takesValue ? arguments[++i] : std::string(), errors))
+            return std::nullopt;
+    }
+    if (options.output.empty()) {
+        errors << "error: render needs an output file: -o FILE\n";
+        return std::nullopt;
+    }
+    if (!platform::ImageFileFormatOf(options.output)) {
+        errors << "error: " << platform::UnsupportedImageFileMessage(options.output) << "\n";
+        return std::nullopt;
+    }
+    if (options.print && platform::ImageFileFormatOf(options.output) != platform::ImageFileFormat::Pdf) {
+        errors << "error: --print writes PDF only: -o FILE.pdf\n";
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::optional<platform::Bitmap> RenderGraphImage(CGraph3DCtrl& control, platform::Size size,
+                                                 std::ostream& errors, int antialias) {
+    const int passesBefore = control.GetGraphFrame()->GetView().ScenePassCount();
+    platform::Bitmap image = RenderControlImage(control, size, antialias);
+    if (control.GetGraphFrame()->GetView().ScenePassCount() != passesBefore)
+        return image;
+    errors << "error: the 3D scene could not be rendered (no OpenGL context)\n";
+    return std::nullopt;
+}
+
+int RenderControlToFile(CGraph3DCtrl& control, const RenderOptions& options, std::ostream& errors) {
+    std::string error;
+    if (WriteControlImageFile(control, options.output, {options.size, options.antialias, options.print},
+                              error))
+        return 0;
+    errors << "error: " << error << "\n";
+    return 1;
+}
+
+int RunRenderCommand(const std::vector<std::string>& arguments, std::ostream& out,
+                     std::ostream& errors) {
+    const std::optional<RenderOptions> options = ParseRenderArguments(arguments, errors);
+    if (!options)
+        return 2;
+    platform::HeadlessControlSite site;
+    site.userMode = !options->designMode;
+    CGraph3DCtrl control(&site);
+    if (const int status = ApplyStateSteps(control, options->steps, errors))
+        return status;
+    const int status = RenderControlToFile(control, *options, errors);
+    if (status == 0)
+        out << options->output << "\n";
+    return status;
+}
+
+} // namespace vorn

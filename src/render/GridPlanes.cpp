@@ -1,0 +1,129 @@
+#include "render/GridPlanes.h"
+
+#include "drawing/DCDrawable.h"
+#include "graph/Plot3DView.h"
+#include "graph/VornGraph3DFrame.h"
+#include "render/Plot3DAxisPainter.h"
+#include "scene/GlAttribScope.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace vorn {
+
+namespace {
+
+// The plane's corners in data units: (min, min), (max, min), (max, max), (min, max) over its two
+// axes, at the minimum of the third.
+std::array<Point3D, 4> PlaneCorners(GridPlane plane, const Point3D& low, const Point3D& high) {
+    switch (plane) {
+    case GridPlane::XY:
+        return {{{low.x, low.y, low.z},
+                 {high.x, low.y, low.z},
+                 {high.x, high.y, low.z},
+                 {low.x, high.y, low.z}}};
+    case GridPlane::XZ:
+        return {{{low.x, low.y, low.z},
+                 {high.x, low.y, low.z},
+                 {high.x, low.y, high.z},
+                 {low.x, low.y, high.z}}};
+    case GridPlane::YZ:
+        return {{{low.x, low.y, low.z},
+                 {low.x, high.y, low.z},
+                 {low.x, high.y, high.z},
+                 {low.x, low.y, high.z}}};
+    }
+    return {};
+}
+
+// Also makes the view remember the plane.
+void DrawPlaneOutline(Plot3DView& view, const CVornGraph3DFrame& frame, GridPlane plane) {
+    const CVornAxis* x = frame.GetAxis(0, kAxisX);
+    const CVornAxis* y = frame.GetAxis(0, kAxisY);
+    const CVornAxis* z = frame.GetAxis(0, kAxisZ);
+    if (!x || !y || !z)
+        return;
+    const Point3D low{x->GetMinimum(), y->GetMinimum(), z->GetMinimum()};
+    const Point3D high{x->GetMaximum(), y->GetMaximum(), z->GetMaximum()};
+
+    Plot3DViewModel& model = view.Model();
+    // The axis perpendicular to the plane ignores its inversion, so the plane stays at the back
+    // of the box.
+    model.SetGridPlaneExceptionAxis(static_cast<int32_t>(plane));
+    const uint32_t color = ResolveColor(frame.GetControl(), frame.GetColor(kGridFrameColor));
+    glColor3ub(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    glBegin(GL_LINE_LOOP);
+    for (const Point3D& corner : PlaneCorners(plane, low, high)) {
+        const Point3D p = model.ToUnitCube(corner, true);
+        glVertex3d(p.x, p.y, p.z);
+    }
+    glEnd();
+}
+
+// The plane's two axes, in drawing order.
+std::array<AxisDirection, 2> AxesOfPlane(GridPlane plane) {
+    switch (plane) {
+    case GridPlane::XY:
+        return {kAxisX, kAxisY};
+    case GridPlane::XZ:
+        return {kAxisX, kAxisZ};
+    case GridPlane::YZ:
+        return {kAxisY, kAxisZ};
+    }
+    return {};
+}
+
+void DrawPlaneAxes(Plot3DView& view, const CVornGraph3DFrame& frame, GridPlane plane,
+                   bool userDefinedView) {
+    for (const AxisDirection direction : AxesOfPlane(plane)) {
+        auto* axis = dynamic_cast<CVornAxis3D*>(frame.GetAxis(0, direction));
+        if (!axis || !axis->GetVisible())
+            continue;
+        const std::optional<AxisModelKind> kind =
+            AxisModelKindFor(plane, direction, userDefinedView);
+        if (!kind)
+            continue;
+        const std::unique_ptr<Plot3DAxisModel> model = MakeAxisModel(*kind, *axis, frame);
+        Plot3DAxisPainter(*model, view.Model(), view.RenderContextHolder().GetFont3D()).Draw();
+    }
+}
+
+} // namespace
+
+std::vector<GridPlane> GridPlanesOfViewMode(int32_t viewMode) {
+    switch (viewMode) {
+    case Plot3DViewModel::kViewXYPlane:
+        return {GridPlane::XY};
+    case Plot3DViewModel::kViewXZPlane:
+        return {GridPlane::XZ};
+    case Plot3DViewModel::kViewYZPlane:
+        return {GridPlane::YZ};
+    case Plot3DViewModel::kViewUserDefined:
+        return {GridPlane::XY, GridPlane::XZ, GridPlane::YZ};
+    default:
+        return {};
+    }
+}
+
+void DrawGridPlanes(Plot3DView& view, CVornGraph3DFrame& frame, int32_t viewMode) {
+    const GlAttribScope enableBits(GL_ENABLE_BIT);
+    if (frame.GetGridSmoothing()) {
+        glEnable(GL_BLEND);
+        glEnable(GL_LINE_SMOOTH);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+        glDisable(GL_LINE_SMOOTH);
+    }
+    const bool userDefinedView = viewMode == Plot3DViewModel::kViewUserDefined;
+    for (const GridPlane plane : GridPlanesOfViewMode(viewMode)) {
+        if (!GridPlaneShown(frame, plane))
+            continue;
+        DrawPlaneOutline(view, frame, plane);
+        if (!view.FastDrawNow())
+            DrawPlaneAxes(view, frame, plane, userDefinedView);
+    }
+}
+
+} // namespace vorn

@@ -1,0 +1,134 @@
+#include "scene/DIBRenderContext.h"
+
+#include "platform/gl/OffscreenGlContext.h"
+
+#include <GL/gl.h>
+
+#include <cstring>
+
+namespace vorn {
+
+void DIBRenderContext::Initialize(const RenderWindow& window) {
+    SetTarget(nullptr, {0, 0, window.width, window.height}, {window.width, window.height});
+}
+
+void DIBRenderContext::SetTarget(RenderDevice* device, const platform::Rect& target,
+                                 platform::Size size) {
+    target_ = target;
+    if (size.cx <= 0 || size.cy <= 0 || (size.cx == width_ && size.cy == height_))
+        return;
+    width_ = size.cx;
+    height_ = size.cy;
+    image_ = platform::Bitmap(width_, height_);
+    auto* context = static_cast<platform::OffscreenGlContext*>(GLContext());
+    // A size the renderer cannot hold leaves no context rather than one of the old size.
+    if (context && context->Resize(width_, height_))
+        return;
+    CreateGLContext(device, context != nullptr);
+}
+
+std::unique_ptr<platform::GlContext> DIBRenderContext::MakeGLContext() {
+    return platform::OffscreenGlContext::Create(width_, height_, antialias_);
+}
+
+int DIBRenderContext::ScenePasses() const {
+    const auto* context = static_cast<platform::OffscreenGlContext*>(GLContext());
+    if (!context || antialias_ <= context->Samples())
+        return 1;
+    return (antialias_ + context->Samples() - 1) / context->Samples();
+}
+
+// Pass i of n moves the viewport by ((i + 1/2) / n - 1/2) pixels right and as much down, the
+// passes spread along a diagonal of the pixel; a single pass stays where it is.
+void DIBRenderContext::BeginScenePass(int pass) {
+    const int passes = ScenePasses();
+    if (passes <= 1)
+        return;
+    auto* context = static_cast<platform::OffscreenGlContext*>(GLContext());
+    const double offset = (pass + 0.5) / passes - 0.5;
+    context->SetSubpixelViewport(offset, -offset);
+}
+
+void DIBRenderContext::EndScenePass(int pass) {
+    const int passes = ScenePasses();
+    if (passes <= 1)
+        return;
+    auto* context = static_cast<platform::OffscreenGlContext*>(GLContext());
+    const std::vector<uint8_t> rgba = context->ReadPixels();
+    if (pass == 0) {
+        passSums_.assign(rgba.size(), 0);
+        passesSummed_ = 0;
+    }
+    if (passSums_.size() != rgba.size())
+        return;
+    for (size_t i = 0; i < rgba.size(); ++i)
+        passSums_[i] += rgba[i];
+    ++passesSummed_;
+}
+
+bool DIBRenderContext::BeginDraw(RenderDevice* device) {
+    if (!FontRenderContext::BeginDraw(device) || !MakeCurrent(device))
+        return false;
+    SetViewport();
+    return true;
+}
+
+void DIBRenderContext::SetViewport() {
+    glViewport(0, 0, width_, height_);
+}
+
+bool DIBRenderContext::Present(RenderDevice* device) {
+    if (GLContext()) {
+        ReadBack();
+        if (device)
+            CopyToDevice(*device);
+    }
+    Unbind(device);
+    return false;
+}
+
+void DIBRenderContext::ReadBack() {
+    auto* context = static_cast<platform::OffscreenGlContext*>(GLContext());
+    if (passesSummed_ <= 1) {
+        StoreImage(context->ReadPixels(), context->Width(), context->Height());
+        return;
+    }
+    std::vector<uint8_t> rgba(passSums_.size());
+    const uint32_t half = static_cast<uint32_t>(passesSummed_) / 2;
+    for (size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = static_cast<uint8_t>((passSums_[i] + half) / passesSummed_);
+    StoreImage(rgba, context->Width(), context->Height());
+}
+
+void DIBRenderContext::StoreImage(const std::vector<uint8_t>& rgba, int width, int height) {
+    if (image_.Width() != width || image_.Height() != height ||
+        rgba.size() != static_cast<size_t>(width) * height * 4)
+        return;
+    // OpenGL's rows run bottom-up; the bitmap's top-down. Device bitmaps carry no alpha, so the
+    // image is opaque whatever the scene left in the alpha channel.
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* from = rgba.data() + static_cast<size_t>(height - 1 - y) * width * 4;
+        uint8_t* row = image_.Data() + static_cast<size_t>(y) * image_.Stride();
+        for (int x = 0; x < width; ++x, from += 4) {
+            const uint32_t argb = 0xFF000000u | (uint32_t{from[0]} << 16) |
+                                  (uint32_t{from[1]} << 8) | uint32_t{from[2]};
+            std::memcpy(row + static_cast<size_t>(x) * 4, &argb, 4);
+        }
+    }
+}
+
+void DIBRenderContext::CopyToDevice(RenderDevice& device) const {
+    const platform::Rect rect = GetTargetRect();
+    const platform::Rect source = ImageSourceRect();
+    const bool blockCopy = !IsMetafile() && device.BitsPerPixel() == 32 && device.IsRasterDisplay();
+    if (blockCopy) {
+        device.CopyImage(
+            image_,
+            {source.left, source.top, source.left + rect.Width(), source.top + rect.Height()},
+            {rect.left, rect.top});
+        return;
+    }
+    device.StretchImage(image_, source, rect);
+}
+
+} // namespace vorn

@@ -1,0 +1,146 @@
+#include "commands/RenderCommand.h"
+
+#include "platform/gdi/Bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace vorn {
+namespace {
+
+std::filesystem::path OutputFile(const std::string& name) {
+    const std::filesystem::path path = std::filesystem::path(VORN_TEST_OUTPUT_DIR) / "cli" / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::filesystem::remove(path);
+    return path;
+}
+
+TEST(RenderCommandTest, UnusableArgumentsAreRefusedWithAMessage) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, "needs an output file"},
+        {{"--size", "640x480"}, "needs an output file"},
+        {{"-o"}, "-o needs a value"},
+        {{"-o", "a.png", "--size"}, "--size needs a value"},
+        {{"--sze", "640x480", "-o", "a.png"}, "unknown option --sze; did you mean --size?"},
+        {{"--Size", "640x480", "-o", "a.png"}, "unknown option --Size; did you mean --size?"},
+        {{"a.png"}, "unexpected argument \"a.png\""},
+        {{"--size", "640", "-o", "a.png"}, "WIDTHxHEIGHT"},
+        {{"--size", "0x480", "-o", "a.png"}, "WIDTHxHEIGHT"},
+        {{"--size", "640x-1", "-o", "a.png"}, "WIDTHxHEIGHT"},
+        {{"--size", "640x480x2", "-o", "a.png"}, "WIDTHxHEIGHT"},
+        {{"--size", "99999x10", "-o", "a.png"}, "WIDTHxHEIGHT"},
+        {{"--colour", "red", "-o", "a.png"}, "unknown option --colour\n"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, errors;
+        EXPECT_EQ(RunRenderCommand(c.arguments, out, errors), 2);
+        EXPECT_NE(errors.str().find(c.message), std::string::npos) << errors.str();
+        EXPECT_TRUE(out.str().empty());
+    }
+}
+
+TEST(RenderCommandTest, SizeAndOutputAreTaken) {
+    std::ostringstream errors;
+    const std::optional<RenderOptions> options =
+        ParseRenderArguments({"-o", "graph.png", "--size", "320x200"}, errors);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->output, "graph.png");
+    EXPECT_EQ(options->size, (platform::Size{320, 200}));
+    EXPECT_EQ(ParseRenderArguments({"-o", "x.png"}, errors)->size, (platform::Size{640, 480}));
+}
+
+TEST(RenderCommandTest, WritesAPngOfTheRequestedSize) {
+    const std::filesystem::path path = OutputFile("graph.png");
+    std::ostringstream out, errors;
+    ASSERT_EQ(RunRenderCommand({"--size", "200x150", "-o", path.string()}, out, errors), 0)
+        << errors.str();
+    EXPECT_EQ(out.str(), path.string() + "\n");
+    const std::optional<platform::Bitmap> image = platform::Bitmap::ReadPng(path.string());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->Width(), 200);
+    EXPECT_EQ(image->Height(), 150);
+    // The plot area is cleared white, the graph frame is button face.
+    EXPECT_EQ(image->Pixel(100, 10), 0xFFFFFFFFu);
+    EXPECT_EQ(image->Pixel(1, 75), 0xFFC0C0C0u);
+}
+
+TEST(RenderCommandTest, WritesAPdfThroughThePrintingPath) {
+    const std::filesystem::path path = OutputFile("graph.PDF");
+    std::ostringstream out, errors;
+    ASSERT_EQ(RunRenderCommand({"--size", "200x150", "-o", path.string()}, out, errors), 0)
+        << errors.str();
+    std::ifstream pdf(path, std::ios::binary);
+    std::string magic(5, '\0');
+    pdf.read(magic.data(), 5);
+    EXPECT_EQ(magic, "%PDF-");
+}
+
+TEST(RenderCommandTest, SettingsApplyBeforeDrawing) {
+    const std::filesystem::path path = OutputFile("settings.png");
+    std::ostringstream out, errors;
+    ASSERT_EQ(RunRenderCommand({"--set", "PlotAreaColor=255", "--set=GraphFrameVisible=0", "--size",
+                                "80x60", "-o", path.string()},
+                               out, errors),
+              0)
+        << errors.str();
+    const std::optional<platform::Bitmap> image = platform::Bitmap::ReadPng(path.string());
+    ASSERT_TRUE(image);
+    // No graph frame: the red plot area reaches the corner.
+    EXPECT_EQ(image->Pixel(1, 1), 0xFFFF0000u);
+}
+
+// Pixels whose red, green and blue differ: the spectrum-coloured surface, not the grey box.
+int ColouredPixels(const platform::Bitmap& image) {
+    int count = 0;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const uint32_t p = image.Pixel(x, y);
+            count += ((p >> 16) & 0xFF) != ((p >> 8) & 0xFF) || ((p >> 8) & 0xFF) != (p & 0xFF);
+        }
+    return count;
+}
+
+TEST(RenderCommandTest, DesignModeShowsTheSampleSurface) {
+    for (const bool design : {false, true}) {
+        SCOPED_TRACE(design ? "design" : "user");
+        const std::filesystem::path path = OutputFile("design.png");
+        std::vector<std::string> arguments = {"--set",  "Plots(1).Style=vornSurface",
+                                              "--set",  "Plots(1).ColorMapStyle=vornColorSpectrum",
+                                              "--size", "160x120",
+                                              "-o",     path.string()};
+        if (design)
+            arguments.insert(arguments.begin(), "--design");
+        std::ostringstream out, errors;
+        ASSERT_EQ(RunRenderCommand(arguments, out, errors), 0) << errors.str();
+        const std::optional<platform::Bitmap> image = platform::Bitmap::ReadPng(path.string());
+        ASSERT_TRUE(image);
+        if (design)
+            EXPECT_GT(ColouredPixels(*image), 1000);
+        else
+            EXPECT_EQ(ColouredPixels(*image), 0);
+    }
+}
+
+TEST(RenderCommandTest, AFailingSettingStopsBeforeAnyFileIsWritten) {
+    const std::filesystem::path path = OutputFile("refused.png");
+    std::ostringstream out, errors;
+    EXPECT_EQ(RunRenderCommand({"--set", "ViewMode=9", "-o", path.string()}, out, errors), 2);
+    EXPECT_NE(errors.str().find("Value not in enumeration."), std::string::npos) << errors.str();
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(RenderCommandTest, AnUnwritableFileFails) {
+    std::ostringstream out, errors;
+    EXPECT_EQ(RunRenderCommand({"-o", "/nonexistent-dir/graph.png"}, out, errors), 1);
+    EXPECT_NE(errors.str().find("cannot write"), std::string::npos);
+}
+
+} // namespace
+} // namespace vorn
