@@ -234,6 +234,8 @@ void Plot3DView::RenderScene() {
     SetUpSceneState();
     model_.SetupMatrices();
     DrawGridPlanes(*this, frame_, model_.GetViewMode());
+    if (RenderContext* target = holder_.Current())
+        target->BeginPlotLayer();
     SetUpLighting();
     model_.ApplyAxisMirroring();
     DrawPlots();

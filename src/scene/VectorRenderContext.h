@@ -10,8 +10,12 @@ namespace vorn {
 
 // The vector export target: the scene's pass runs in OpenGL's feedback mode through gl2ps, which
 // keeps every polygon, line and point with its window coordinates and colours instead of pixels
-// and sorts them back to front (BSP tree), so that they can be drawn as vector graphics with the
-// decorations. One capture is BeginCapture -> the scene pass -> EndCapture.
+// and sorts them back to front, so that they can be drawn as vector graphics with the
+// decorations. The box (grid planes, axes and their texts), which lies behind the plots, is
+// captured and sorted first and on its own, by a BSP tree, whose splitting keeps its long lines
+// and planes in order; the plots follow, sorted by depth as fine meshes allow, which keeps a
+// surface of many cells from being split into millions of pieces.
+// One capture is BeginCapture -> the scene pass (which calls BeginPlotLayer) -> EndCapture.
 class VectorRenderContext : public FontRenderContext {
 public:
     // The window's client size becomes the viewport; the context is made here.
@@ -20,12 +24,14 @@ public:
     bool BeginDraw(RenderDevice* device) override;
     // Ends the pass; nothing goes to the device.
     bool Present(RenderDevice* device) override;
+    // Ends the box's layer and starts the plots'.
+    void BeginPlotLayer() override;
 
-    // Starts capturing with room for `floats` values of feedback; the target must be bound.
-    // False when gl2ps refuses to start.
+    // Starts capturing with room for `floats` values of feedback per layer; the target must be
+    // bound. False when gl2ps refuses to start.
     bool BeginCapture(int floats);
     // The captured, sorted scene with the colour the pass cleared to. Nothing when the feedback
-    // did not fit (begin again with more room; overflowed() is then true) or the page could not
+    // did not fit (begin again with more room; Overflowed() is then true) or the page could not
     // be read (error says why).
     std::optional<platform::VectorScene> EndCapture(std::string& error);
     bool Overflowed() const { return overflowed_; }
@@ -34,12 +40,22 @@ protected:
     std::unique_ptr<platform::GlContext> MakeGLContext() override;
 
 private:
+    bool BeginPage(int sort);
+    // Adds the primitives of the page being captured to the scene; false when they could not be
+    // had.
+    bool EndPage();
+
     int width_ = 0;
     int height_ = 0;
+    int floats_ = 0;
     char* page_ = nullptr;
     size_t pageSize_ = 0;
     FILE* stream_ = nullptr;
     bool overflowed_ = false;
+    bool failed_ = false;
+    bool inPlotLayer_ = false;
+    std::string error_;
+    platform::VectorScene scene_;
 };
 
 // Runs `pass` (one scene pass, the target bound) under capture, growing the feedback room until

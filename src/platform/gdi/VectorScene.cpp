@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace vorn::platform {
 
@@ -244,6 +245,11 @@ bool AnyOverlap(const std::vector<VectorPrimitive>& primitives, const Segment& a
 }
 
 } // namespace
+
+void VectorScene::Append(VectorScene&& later) {
+    primitives_.insert(primitives_.end(), std::make_move_iterator(later.primitives_.begin()),
+                       std::make_move_iterator(later.primitives_.end()));
+}
 
 void VectorScene::GroupTriangles() {
     std::vector<Segment> segments;

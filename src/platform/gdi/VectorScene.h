@@ -61,6 +61,8 @@ public:
                                                           std::string& error);
 
     const std::vector<VectorPrimitive>& Primitives() const { return primitives_; }
+    // Adds the primitives of a scene drawn after this one.
+    void Append(VectorScene&& later);
     // The colour the scene's area is cleared to before the primitives.
     const VectorColor& Background() const { return background_; }
     void SetBackground(const VectorColor& color) { background_ = color; }

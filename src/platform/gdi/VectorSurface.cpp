@@ -70,42 +70,110 @@ VectorVertex Midpoint(const VectorVertex& a, const VectorVertex& b) {
              (a.color.blue + b.color.blue) / 2}};
 }
 
-// Flat pieces of a smooth triangle: halved until the colours across a piece differ by at most
-// 1/32 per channel (eight of 256 steps), into at most 4^3 pieces.
-void FillFlatPieces(cairo_t* cr, const Rect& rect, const VectorTriangle& triangle, int depth) {
-    constexpr double kMaxSpread = 1.0 / 32;
-    constexpr int kMaxDepth = 3;
-    if (depth < kMaxDepth && ColorSpread(triangle) > kMaxSpread) {
-        const VectorVertex* c = triangle.corners;
-        const VectorVertex ab = Midpoint(c[0], c[1]);
-        const VectorVertex bc = Midpoint(c[1], c[2]);
-        const VectorVertex ca = Midpoint(c[2], c[0]);
-        for (const VectorTriangle& piece : {VectorTriangle{{c[0], ab, ca}},
-                                            VectorTriangle{{ab, c[1], bc}},
-                                            VectorTriangle{{ca, bc, c[2]}},
-                                            VectorTriangle{{ab, bc, ca}}})
-            FillFlatPieces(cr, rect, piece, depth + 1);
-        return;
+// Colours that differ by at most 1/64 per channel (four of 256 steps) across a triangle are
+// drawn as one flat colour, and so are triangles whose sides are at most four pixels long (the
+// cells of fine meshes), whose shading hardly shows at the size drawn.
+constexpr double kFlatSpread = 1.0 / 64;
+constexpr double kFlatSide = 4;
+// Smooth triangles are halved at most this often when drawn as flat pieces: 4^4 pieces.
+constexpr int kMaxPieceDepth = 4;
+
+double LongestSide(const VectorTriangle& triangle) {
+    double longest = 0;
+    for (int i = 0; i < 3; ++i) {
+        const VectorVertex& a = triangle.corners[i];
+        const VectorVertex& b = triangle.corners[(i + 1) % 3];
+        longest = std::max(longest, std::hypot(a.x - b.x, a.y - b.y));
     }
+    return longest;
+}
+
+// How often a triangle is halved to come out in flat pieces; each halving halves the colour
+// spread and the sides.
+int PieceDepth(const VectorTriangle& triangle) {
+    int depth = 0;
+    double spread = ColorSpread(triangle);
+    double side = LongestSide(triangle);
+    for (; spread > kFlatSpread && side > kFlatSide && depth < kMaxPieceDepth; ++depth) {
+        spread /= 2;
+        side /= 2;
+    }
+    return depth;
+}
+
+void FillFlat(cairo_t* cr, const Rect& rect, const VectorTriangle& triangle) {
     VectorColor mean;
     for (const VectorVertex& corner : triangle.corners) {
         mean.red += corner.color.red / 3;
         mean.green += corner.color.green / 3;
         mean.blue += corner.color.blue / 3;
-        if (&corner == triangle.corners)
-            cairo_move_to(cr, DeviceX(rect, corner.x), DeviceY(rect, corner.y));
-        else
-            cairo_line_to(cr, DeviceX(rect, corner.x), DeviceY(rect, corner.y));
+        cairo_line_to(cr, DeviceX(rect, corner.x), DeviceY(rect, corner.y));
     }
     cairo_close_path(cr);
     cairo_set_source_rgb(cr, mean.red, mean.green, mean.blue);
-    // Renderers antialias each piece on its own, which lets the background show through along
+    // Renderers antialias each piece on its own, which lets what lies behind show through along
     // shared edges; a thin outline in the piece's colour covers those seams.
     constexpr double kSeamCover = 0.6;
     cairo_set_line_width(cr, kSeamCover);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_fill_preserve(cr);
     cairo_stroke(cr);
 }
+
+// Flat pieces of a smooth triangle, halved until each is flat enough or the depth is reached.
+void FillFlatPieces(cairo_t* cr, const Rect& rect, const VectorTriangle& triangle, int depth) {
+    if (depth <= 0) {
+        FillFlat(cr, rect, triangle);
+        return;
+    }
+    const VectorVertex* c = triangle.corners;
+    const VectorVertex ab = Midpoint(c[0], c[1]);
+    const VectorVertex bc = Midpoint(c[1], c[2]);
+    const VectorVertex ca = Midpoint(c[2], c[0]);
+    for (const VectorTriangle& piece :
+         {VectorTriangle{{c[0], ab, ca}}, VectorTriangle{{ab, c[1], bc}},
+          VectorTriangle{{ca, bc, c[2]}}, VectorTriangle{{ab, bc, ca}}})
+        FillFlatPieces(cr, rect, piece, depth - 1);
+}
+
+// Smooth triangles as one shading mesh, painted when the mesh is flushed.
+class ShadingMesh {
+public:
+    explicit ShadingMesh(cairo_t* cr) : cr_(cr) {}
+    ~ShadingMesh() { Flush(); }
+    ShadingMesh(const ShadingMesh&) = delete;
+    ShadingMesh& operator=(const ShadingMesh&) = delete;
+
+    void Add(const Rect& rect, const VectorTriangle& triangle) {
+        if (!mesh_)
+            mesh_ = cairo_pattern_create_mesh();
+        const VectorVertex* corners = triangle.corners;
+        cairo_mesh_pattern_begin_patch(mesh_);
+        cairo_mesh_pattern_move_to(mesh_, DeviceX(rect, corners[0].x),
+                                   DeviceY(rect, corners[0].y));
+        for (int k = 1; k < 3; ++k)
+            cairo_mesh_pattern_line_to(mesh_, DeviceX(rect, corners[k].x),
+                                       DeviceY(rect, corners[k].y));
+        for (int k = 0; k < 3; ++k)
+            cairo_mesh_pattern_set_corner_color_rgb(mesh_, k, corners[k].color.red,
+                                                    corners[k].color.green,
+                                                    corners[k].color.blue);
+        cairo_mesh_pattern_end_patch(mesh_);
+    }
+
+    void Flush() {
+        if (!mesh_)
+            return;
+        cairo_set_source(cr_, mesh_);
+        cairo_paint(cr_);
+        cairo_pattern_destroy(mesh_);
+        mesh_ = nullptr;
+    }
+
+private:
+    cairo_t* cr_;
+    cairo_pattern_t* mesh_ = nullptr;
+};
 
 } // namespace
 
@@ -123,6 +191,7 @@ void VectorSurface::DrawScene(const VectorScene& scene, const Rect& rect) {
     cairo_set_source_rgb(cr, background.red, background.green, background.blue);
     cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
     cairo_fill(cr);
+    cairo_new_path(cr);
     const std::vector<VectorPrimitive>& primitives = scene.Primitives();
     for (size_t i = 0; i < primitives.size();) {
         const VectorPrimitive& primitive = primitives[i];
@@ -145,30 +214,28 @@ void VectorSurface::DrawScene(const VectorScene& scene, const Rect& rect) {
     cairo_restore(cr);
 }
 
+// A run of triangles is drawn whichever way takes less room in the file: flat pieces (a few
+// bytes each in a compressed page) or one shading mesh (about 80 bytes a triangle, which Cairo
+// does not compress, and a kilobyte for the mesh). SVG has no shading meshes and always gets the
+// pieces.
 void VectorSurface::DrawTriangles(const std::vector<VectorPrimitive>& primitives, size_t begin,
                                   size_t end, const Rect& rect) {
+    constexpr double kBytesPerPiece = 8;
+    constexpr double kBytesPerMeshTriangle = 80;
+    constexpr double kBytesPerMesh = 1000;
     cairo_t* cr = Context();
-    if (format_ == ImageFileFormat::Svg) {
+    double pieces = 0;
+    for (size_t i = begin; i < end; ++i)
+        pieces += std::pow(4.0, PieceDepth(primitives[i].triangle));
+    const double meshBytes = kBytesPerMesh + kBytesPerMeshTriangle * static_cast<double>(end - begin);
+    if (format_ == ImageFileFormat::Svg || pieces * kBytesPerPiece <= meshBytes) {
         for (size_t i = begin; i < end; ++i)
-            FillFlatPieces(cr, rect, primitives[i].triangle, 0);
+            FillFlatPieces(cr, rect, primitives[i].triangle, PieceDepth(primitives[i].triangle));
         return;
     }
-    cairo_pattern_t* mesh = cairo_pattern_create_mesh();
-    for (size_t i = begin; i < end; ++i) {
-        const VectorVertex* corners = primitives[i].triangle.corners;
-        cairo_mesh_pattern_begin_patch(mesh);
-        cairo_mesh_pattern_move_to(mesh, DeviceX(rect, corners[0].x), DeviceY(rect, corners[0].y));
-        for (int k = 1; k < 3; ++k)
-            cairo_mesh_pattern_line_to(mesh, DeviceX(rect, corners[k].x),
-                                       DeviceY(rect, corners[k].y));
-        for (int k = 0; k < 3; ++k)
-            cairo_mesh_pattern_set_corner_color_rgb(mesh, k, corners[k].color.red,
-                                                    corners[k].color.green, corners[k].color.blue);
-        cairo_mesh_pattern_end_patch(mesh);
-    }
-    cairo_set_source(cr, mesh);
-    cairo_paint(cr);
-    cairo_pattern_destroy(mesh);
+    ShadingMesh mesh(cr);
+    for (size_t i = begin; i < end; ++i)
+        mesh.Add(rect, primitives[i].triangle);
 }
 
 void VectorSurface::DrawLine(const VectorLine& line, const Rect& rect) {
