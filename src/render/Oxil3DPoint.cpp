@@ -165,7 +165,7 @@ void Oxil3DAsteriskPoint::BuildFlatGeometry() {
 void Oxil3DBoldXPoint::BuildFlatGeometry() {
     const float h = halfSize_;
     FlatNormal();
-    glLineWidth(kBoldLineWidth);
+    SetGlLineWidth(kBoldLineWidth);
     glBegin(GL_LINES);
     glVertex2f(-h, -h);
     glVertex2f(h, h);
