@@ -178,8 +178,11 @@ void PythonGraph::Load(const std::string& path) {
 
 void PythonGraph::Render(const std::string& path, int width, int height, int antialias,
                          bool print) {
-    if (!platform::ImageFileFormatOf(path))
+    const std::optional<platform::ImageFileFormat> format = platform::ImageFileFormatOf(path);
+    if (!format)
         throw py::value_error(platform::UnsupportedImageFileMessage(path));
+    if (print && format != platform::ImageFileFormat::Pdf)
+        throw py::value_error("print=True writes PDF only: \"" + path + "\" does not end in .pdf");
     const ImageFileOptions options{CheckedSize(width, height), CheckedAntialias(antialias), print};
     std::string error;
     if (!WriteControlImageFile(*this, path, options, error))

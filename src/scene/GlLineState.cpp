@@ -6,10 +6,16 @@ namespace vorn {
 
 namespace {
 
-// gl2ps answers without a page being captured, and then does nothing.
+// gl2ps answers without a page being captured, and then does nothing. While a display list
+// is being compiled its pass-through markers would be recorded into the list, which Mesa's
+// feedback does not take back (it crashes): the list keeps its own OpenGL state only.
 bool Capturing() {
     GLint options = 0;
-    return gl2psGetOptions(&options) == GL2PS_SUCCESS;
+    if (gl2psGetOptions(&options) != GL2PS_SUCCESS)
+        return false;
+    GLint list = 0;
+    glGetIntegerv(GL_LIST_INDEX, &list);
+    return list == 0;
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include <cairo-ps.h>
 #include <cairo-svg.h>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
 
 namespace vorn::platform {
 
@@ -101,7 +104,56 @@ int PieceDepth(const VectorTriangle& triangle) {
     return depth;
 }
 
-void FillFlat(cairo_t* cr, const Rect& rect, const VectorTriangle& triangle) {
+// Bit i: the triangle's edge from corner i to the next is shared with another triangle.
+using SharedEdges = unsigned;
+constexpr SharedEdges kAllEdgesShared = 7;
+
+// An edge's end points, in a fixed order, at 1/1024 pixel.
+struct EdgeKey {
+    int64_t a;
+    int64_t b;
+    bool operator==(const EdgeKey&) const = default;
+};
+
+struct EdgeKeyHash {
+    size_t operator()(const EdgeKey& key) const {
+        return std::hash<int64_t>()(key.a) ^ (std::hash<int64_t>()(key.b) * 0x9E3779B97F4A7C15u);
+    }
+};
+
+int64_t PointKey(const VectorVertex& vertex) {
+    const auto x = static_cast<int64_t>(std::llround(vertex.x * 1024));
+    const auto y = static_cast<int64_t>(std::llround(vertex.y * 1024));
+    return (x << 32) ^ (y & 0xFFFFFFFF);
+}
+
+EdgeKey KeyOf(const VectorTriangle& triangle, int edge) {
+    const int64_t a = PointKey(triangle.corners[edge]);
+    const int64_t b = PointKey(triangle.corners[(edge + 1) % 3]);
+    return {std::min(a, b), std::max(a, b)};
+}
+
+// Which edges of each triangle of the run another triangle of the run shares.
+std::vector<SharedEdges> FindSharedEdges(const std::vector<VectorPrimitive>& primitives,
+                                         size_t begin, size_t end) {
+    std::unordered_map<EdgeKey, int, EdgeKeyHash> uses;
+    uses.reserve((end - begin) * 3);
+    for (size_t i = begin; i < end; ++i)
+        for (int edge = 0; edge < 3; ++edge)
+            ++uses[KeyOf(primitives[i].triangle, edge)];
+    std::vector<SharedEdges> shared(end - begin, 0);
+    for (size_t i = begin; i < end; ++i)
+        for (int edge = 0; edge < 3; ++edge)
+            if (uses[KeyOf(primitives[i].triangle, edge)] > 1)
+                shared[i - begin] |= 1u << edge;
+    return shared;
+}
+
+// Renderers antialias each piece on its own, which lets what lies behind show through along
+// the edges that pieces share; a thin line in the piece's colour along those edges covers the
+// seams, and outer edges stay where they are.
+void FillFlat(cairo_t* cr, const Rect& rect, const VectorTriangle& triangle, SharedEdges shared) {
+    constexpr double kSeamCover = 0.6;
     VectorColor mean;
     for (const VectorVertex& corner : triangle.corners) {
         mean.red += corner.color.red / 3;
@@ -111,29 +163,43 @@ void FillFlat(cairo_t* cr, const Rect& rect, const VectorTriangle& triangle) {
     }
     cairo_close_path(cr);
     cairo_set_source_rgb(cr, mean.red, mean.green, mean.blue);
-    // Renderers antialias each piece on its own, which lets what lies behind show through along
-    // shared edges; a thin outline in the piece's colour covers those seams.
-    constexpr double kSeamCover = 0.6;
     cairo_set_line_width(cr, kSeamCover);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_fill_preserve(cr);
+    if (shared == kAllEdgesShared) {
+        cairo_fill_preserve(cr);
+        cairo_stroke(cr);
+        return;
+    }
+    cairo_fill(cr);
+    if (shared == 0)
+        return;
+    for (int edge = 0; edge < 3; ++edge) {
+        if (!(shared & (1u << edge)))
+            continue;
+        const VectorVertex& a = triangle.corners[edge];
+        const VectorVertex& b = triangle.corners[(edge + 1) % 3];
+        cairo_move_to(cr, DeviceX(rect, a.x), DeviceY(rect, a.y));
+        cairo_line_to(cr, DeviceX(rect, b.x), DeviceY(rect, b.y));
+    }
     cairo_stroke(cr);
 }
 
 // Flat pieces of a smooth triangle, halved until each is flat enough or the depth is reached.
-void FillFlatPieces(cairo_t* cr, const Rect& rect, const VectorTriangle& triangle, int depth) {
+// The edges between pieces are shared; the pieces' outer edges share what the triangle's do.
+void FillFlatPieces(cairo_t* cr, const Rect& rect, const VectorTriangle& triangle,
+                    SharedEdges shared, int depth) {
     if (depth <= 0) {
-        FillFlat(cr, rect, triangle);
+        FillFlat(cr, rect, triangle, shared);
         return;
     }
     const VectorVertex* c = triangle.corners;
     const VectorVertex ab = Midpoint(c[0], c[1]);
     const VectorVertex bc = Midpoint(c[1], c[2]);
     const VectorVertex ca = Midpoint(c[2], c[0]);
-    for (const VectorTriangle& piece :
-         {VectorTriangle{{c[0], ab, ca}}, VectorTriangle{{ab, c[1], bc}},
-          VectorTriangle{{ca, bc, c[2]}}, VectorTriangle{{ab, bc, ca}}})
-        FillFlatPieces(cr, rect, piece, depth - 1);
+    FillFlatPieces(cr, rect, {{c[0], ab, ca}}, (shared & 5u) | 2u, depth - 1);
+    FillFlatPieces(cr, rect, {{ab, c[1], bc}}, (shared & 3u) | 4u, depth - 1);
+    FillFlatPieces(cr, rect, {{ca, bc, c[2]}}, (shared & 6u) | 1u, depth - 1);
+    FillFlatPieces(cr, rect, {{ab, bc, ca}}, kAllEdgesShared, depth - 1);
 }
 
 // Smooth triangles as one shading mesh, painted when the mesh is flushed.
@@ -229,8 +295,10 @@ void VectorSurface::DrawTriangles(const std::vector<VectorPrimitive>& primitives
         pieces += std::pow(4.0, PieceDepth(primitives[i].triangle));
     const double meshBytes = kBytesPerMesh + kBytesPerMeshTriangle * static_cast<double>(end - begin);
     if (format_ == ImageFileFormat::Svg || pieces * kBytesPerPiece <= meshBytes) {
+        const std::vector<SharedEdges> shared = FindSharedEdges(primitives, begin, end);
         for (size_t i = begin; i < end; ++i)
-            FillFlatPieces(cr, rect, primitives[i].triangle, PieceDepth(primitives[i].triangle));
+            FillFlatPieces(cr, rect, primitives[i].triangle, shared[i - begin],
+                           PieceDepth(primitives[i].triangle));
         return;
     }
     ShadingMesh mesh(cr);
