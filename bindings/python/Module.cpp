@@ -322,7 +322,14 @@ PYBIND11_MODULE(vorn3d, module) {
              py::arg("keys") = 0, "Releases a mouse button at (x, y).")
         .def("mouse_wheel", &PythonGraph::MouseWheel, py::arg("rotation"), py::arg("keys") = 0,
              "Turns the wheel (120 a notch, positive away from the user); False when the graph "
-             "left it alone.");
+             "left it alone.")
+        .def("key_down", &PythonGraph::KeyDown, py::arg("code"), py::arg("keys") = 0,
+             "Presses a key by its key code (37 to 40 the arrow keys, 65 to 90 the letters); "
+             "False when the graph leaves it to its container (arrows in KeyboardMode 0).")
+        .def("key_up", &PythonGraph::KeyUp, py::arg("code"), py::arg("keys") = 0,
+             "Releases a key.")
+        .def("key_press", &PythonGraph::KeyPress, py::arg("character"),
+             "Types one character (the KeyPress event).");
 
     module.def("as_variant", &AsVariant, py::arg("value"),
                "The automation form of a value: (variant type, shape, elements in memory order, "

@@ -217,4 +217,20 @@ bool PythonGraph::MouseWheel(int rotation, int keys) {
     return OnMouseWheel(rotation, ToKeyState(0, keys), {0, 0});
 }
 
+bool PythonGraph::KeyDown(int code, int keys) {
+    return OnKeyDown(static_cast<uint32_t>(code), ToKeyState(0, keys));
+}
+
+bool PythonGraph::KeyUp(int code, int keys) {
+    return OnKeyUp(static_cast<uint32_t>(code), ToKeyState(0, keys));
+}
+
+bool PythonGraph::KeyPress(const std::string& character) {
+    const py::str text = py::str(character);
+    if (py::len(text) != 1)
+        throw py::value_error("key_press takes one character");
+    const auto point = static_cast<uint32_t>(PyUnicode_ReadChar(text.ptr(), 0));
+    return OnCharacter(point, 0);
+}
+
 } // namespace vorn::python

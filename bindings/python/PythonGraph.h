@@ -82,6 +82,11 @@ public:
     void MouseUp(int x, int y, int button, int keys);
     // False when the graph left the wheel alone.
     bool MouseWheel(int rotation, int keys);
+    // A key pressed and released (its platform key code: 37 to 40 the arrows, 65 'A' ...), and
+    // a character typed; False when the graph left the key to its container.
+    bool KeyDown(int code, int keys);
+    bool KeyUp(int code, int keys);
+    bool KeyPress(const std::string& character);
 
 private:
     const platform::MemberInfo& FindEvent(const std::string& name) const;

@@ -1,8 +1,8 @@
 #include "automation/OleLight.h"
 
 #include "automation/MemberBinding.h"
-#include "graph/VornLight.h"
 #include "platform/automation/MessageTable.h"
+#include "scene/VornLight.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 #include "automation/OlePlot3D.h"
 #include "axes/VornAxis3D.h"
 #include "contours/Contour.h"
-#include "graph/VornLight.h"
 #include "plots/Plot3DSurface.h"
+#include "scene/VornLight.h"
 
 namespace vorn {
 namespace {

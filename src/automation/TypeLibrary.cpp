@@ -731,6 +731,19 @@ constexpr ParameterInfo kPanParameters[] = {{"NewXCenter", kVariantReference},
 constexpr ParameterInfo kRotateParameters[] = {{"NewLatitude", kVariantReference},
                                                {"NewLongitude", kVariantReference}};
 
+// The stock events keep the platform's signatures: by value, except what a handler may change.
+constexpr TypeInfo kTextReference{ValueType::kText, {}, true};
+constexpr TypeInfo kBoolReference{ValueType::kBool, {}, true};
+constexpr ParameterInfo kStockMouseParameters[] = {
+    {"Button", kShort}, {"Shift", kShort}, {"X", kLong}, {"Y", kLong}};
+constexpr ParameterInfo kStockKeyParameters[] = {{"KeyCode", kShortReference}, {"Shift", kShort}};
+constexpr ParameterInfo kStockKeyPressParameters[] = {{"KeyAscii", kShortReference}};
+constexpr ParameterInfo kStockErrorParameters[] = {
+    {"Number", kShort},  {"Description", kTextReference}, {"Scode", kLong},
+    {"Source", kText},   {"HelpFile", kText},             {"HelpContext", kLong},
+    {"CancelDisplay", kBoolReference}};
+constexpr ParameterInfo kReadyStateChangeParameters[] = {{"ReadyState", kLong}};
+
 constexpr MemberInfo kGraph3DEventMembers[] = {
     {"PlotMouseDown", 1, kMethod, kNone, kPlotMouseParameters},
     {"PlotMouseMove", 2, kMethod, kNone, kPlotMouseParameters},
@@ -741,6 +754,16 @@ constexpr MemberInfo kGraph3DEventMembers[] = {
     {"Zoom", 7, kMethod, kNone, kZoomParameters},
     {"Pan", 8, kMethod, kNone, kPanParameters},
     {"Rotate", 9, kMethod, kNone, kRotateParameters},
+    {"Click", -600, kMethod, kNone, {}},
+    {"DblClick", -601, kMethod, kNone, {}},
+    {"KeyDown", -602, kMethod, kNone, kStockKeyParameters},
+    {"KeyPress", -603, kMethod, kNone, kStockKeyPressParameters},
+    {"KeyUp", -604, kMethod, kNone, kStockKeyParameters},
+    {"MouseDown", -605, kMethod, kNone, kStockMouseParameters},
+    {"MouseMove", -606, kMethod, kNone, kStockMouseParameters},
+    {"MouseUp", -607, kMethod, kNone, kStockMouseParameters},
+    {"Error", -608, kMethod, kNone, kStockErrorParameters},
+    {"ReadyStateChange", -609, kMethod, kNone, kReadyStateChangeParameters},
 };
 
 // --- Dispatch maps outside the library --------------------------------------------------------

@@ -1,6 +1,6 @@
 #include "axes/Plot3DAxisModel.h"
 
-#include "graph/VornGraph3DFrame.h"
+#include "scene/SceneContext.h"
 
 namespace vorn {
 
@@ -121,8 +121,8 @@ const PlacementRow& RowOf(AxisModelKind kind) {
     return kPlacements[static_cast<int32_t>(kind)];
 }
 
-const CVornAxis3D* AxisOf(const CVornGraph3DFrame& frame, AxisDirection direction) {
-    return dynamic_cast<const CVornAxis3D*>(frame.GetAxis(0, direction));
+const CVornAxis3D* AxisOf(const SceneContext& frame, AxisDirection direction) {
+    return dynamic_cast<const CVornAxis3D*>(frame.GetSceneAxis(direction));
 }
 
 double Coordinate(const Point3D& p, int32_t direction) {
@@ -139,11 +139,11 @@ Vector3DConstrained EndOf(const End (&ends)[3], AxisDirection axis, const Point3
 }
 
 // The scale ranges of the frame's three axes; an absent axis spans 0 ... 1.
-void ReadBoxRanges(const CVornGraph3DFrame& frame, Point3D& low, Point3D& high) {
+void ReadBoxRanges(const SceneContext& frame, Point3D& low, Point3D& high) {
     double lows[3] = {0, 0, 0};
     double highs[3] = {1, 1, 1};
     for (int32_t d = kAxisX; d <= kAxisZ; ++d)
-        if (const CVornAxis* axis = frame.GetAxis(0, d)) {
+        if (const CVornAxis* axis = frame.GetSceneAxis(d)) {
             lows[d] = axis->GetMinimum();
             highs[d] = axis->GetMaximum();
         }
@@ -156,11 +156,11 @@ bool LabelsAt(const CVornAxis3D& axis, AxisPosition position) {
 }
 
 template <class Model>
-std::unique_ptr<Plot3DAxisModel> Make(CVornAxis3D& axis, const CVornGraph3DFrame& frame) {
+std::unique_ptr<Plot3DAxisModel> Make(CVornAxis3D& axis, const SceneContext& frame) {
     return std::make_unique<Model>(axis, frame);
 }
 
-using ModelMaker = std::unique_ptr<Plot3DAxisModel> (*)(CVornAxis3D&, const CVornGraph3DFrame&);
+using ModelMaker = std::unique_ptr<Plot3DAxisModel> (*)(CVornAxis3D&, const SceneContext&);
 // In AxisModelKind order.
 constexpr ModelMaker kMakers[kAxisModelCount] = {
     &Make<XAxisXYPlaneModel>,       &Make<XAxisXYUserDefinedModel>, &Make<XAxisXZPlaneModel>,
@@ -171,7 +171,7 @@ constexpr ModelMaker kMakers[kAxisModelCount] = {
 
 } // namespace
 
-bool GridPlaneShown(const CVornGraph3DFrame& frame, GridPlane plane) {
+bool GridPlaneShown(const SceneContext& frame, GridPlane plane) {
     switch (plane) {
     case GridPlane::XY:
         return frame.GetGridXY();
@@ -183,8 +183,7 @@ bool GridPlaneShown(const CVornGraph3DFrame& frame, GridPlane plane) {
     return false;
 }
 
-Plot3DAxisModel::Plot3DAxisModel(AxisModelKind kind, CVornAxis3D& axis,
-                                 const CVornGraph3DFrame& frame)
+Plot3DAxisModel::Plot3DAxisModel(AxisModelKind kind, CVornAxis3D& axis, const SceneContext& frame)
     : kind_(kind), axis_(axis), frame_(frame), a_({}, 0), b_({}, 0) {
     const PlacementRow& row = RowOf(kind);
     ReadBoxRanges(frame, boxMinimum_, boxMaximum_);
@@ -257,7 +256,7 @@ std::optional<AxisModelKind> AxisModelKindFor(GridPlane plane, AxisDirection dir
 }
 
 std::unique_ptr<Plot3DAxisModel> MakeAxisModel(AxisModelKind kind, CVornAxis3D& axis,
-                                               const CVornGraph3DFrame& frame) {
+                                               const SceneContext& frame) {
     return kMakers[static_cast<int32_t>(kind)](axis, frame);
 }
 

@@ -15,7 +15,7 @@
 
 namespace vorn {
 
-class CVornGraph3DFrame;
+class SceneContext;
 
 // A grid plane, numbered as the view model's grid-plane exception axis counts it (the axis
 // perpendicular to the plane): the XY plane at the Z minimum, XZ at the Y minimum, YZ at the X
@@ -23,7 +23,7 @@ class CVornGraph3DFrame;
 enum class GridPlane : int32_t { XY = 1, XZ = 2, YZ = 3 };
 
 // The frame's GridXY, GridXZ or GridYZ flag.
-bool GridPlaneShown(const CVornGraph3DFrame& frame, GridPlane plane);
+bool GridPlaneShown(const SceneContext& frame, GridPlane plane);
 
 // Which of an axis's two places a model draws at: the normal one, or the opposite one that only
 // the user-defined view uses.
@@ -68,7 +68,7 @@ public:
     AxisModelKind Kind() const { return kind_; }
     AxisPosition Position() const;
     CVornAxis3D& Axis() const { return axis_; }
-    const CVornGraph3DFrame& Frame() const { return frame_; }
+    const SceneContext& Frame() const { return frame_; }
     AxisDirection Direction() const;
 
     bool LabelsShown() const { return labelsShown_; }
@@ -96,14 +96,14 @@ public:
 
 protected:
     // Reads the ranges and flags and lists the axis's value pairs in range.
-    Plot3DAxisModel(AxisModelKind kind, CVornAxis3D& axis, const CVornGraph3DFrame& frame);
+    Plot3DAxisModel(AxisModelKind kind, CVornAxis3D& axis, const SceneContext& frame);
 
 private:
     bool ComputeSkipOriginLabel() const;
 
     const AxisModelKind kind_;
     CVornAxis3D& axis_;
-    const CVornGraph3DFrame& frame_;
+    const SceneContext& frame_;
     bool labelsShown_ = false;
     bool skipOriginLabel_ = false;
     bool captionShown_ = false;
@@ -120,7 +120,7 @@ private:
 // Each model class stands for its row of the placement table.
 template <AxisModelKind K> class Plot3DAxisModelOf : public Plot3DAxisModel {
 public:
-    Plot3DAxisModelOf(CVornAxis3D& axis, const CVornGraph3DFrame& frame)
+    Plot3DAxisModelOf(CVornAxis3D& axis, const SceneContext& frame)
         : Plot3DAxisModel(K, axis, frame) {}
 };
 
@@ -145,6 +145,6 @@ class ZAxisYZUserDefinedModel final : public Plot3DAxisModelOf<AxisModelKind::kZ
 std::optional<AxisModelKind> AxisModelKindFor(GridPlane plane, AxisDirection direction,
                                               bool userDefinedView);
 std::unique_ptr<Plot3DAxisModel> MakeAxisModel(AxisModelKind kind, CVornAxis3D& axis,
-                                               const CVornGraph3DFrame& frame);
+                                               const SceneContext& frame);
 
 } // namespace vorn

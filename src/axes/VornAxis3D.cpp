@@ -3,9 +3,9 @@
 #include "axes/OxilRealFormatter.h"
 #include "core/ObjectExchangeContext.h"
 #include "core/OwnerControl.h"
-#include "graph/VornGraph3DFrame.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/MessageTable.h"
+#include "scene/SceneContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -289,17 +289,18 @@ CVornAxis3D::~CVornAxis3D() {
     SetFrame(nullptr);
 }
 
-CVornGraph3DFrame* CVornAxis3D::GetFrame() const {
-    return dynamic_cast<CVornGraph3DFrame*>(frameLink_.object);
+SceneContext* CVornAxis3D::GetFrame() const {
+    return dynamic_cast<SceneContext*>(frameLink_.object);
 }
 
-void CVornAxis3D::SetFrame(CVornGraph3DFrame* frame) {
-    if (frameLink_.object == frame)
+void CVornAxis3D::SetFrame(SceneContext* frame) {
+    CVornControlObject* object = frame ? &frame->GetSceneObject() : nullptr;
+    if (frameLink_.object == object)
         return;
     if (frameLink_.object)
         frameLink_.object->RemoveWatcher(frameLink_);
-    if (frame)
-        frame->AddWatcher(frameLink_);
+    if (object)
+        object->AddWatcher(frameLink_);
 }
 
 void CVornAxis3D::InitNew() {
@@ -396,12 +397,12 @@ void CVornAxis3D::ResetFonts() {
 }
 
 void CVornAxis3D::Settle() {
-    CVornGraph3DFrame* frame = GetFrame();
+    SceneContext* frame = GetFrame();
     if (!frame)
         return;
     const bool autoScaled = frame->AutoScaleAxes();
     // Autoscaling rescales only the first axis of each direction.
-    if (!autoScaled || frame->GetAxis(0, frame->GetAxisDirection(*this)) != this)
+    if (!autoScaled || frame->GetSceneAxis(frame->GetSceneAxisDirection(*this)) != this)
         Rescale();
 }
 
@@ -664,7 +665,11 @@ public:
 private:
     enum class Candidate { kMinor, kMinorAndPair, kPair };
 
+    // Whether the major walk has few enough positions to be walked.
     bool IsBounded() const;
+    double MajorPositions() const;
+    // Whether the minor positions fit in the walk too.
+    bool MinorsFit() const;
     bool HasPair() const { return pairIndex_ < pairs_.size(); }
     // Where the current pair stands: its position by value, or the running index.
     double PairValue() const { return byValue_ ? pairs_[pairIndex_].position : pairNumber_; }
@@ -693,6 +698,7 @@ private:
     const bool minorGrid_;
     const bool pairGrid_;
     double first_ = 0.0;
+    bool minorsShown_ = true;
     size_t pairIndex_ = 0;
     double pairNumber_ = 1.0;
 };
@@ -708,16 +714,26 @@ bool CVornAxis3D::TickWalk::IsBounded() const {
     }
     if (step_ == 0.0)
         return !units_ && maximum_ == minimum_;
-    if (!(minorStep_ > 0.0))
-        return false;
-    const double positions =
-        (maximum_ - first_) / step_ + (maximum_ - first_ + step_) / minorStep_ + 4.0;
-    return positions <= kMaxWalkPositions;
+    return MajorPositions() <= kMaxWalkPositions;
+}
+
+double CVornAxis3D::TickWalk::MajorPositions() const {
+    return (maximum_ - first_) / step_ + 4.0;
+}
+
+// Log axes have eight minor positions a decade, which IsBounded counts in.
+bool CVornAxis3D::TickWalk::MinorsFit() const {
+    if (log_ || step_ == 0.0)
+        return true;
+    return minorStep_ > 0.0 &&
+           MajorPositions() + (maximum_ - first_ + step_) / minorStep_ <= kMaxWalkPositions;
 }
 
 bool CVornAxis3D::TickWalk::Run() {
     if (!IsBounded())
         return false;
+    // A minor walk too fine to step through is left out; the major walk and the pairs stay.
+    minorsShown_ = MinorsFit();
     pairNumber_ = minimum_ == std::floor(minimum_) ? minimum_ : std::floor(minimum_) + 1.0;
     if (pairNumber_ <= 0.0)
         pairNumber_ = 1.0;
@@ -765,10 +781,12 @@ void CVornAxis3D::TickWalk::MinorLoop(double value, double majorIndex, bool firs
     const double nextMajor = log_ ? decade * 10.0 : (majorIndex + 1.0) * step_ + first_;
     const double origin = firstPass ? first_ - step_ : value;
     double count = log_ ? 2.0 : 1.0;
-    double nextMinor = log_ ? 2.0 * decade : origin + minorStep_;
+    // Without minor positions the next one lies beyond every pair and major position.
+    constexpr double kNoMinor = std::numeric_limits<double>::infinity();
+    double nextMinor = !minorsShown_ ? kNoMinor : log_ ? 2.0 * decade : origin + minorStep_;
     const auto advanceMinor = [&] {
         count += 1.0;
-        nextMinor = log_ ? count * decade : origin + count * minorStep_;
+        nextMinor = !minorsShown_ ? kNoMinor : log_ ? count * decade : origin + count * minorStep_;
     };
     for (;;) {
         Candidate kind = Candidate::kMinor;

@@ -20,7 +20,7 @@
 
 namespace vorn {
 
-class CVornGraph3DFrame;
+class SceneContext;
 
 enum AxisDirection : int32_t { kAxisX = 0, kAxisY = 1, kAxisZ = 2 };
 
@@ -221,8 +221,9 @@ public:
     };
 
     static constexpr int32_t kDefaultLabelFormat = 108;
-    // A walk that would visit more positions than this is refused (nothing is drawn), so that a
-    // tiny step on a wide range cannot stall the drawing.
+    // A walk that would visit more positions than this leaves out its minor positions, and is
+    // refused (nothing is drawn) when its major positions alone are too many, so that a tiny
+    // step on a wide range cannot stall the drawing.
     static constexpr double kMaxWalkPositions = 100000.0;
 
     // Caption and label fonts start as the control's font.
@@ -238,9 +239,9 @@ public:
     void Settle() override;
     void ForgetPair(const CVornEnumElt& pair) override;
 
-    // The frame that owns the axis (cleared when the frame goes away).
-    CVornGraph3DFrame* GetFrame() const;
-    void SetFrame(CVornGraph3DFrame* frame);
+    // The graph frame that owns the axis (cleared when the frame goes away).
+    SceneContext* GetFrame() const;
+    void SetFrame(SceneContext* frame);
 
     int32_t GetMajorDivisions() const { return majorDivisions_; }
     // Switches to Count mode (which stays when the value is refused); 1 ... 100, else

@@ -1,6 +1,7 @@
 #include "commands/ContoursCommand.h"
 
 #include "automation/Graph3DCtrl.h"
+#include "commands/Suggestion.h"
 #include "contours/ContourData.h"
 #include "graph/VornGraph3DFrame.h"
 #include "platform/control/ControlSite.h"
@@ -45,6 +46,12 @@ void WriteJsonLine(std::ostream& out, bool first, int32_t index, double level,
     out << "]}";
 }
 
+std::vector<std::string_view> KnownContoursOptions() {
+    std::vector<std::string_view> names(StateStepOptions().begin(), StateStepOptions().end());
+    names.insert(names.end(), {"--plot", "--format", "-o"});
+    return names;
+}
+
 std::optional<int32_t> ParsePlotNumber(const std::string& text) {
     int32_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -82,7 +89,7 @@ std::optional<ContoursOptions> ParseContoursArguments(const std::vector<std::str
         } else if (argument == "-o" && hasValue) {
             options.output = arguments[++i];
         } else {
-            errors << "error: unexpected argument \"" << argument << "\"\n";
+            errors << "error: " << RefusedArgumentMessage(argument, KnownContoursOptions()) << "\n";
             return std::nullopt;
         }
     }

@@ -13,13 +13,14 @@ struct MethodOption {
     std::string_view option;
     const char* method;
     size_t files;
+    const char* usage;
 };
 
 constexpr MethodOption kMethods[] = {
-    {"--simple", "Plot3DSimpleSurface", 1},
-    {"--surface", "Plot3DSurface", 3},
-    {"--parametric", "Plot3DParametricSurface", 3},
-    {"--curve", "Plot3DCurve", 3},
+    {"--simple", "Plot3DSimpleSurface", 1, "the file Z"},
+    {"--surface", "Plot3DSurface", 3, "the files X Y Z"},
+    {"--parametric", "Plot3DParametricSurface", 3, "the files X Y Z"},
+    {"--curve", "Plot3DCurve", 3, "a file of columns x, y, z[, w] or the files X Y Z"},
 };
 
 // A value rather than the next option: "-" (standard input) or a name not starting with '-';
@@ -71,6 +72,15 @@ platform::Variant Argument(std::shared_ptr<platform::SafeArray> table, bool matr
 }
 
 } // namespace
+
+std::optional<std::string> DataOptionUsage(std::string_view argument) {
+    if (argument == "--w")
+        return "--w takes the file W after a data option";
+    for (const MethodOption& method : kMethods)
+        if (argument == method.option)
+            return std::string(argument) + " takes " + method.usage;
+    return std::nullopt;
+}
 
 bool IsDataOption(std::string_view argument) {
     for (const MethodOption& method : kMethods)

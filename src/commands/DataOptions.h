@@ -35,6 +35,10 @@ struct LoadedDataStep {
 inline constexpr std::string_view kDataOptionNames[] = {"--simple", "--surface", "--parametric",
                                                         "--curve", "--w"};
 
+// What a data option takes ("--surface takes the files X Y Z"), for an option given without all
+// its values; nothing for other arguments.
+std::optional<std::string> DataOptionUsage(std::string_view argument);
+
 // Whether `argument` starts a data option.
 bool IsDataOption(std::string_view argument);
 

@@ -124,20 +124,30 @@ std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>
     return options;
 }
 
+namespace {
+
+// True when the view could draw; else says why not. An unchanged graph draws its kept image.
+bool SceneRendered(CGraph3DCtrl& control, std::ostream& errors) {
+    if (!control.GetGraphFrame()->GetView().ContextFailed())
+        return true;
+    errors << "error: the 3D scene could not be rendered (no OpenGL context)\n";
+    return false;
+}
+
+} // namespace
+
 std::optional<platform::Bitmap> RenderGraphImage(CGraph3DCtrl& control, platform::Size size,
                                                  std::ostream& errors, int antialias) {
-    const int passesBefore = control.GetGraphFrame()->GetView().ScenePassCount();
     platform::Bitmap image = RenderControlImage(control, size, antialias);
-    if (control.GetGraphFrame()->GetView().ScenePassCount() != passesBefore)
-        return image;
-    errors << "error: the 3D scene could not be rendered (no OpenGL context)\n";
-    return std::nullopt;
+    if (!SceneRendered(control, errors))
+        return std::nullopt;
+    return image;
 }
 
 int RenderControlToFile(CGraph3DCtrl& control, const RenderOptions& options, std::ostream& errors) {
     std::string error;
-    if (WriteControlImageFile(control, options.output, {options.size, options.antialias, options.print},
-                              error))
+    if (WriteControlImageFile(control, options.output,
+                              {options.size, options.antialias, options.print}, error))
         return 0;
     errors << "error: " << error << "\n";
     return 1;

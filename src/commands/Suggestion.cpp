@@ -1,5 +1,7 @@
 #include "commands/Suggestion.h"
 
+#include "commands/DataOptions.h"
+
 #include <algorithm>
 #include <cctype>
 #include <numeric>
@@ -70,6 +72,8 @@ std::string UnknownWordMessage(std::string_view what, std::string_view word,
 
 std::string RefusedArgumentMessage(std::string_view argument,
                                    std::span<const std::string_view> options) {
+    if (std::optional<std::string> usage = DataOptionUsage(argument))
+        return *usage;
     if (std::ranges::find(options, argument) != options.end())
         return std::string(argument) + " needs a value";
     if (argument.starts_with('-'))

@@ -1,13 +1,13 @@
 #include "contours/ContourData.h"
 
 #include "contours/ContourLineChainer.h"
+#include "contours/ContourSource.h"
 #include "contours/ContourTracer.h"
 #include "core/ObjectExchangeContext.h"
 #include "data/Plot3DData.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/MessageTable.h"
 #include "platform/automation/Variant.h"
-#include "plots/Plot3DSurface.h"
 
 #include <algorithm>
 #include <cmath>

@@ -20,8 +20,8 @@ class Variant;
 
 namespace vorn {
 
+class ContourSource;
 class Plot3DData;
-class Plot3DSurface;
 
 // The data coordinate that contour levels are measured on.
 enum VornBases : int32_t { vornZ = 0, vornY = 1, vornX = 2, vornMagnitude = 3 };
@@ -60,8 +60,9 @@ public:
     // "LevelsSet", the level settings, then "Contours".
     void DoPropExchange(CObjectExchangeContext& context) override;
 
-    Plot3DSurface* GetPlot() const { return plot_; }
-    void SetPlot(Plot3DSurface* plot) { plot_ = plot; }
+    // The owning plot, as the source of the data set.
+    ContourSource* GetPlot() const { return plot_; }
+    void SetPlot(ContourSource* plot) { plot_ = plot; }
 
     // Level settings. Every change discards the traced lines and the generated levels and
     // notifies. `notify` false (internal callers) leaves the level mode alone.
@@ -146,7 +147,7 @@ private:
     bool PlotDataRange(double& lo, double& hi) const;
 
     int32_t levelsValid_ = 0;
-    Plot3DSurface* plot_ = nullptr; // the owning plot; no reference
+    ContourSource* plot_ = nullptr; // the owning plot; no reference
     bool traced_ = false;
     ContourDataAttributes attributes_;
     Ref<Contours> contours_;

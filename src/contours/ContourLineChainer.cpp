@@ -1,7 +1,6 @@
 #include "contours/ContourLineChainer.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace vorn {
 namespace {
@@ -14,14 +13,20 @@ bool SameEnd(const Vector3D& a, const Vector3D& b) {
 
 size_t ContourLineChainer::PointHash::operator()(const Vector3D& p) const {
     // Adding 0.0 makes -0.0 hash as 0.0, which compares equal to it.
-    const std::hash<double> h;
-    size_t seed = h(p.x + 0.0);
-    seed ^= h(p.y + 0.0) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-    seed ^= h(p.z + 0.0) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-    return seed;
+    const auto bits = [](double v) {
+        v += 0.0;
+        uint64_t b;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    };
+    uint64_t h = bits(p.x) * 0x9e3779b97f4a7c15ULL;
+    h ^= (h >> 29) ^ (bits(p.y) * 0xbf58476d1ce4e5b9ULL);
+    h ^= (h >> 31) ^ (bits(p.z) * 0x94d049bb133111ebULL);
+    return static_cast<size_t>(h ^ (h >> 32));
 }
 
 ContourLineChainer::ContourLineChainer(std::vector<ContourLine>& lines) : lines_(lines) {
+    ends_.reserve(2 * lines_.size() + 1024);
     for (uint32_t k = 0; k < lines_.size(); ++k) {
         if (lines_[k].points.empty())
             continue;
@@ -31,22 +36,52 @@ ContourLineChainer::ContourLineChainer(std::vector<ContourLine>& lines) : lines_
 }
 
 uint32_t ContourLineChainer::FirstAt(const Vector3D& point, int64_t after) const {
+    const auto found = ends_.find(point);
+    if (found == ends_.end())
+        return kNone;
     uint32_t first = kNone;
-    const auto [begin, end] = ends_.equal_range(point);
-    for (auto it = begin; it != end; ++it)
-        if (static_cast<int64_t>(it->second) > after)
-            first = std::min(first, it->second);
+    const auto consider = [&](uint32_t line) {
+        if (line != kNone && static_cast<int64_t>(line) > after)
+            first = std::min(first, line);
+    };
+    consider(found->second.first[0]);
+    consider(found->second.first[1]);
+    for (const uint32_t line : found->second.more)
+        consider(line);
     return first;
 }
 
-void ContourLineChainer::Unlink(const Vector3D& point, uint32_t line) {
-    const auto [begin, end] = ends_.equal_range(point);
-    for (auto it = begin; it != end; ++it) {
-        if (it->second == line) {
-            ends_.erase(it);
+void ContourLineChainer::Link(const Vector3D& point, uint32_t line) {
+    Ends& ends = ends_[point];
+    for (uint32_t& slot : ends.first) {
+        if (slot == kNone) {
+            slot = line;
             return;
         }
     }
+    ends.more.push_back(line);
+}
+
+void ContourLineChainer::Unlink(const Vector3D& point, uint32_t line) {
+    const auto found = ends_.find(point);
+    if (found == ends_.end())
+        return;
+    Ends& ends = found->second;
+    // One end of the line goes; a line closed on itself keeps its other end here.
+    if (uint32_t* slot = std::find(std::begin(ends.first), std::end(ends.first), line);
+        slot != std::end(ends.first))
+        *slot = kNone;
+    else if (const auto more = std::find(ends.more.begin(), ends.more.end(), line);
+             more != ends.more.end())
+        ends.more.erase(more);
+    for (uint32_t& slot : ends.first) {
+        if (slot == kNone && !ends.more.empty()) {
+            slot = ends.more.back();
+            ends.more.pop_back();
+        }
+    }
+    if (ends.first[0] == kNone && ends.first[1] == kNone)
+        ends_.erase(found);
 }
 
 std::pair<Vector3D, Vector3D> ContourLineChainer::Add(const Vector3D& a, const Vector3D& b) {

@@ -8,6 +8,7 @@
 #include "data/Vector3D.h"
 
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -35,12 +36,18 @@ private:
             return a.x == b.x && a.y == b.y && a.z == b.z;
         }
     };
-    using EndIndex = std::unordered_multimap<Vector3D, uint32_t, PointHash, SamePoint>;
+    // The lines that end at one point: almost always one or two, rarely more (a level through a
+    // grid node, or lines that close on themselves).
+    struct Ends {
+        uint32_t first[2] = {kNone, kNone};
+        std::vector<uint32_t> more;
+    };
+    using EndIndex = std::unordered_map<Vector3D, Ends, PointHash, SamePoint>;
 
     // The first live line at `point` after position `after` (-1: from the start); npos if none.
     uint32_t FirstAt(const Vector3D& point, int64_t after) const;
     void Unlink(const Vector3D& point, uint32_t line);
-    void Link(const Vector3D& point, uint32_t line) { ends_.emplace(point, line); }
+    void Link(const Vector3D& point, uint32_t line);
 
     static constexpr uint32_t kNone = UINT32_MAX;
     std::vector<ContourLine>& lines_;

@@ -21,9 +21,10 @@ Plot3DView* ViewOf(CVornGuiOleControl& control) {
     return frame ? &frame->GetView() : nullptr;
 }
 
-int ScenePasses(CVornGuiOleControl& control) {
+// False when the graph's view had no OpenGL context to draw its scene with.
+bool SceneRendered(CVornGuiOleControl& control) {
     const Plot3DView* view = ViewOf(control);
-    return view ? view->ScenePassCount() : 0;
+    return !view || !view->ContextFailed();
 }
 
 } // namespace
@@ -94,7 +95,6 @@ bool WriteControlImageFile(CVornGuiOleControl& control, const std::string& path,
         error = "printing writes PDF only: \"" + path + "\" does not end in .pdf";
         return false;
     }
-    const int passesBefore = ScenePasses(control);
     std::optional<platform::Bitmap> image;
     bool written = false;
     std::string writeError;
@@ -104,7 +104,7 @@ bool WriteControlImageFile(CVornGuiOleControl& control, const std::string& path,
         written = PrintControlToPdf(control, options.size, path);
     else
         written = ExportControlDocument(control, options.size, path, *format, writeError);
-    if (ViewOf(control) && ScenePasses(control) == passesBefore) {
+    if (!SceneRendered(control)) {
         error = "the 3D scene could not be rendered (no OpenGL context)";
         return false;
     }

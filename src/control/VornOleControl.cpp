@@ -253,6 +253,8 @@ bool CVornOleControl::BuildDefaultTree() {
         return false;
     root->InitNew();
     SetRoot(root.Get());
+    // Nothing arrives later: the control has no asynchronous data.
+    SetReadyState(platform::kReadyStateComplete);
     return true;
 }
 
@@ -478,14 +480,17 @@ void CVornOleControl::FireErrorLocked(platform::HResult scode, const std::string
                                       int32_t helpContext) {
     const std::lock_guard lock(ErrorLock());
     firedError_ = FiredError{scode, text};
+    // Description and CancelDisplay are the handler's to change; nothing reads them back.
+    platform::Variant description = platform::Variant::String(text);
+    platform::Variant cancelDisplay = platform::Variant::Bool(false);
     std::vector<platform::Variant> arguments = {
         platform::Variant::I2(static_cast<int16_t>(static_cast<uint32_t>(scode) & 0xFFFF)),
-        platform::Variant::String(text),
+        platform::Variant::RefToVariant(description),
         platform::Variant::I4(scode),
         platform::Variant::String(""),
         platform::Variant::String(std::string(platform::kHelpFile)),
         platform::Variant::I4(helpContext),
-        platform::Variant::Bool(false)};
+        platform::Variant::RefToVariant(cancelDisplay)};
     FireEvent(kDispidError, arguments);
 }
 
@@ -497,7 +502,15 @@ void CVornOleControl::FireErrorById(platform::HResult scode, int32_t stringId,
 
 bool CVornGuiOleControl::DoPropExchange(platform::PropertyExchange& exchange) {
     const FlagScope persisting(inPersistence_);
-    return CVornOleControl::DoPropExchange(exchange);
+    // A load of state (a container's, a file's or a style's) makes the control loading until the
+    // state is in, which completes it: the control has no asynchronous data.
+    const bool reloading = exchange.IsLoading();
+    if (reloading)
+        SetReadyState(platform::kReadyStateLoading);
+    const bool exchanged = CVornOleControl::DoPropExchange(exchange);
+    if (reloading)
+        SetReadyState(platform::kReadyStateComplete);
+    return exchanged;
 }
 
 bool CVornGuiOleControl::SetInvalidationBatching(bool on) {
@@ -644,6 +657,11 @@ bool CVornGuiOleControl::OnMouseWheelMessage(int32_t rotation, uint32_t keyState
                                              platform::Point point) {
     return DeliverToRoot(
         *this, [&](CVornGuiObject& root) { return root.OnMouseWheel(rotation, keyState, point); });
+}
+
+bool CVornGuiOleControl::WantsKey(uint32_t keyCode) const {
+    const CVornGuiObject* root = GetRoot();
+    return root && root->WantsKey(keyCode);
 }
 
 bool CVornGuiOleControl::OnKeyMessage(uint32_t message, uint32_t keyCode, uint32_t keyState) {

@@ -46,7 +46,11 @@ public:
     bool Unadvise(uint32_t cookie);
     // Delivers an event to the container and to every connected sink, inside the call-out
     // guard. A sink that fails does not keep the others from the event.
-    void FireEvent(int32_t dispatchId, std::vector<platform::Variant>& arguments);
+    void FireEvent(int32_t dispatchId, std::vector<platform::Variant>& arguments) override;
+
+protected:
+    // The stock events follow the same gate as the control's own.
+    bool CanFireStockEvents() const override { return CanFireEvents(); }
 
 private:
     std::vector<std::pair<uint32_t, Ref<platform::DispatchObject>>> sinks_;
@@ -267,6 +271,8 @@ protected:
     bool OnMouseMessage(uint32_t message, uint32_t keyState, platform::Point point) override;
     bool OnMouseWheelMessage(int32_t rotation, uint32_t keyState, platform::Point point) override;
     bool OnKeyMessage(uint32_t message, uint32_t keyCode, uint32_t keyState) override;
+    // The root decides (the graph leaves the arrow keys to the container in KeyboardMode 0).
+    bool WantsKey(uint32_t keyCode) const override;
     // Maps a root rectangle onto the client area and invalidates it there.
     virtual void InvalidateRootRect(const platform::Rect* rect);
     void SetDrawing(bool drawing) { drawing_ = drawing; }

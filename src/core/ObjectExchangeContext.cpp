@@ -148,11 +148,15 @@ void CObjectExchangeContext::ExchangeBlob(std::string_view key, void* bytes, siz
         return;
     }
     Check(exchange_.ExchangeBlob(decorated, block), decorated);
-    // A stored block shorter than the caller's memory fills only what it holds.
-    if (block.size() <= sizeof(uint32_t) || count == 0)
+    if (count == 0)
         return;
-    const size_t stored = block.size() - sizeof(uint32_t);
-    std::memcpy(bytes, block.data() + sizeof(uint32_t), std::min(stored, count));
+    // A block that holds less than the caller's size lost data: the stream is damaged.
+    const size_t stored = block.size() > sizeof(uint32_t) ? block.size() - sizeof(uint32_t) : 0;
+    if (stored < count)
+        throw ArchiveError(ArchiveError::kGeneric, "the block under \"" + decorated + "\" holds " +
+                                                       std::to_string(stored) + " of " +
+                                                       std::to_string(count) + " bytes");
+    std::memcpy(bytes, block.data() + sizeof(uint32_t), count);
 }
 
 void CObjectExchangeContext::CheckLoadedCount(std::string_view key, int64_t count,

@@ -55,11 +55,14 @@ void CVornControlObject::CopyFrom(const CVornObject& source, CVornObject* previo
 
 void CVornControlObject::DoPropExchange(CObjectExchangeContext& context) {
     CVornObject::DoPropExchange(context);
-    if (optionsNewMarker_ && context.IsLoading() && context.VersionBelow(kVersion11)) {
-        options_ = 0;
-    } else {
-        context.ExchangeULong("opts", options_);
+    // Classes whose options came with 1.1 neither write nor read them, nor the name that they
+    // announce, in older streams; such objects load with no options.
+    if (optionsNewMarker_ && context.VersionBelow(kVersion11)) {
+        if (context.IsLoading())
+            options_ = 0;
+        return;
     }
+    context.ExchangeULong("opts", options_);
     if (options_ & kOptionNamed)
         context.ExchangeString("Name", name_);
 }

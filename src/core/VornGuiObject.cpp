@@ -45,9 +45,11 @@ void CVornGuiObject::DoPropExchange(CObjectExchangeContext& context) {
     }
     for (int32_t i = 0; i < ColorCount(); ++i) {
         uint32_t& color = colors_[static_cast<size_t>(i)];
-        const bool addedLater = i >= colorsBefore11_;
-        if (context.IsLoading() && addedLater && context.VersionBelow(kVersion11)) {
-            color = GetDefaultColor(i);
+        // Streams before 1.1 have no place for the colours added later: they are neither
+        // written nor read there, and load as their defaults.
+        if (i >= colorsBefore11_ && context.VersionBelow(kVersion11)) {
+            if (context.IsLoading())
+                color = GetDefaultColor(i);
             continue;
         }
         context.ExchangeColor(IndexedKey("C", i), color, GetDefaultColor(i));

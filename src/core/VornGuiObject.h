@@ -49,6 +49,8 @@ public:
     virtual bool OnKeyMessage(uint32_t message, uint32_t keyCode, uint32_t keyState) {
         return false;
     }
+    // Whether the object takes the key, rather than leaving it to the container.
+    virtual bool WantsKey(uint32_t keyCode) const { return false; }
 
     int32_t ColorCount() const { return static_cast<int32_t>(colors_.size()); }
     bool DrawState() const { return drawState_ != 0; }

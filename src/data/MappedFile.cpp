@@ -25,7 +25,8 @@ struct Descriptor {
 } // namespace
 
 MappedFile::MappedFile(const std::string& path, const std::string& name) {
-    const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer before fstat can refuse it.
+    const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0)
         throw DataFileError(name + ": cannot open: " + std::strerror(errno));
     struct stat status {};

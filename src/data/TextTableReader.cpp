@@ -23,6 +23,16 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
+// A field as an error message quotes it: a long one (a whole line read with the wrong
+// separator) is cut after kQuotedFieldLength characters.
+constexpr size_t kQuotedFieldLength = 40;
+
+std::string Shortened(std::string_view field) {
+    if (field.size() <= kQuotedFieldLength)
+        return std::string(field);
+    return std::string(field.substr(0, kQuotedFieldLength)) + "...";
+}
+
 bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
     if (text.size() < suffix.size())
         return false;
@@ -60,8 +70,8 @@ bool TextTableReader::ParseField(std::string_view field, double& value) {
     return error == std::errc() && end == field.data() + field.size();
 }
 
-void TextTableReader::SplitLine(std::string_view line) {
-    fields_.clear();
+template <class Visit>
+void TextTableReader::ForEachField(std::string_view line, Visit visit) const {
     if (separator_ == Separator::kBlanks) {
         size_t start = 0;
         while (true) {
@@ -72,7 +82,7 @@ void TextTableReader::SplitLine(std::string_view line) {
             size_t end = start;
             while (end < line.size() && !IsBlank(line[end]))
                 ++end;
-            fields_.push_back(line.substr(start, end - start));
+            visit(line.substr(start, end - start));
             start = end;
         }
     }
@@ -80,23 +90,43 @@ void TextTableReader::SplitLine(std::string_view line) {
     size_t start = 0;
     while (true) {
         const size_t end = line.find(separator, start);
-        fields_.push_back(line.substr(start, end - start));
+        visit(line.substr(start, end - start));
         if (end == std::string_view::npos)
             return;
         start = end + 1;
     }
 }
 
-bool TextTableReader::AppendNumbers(size_t& badField) {
-    for (size_t k = 0; k < fields_.size(); ++k) {
+TextTableReader::ParsedLine TextTableReader::ParseLine(std::string_view line, size_t lineNumber) {
+    ParsedLine parsed;
+    ForEachField(line, [&](std::string_view field) {
+        ++parsed.fields;
+        if (parsed.badField != 0)
+            return;
         double value = 0.0;
-        if (!ParseField(fields_[k], value)) {
-            badField = k;
-            return false;
+        if (!ParseField(field, value)) {
+            parsed.badField = parsed.fields;
+            parsed.badText = Trimmed(field);
+            return;
         }
+        if (values_.size() == kMaxDataFileValues)
+            Fail(lineNumber, " more than " + std::to_string(kMaxDataFileValues) + " values");
         values_.push_back(value);
+    });
+    return parsed;
+}
+
+bool TextTableReader::ReadLine(std::istream& input, std::string& line, size_t lineNumber) const {
+    line.clear();
+    std::streambuf& buffer = *input.rdbuf();
+    for (int c = buffer.sbumpc(); c != std::char_traits<char>::eof(); c = buffer.sbumpc()) {
+        if (c == '\n')
+            return true;
+        if (line.size() == kMaxLineBytes)
+            Fail(lineNumber, " a line longer than " + std::to_string(kMaxLineBytes) + " bytes");
+        line.push_back(static_cast<char>(c));
     }
-    return true;
+    return !line.empty();
 }
 
 void TextTableReader::Fail(size_t lineNumber, const std::string& what) const {
@@ -110,34 +140,29 @@ std::shared_ptr<platform::SafeArray> TextTableReader::Read(std::istream& input) 
     size_t columns = 0; // fields of the first row; 0 before it
     size_t rows = 0;
     bool headerPossible = true;
-    while (std::getline(input, line)) {
+    while (ReadLine(input, line, lineNumber + 1)) {
         ++lineNumber;
         const std::string_view content = Trimmed(line);
         if (content.empty() || content.front() == '#')
             continue;
-        SplitLine(line);
-        if (columns != 0 && fields_.size() != columns)
-            Fail(lineNumber, " " + std::to_string(fields_.size()) + " fields, expected " +
-                                 std::to_string(columns));
         const size_t rowStart = values_.size();
-        size_t badField = 0;
-        if (!AppendNumbers(badField)) {
+        const ParsedLine parsed = ParseLine(line, lineNumber);
+        if (columns != 0 && parsed.fields != columns)
+            Fail(lineNumber, " " + std::to_string(parsed.fields) + " fields, expected " +
+                                 std::to_string(columns));
+        if (parsed.badField != 0) {
             values_.resize(rowStart);
             if (headerPossible) {
                 headerPossible = false;
                 continue;
             }
-            Fail(lineNumber, std::to_string(badField + 1) + ": not a number: \"" +
-                                 std::string(Trimmed(fields_[badField])) + "\"");
+            Fail(lineNumber, std::to_string(parsed.badField) + ": not a number: \"" +
+                                 Shortened(parsed.badText) + "\"");
         }
         headerPossible = false;
-        columns = fields_.size();
+        columns = parsed.fields;
         ++rows;
-        if (values_.size() > kMaxDataFileValues)
-            Fail(lineNumber, " more than " + std::to_string(kMaxDataFileValues) + " values");
     }
-    if (input.bad())
-        throw DataFileError(name_ + ": read error");
     if (rows == 0)
         throw DataFileError(name_ + ": no numbers");
     auto array = platform::SafeArray::Create(

@@ -15,6 +15,8 @@ namespace vorn {
 
 class TextTableReader {
 public:
+    static constexpr size_t kMaxLineBytes = size_t{1} << 28;
+
     enum class Separator { kComma, kTab, kBlanks };
 
     // `name` is the file's name in error messages.
@@ -33,16 +35,24 @@ public:
     static bool ParseField(std::string_view field, double& value);
 
 private:
-    // Splits `line` into fields_ (views into `line`).
-    void SplitLine(std::string_view line);
-    // Appends the fields of line `lineNumber` as numbers; false when some field is not one, then
-    // `badField` is its index from 0.
-    bool AppendNumbers(size_t& badField);
+    // Fields of a line: their count and, from 1, the first that is not a number (0: none).
+    struct ParsedLine {
+        size_t fields = 0;
+        size_t badField = 0;
+        std::string_view badText;
+    };
+
+    // Calls `visit` with each field of `line`, in order.
+    template <class Visit> void ForEachField(std::string_view line, Visit visit) const;
+    // Appends the numbers of line `lineNumber` to values_ up to its first field that is not one.
+    ParsedLine ParseLine(std::string_view line, size_t lineNumber);
+    // The next line without its '\n'; false at the end. A line longer than kMaxLineBytes stops
+    // the read, so that a file without line breaks is not gathered whole.
+    bool ReadLine(std::istream& input, std::string& line, size_t lineNumber) const;
     [[noreturn]] void Fail(size_t lineNumber, const std::string& what) const;
 
     std::string name_;
     Separator separator_;
-    std::vector<std::string_view> fields_;
     std::vector<double> values_; // row by row
 };
 

@@ -1,7 +1,5 @@
 #include "data/Vector3D.h"
 
-#include <GL/gl.h>
-
 #include <bit>
 
 namespace vorn {
@@ -67,14 +65,6 @@ Vector3D Vector3D::operator-() const {
 
 bool Vector3D::IsFinite() const {
     return ClassifyDouble(x) == 0 && ClassifyDouble(y) == 0 && ClassifyDouble(z) == 0;
-}
-
-void Vector3D::SendAsNormal() const {
-    glNormal3d(x, y, z);
-}
-
-void Vector3D::SendAsVertex() const {
-    glVertex3d(x, y, z);
 }
 
 } // namespace vorn

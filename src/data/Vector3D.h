@@ -29,10 +29,6 @@ public:
 
     bool IsFinite() const;
 
-    // Hand the vector to OpenGL inside glBegin/glEnd.
-    void SendAsNormal() const;
-    void SendAsVertex() const;
-
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;

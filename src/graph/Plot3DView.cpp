@@ -3,17 +3,16 @@
 #include "core/OwnerControl.h"
 #include "drawing/DCDrawable.h"
 #include "graph/VornGraph3DFrame.h"
-#include "graph/VornLight.h"
 #include "platform/gdi/ImageSurface.h"
 #include "render/GridPlanes.h"
+#include "render/PlotPainter.h"
+#include "render/ScenePainter.h"
 #include "scene/BandedRenderContext.h"
 #include "scene/DIBRenderContext.h"
 #include "scene/MetafileRenderContext.h"
 #include "platform/gdi/VectorSurface.h"
 #include "scene/VectorRenderContext.h"
-
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "scene/VornLight.h"
 
 #include <memory>
 #include <optional>
@@ -29,12 +28,6 @@ platform::Rect RelativeToOrigin(const platform::Surface& surface, const platform
     const platform::Rect origin = surface.LogicalToDevice({0, 0, 0, 0});
     return {rect.left - origin.left, rect.top - origin.top, rect.right - origin.left,
             rect.bottom - origin.top};
-}
-
-void SetLightModelColor(GLenum pname, uint32_t rgb) {
-    const GLfloat color[] = {(rgb & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f,
-                             ((rgb >> 16) & 0xFF) / 255.0f, 1.0f};
-    glLightModelfv(pname, color);
 }
 
 // Installs a target in the holder for one pass and puts the previous one back afterwards,
@@ -113,6 +106,7 @@ void Plot3DView::PlaceWindow(const platform::Rect& windowRect, const platform::R
 }
 
 void Plot3DView::Draw(CDCDrawable& drawable) {
+    contextFailed_ = false;
     platform::Surface& surface = drawable.Surface();
     if (drawable.IsMemoryDevice() && !frame_.IsEditCopy()) {
         RenderPass(&surface, false);
@@ -139,6 +133,7 @@ void Plot3DView::Draw(CDCDrawable& drawable) {
 }
 
 void Plot3DView::RenderPass(platform::Surface* surface, bool windowPaint) {
+    contextFailed_ = false;
     if (!surface && !windowPaint)
         return;
     if (surface && surface->ClipBox().IsEmpty())
@@ -160,6 +155,7 @@ void Plot3DView::RenderPass(platform::Surface* surface, bool windowPaint) {
 
     const RenderWindow window{nullptr, 0, windowRect_.Width(), windowRect_.Height()};
     if (!holder_.BeginDraw(device, window, sceneNeedsRedraw_)) {
+        contextFailed_ = true;
         // A context that was made current but could not draw still restores the environment.
         if (RenderContext* target = holder_.Current())
             target->Unbind(device);
@@ -188,43 +184,17 @@ void Plot3DView::RenderScenePasses() {
 }
 
 void Plot3DView::SetUpSceneState() const {
-    if (frame_.GetDither())
-        glEnable(GL_DITHER);
-    else
-        glDisable(GL_DITHER);
-    glDisable(GL_LIGHTING);
-    const uint32_t background = ResolveColor(frame_.GetControl(), frame_.GetColor(kPlotAreaColor));
-    glClearColor((background & 0xFF) / 255.0f, ((background >> 8) & 0xFF) / 255.0f,
-                 ((background >> 16) & 0xFF) / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glFrontFace(GL_CCW);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    for (const GLenum capability : {GL_BLEND, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH})
-        if (frame_.GetSmoothing())
-            glEnable(capability);
-        else
-            glDisable(capability);
-    static const GLfloat kSpecular[] = {1.0f, 1.0f, 1.0f, 1.0f};
-    static const GLfloat kShininess[] = {50.0f};
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, kSpecular);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, kShininess);
-    glEnable(GL_COLOR_MATERIAL);
-    glDepthFunc(GL_LEQUAL);
+    BeginScenePass(frame_.GetDither(), frame_.GetSmoothing(), frame_.GetResolvedPlotAreaColor());
 }
 
 void Plot3DView::SetUpLighting() const {
     if (!frame_.GetLighting())
         return;
-    glEnable(GL_LIGHTING);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
-    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 0);
-    SetLightModelColor(GL_LIGHT_MODEL_AMBIENT,
-                       ResolveColor(frame_.GetControl(), frame_.GetColor(kAmbientLightColor)));
+    BeginLighting(ResolveColor(frame_.GetControl(), frame_.GetColor(kAmbientLightColor)));
     const CVornLights* lights = frame_.GetLights();
     for (int32_t i = 0; lights && i < lights->GetCount(); ++i)
         if (const auto* light = lights->GetAt<CVornLight>(i))
-            light->SetupLight();
+            SetUpLight(*light);
 }
 
 void Plot3DView::RenderScene() {
@@ -233,13 +203,13 @@ void Plot3DView::RenderScene() {
     fastDrawNow_ = frame_.GetFastDraw() && dragInProgress_;
     SetUpSceneState();
     model_.SetupMatrices();
-    DrawGridPlanes(*this, frame_, model_.GetViewMode());
+    DrawGridPlanes(GetGridPlanePass(), frame_, model_.GetViewMode());
     if (RenderContext* target = holder_.Current())
         target->BeginPlotLayer();
     SetUpLighting();
     model_.ApplyAxisMirroring();
     DrawPlots();
-    glFlush();
+    EndScenePass();
 }
 
 bool Plot3DView::AnyPlotTransparent() const {
@@ -257,16 +227,13 @@ bool Plot3DView::AnyPlotTransparent() const {
 // Every plot in index order, blended for all when one is transparent. Line widths and point
 // sizes are measured at the screen's resolution, whatever the target.
 void Plot3DView::DrawPlots() {
-    if (AnyPlotTransparent()) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    }
+    BeginPlots(AnyPlotTransparent());
     constexpr int32_t kScreenDotsPerInch = static_cast<int32_t>(platform::ImageSurface::kScreenDpi);
     CVornDataPlots* plots = frame_.GetPlots();
     for (int32_t i = 0; plots && i < plots->GetCount(); ++i)
         if (auto* plot = plots->GetAt<Plot3DSurface>(i))
-            plot->Draw(frame_, model_, &holder_, fastDrawNow_, kScreenDotsPerInch);
-    glDisable(GL_BLEND);
+            DrawPlot(*plot, frame_, model_, &holder_, fastDrawNow_, kScreenDotsPerInch);
+    EndPlots();
 }
 
 bool Plot3DView::CaptureMatrices() {
@@ -274,27 +241,11 @@ bool Plot3DView::CaptureMatrices() {
     const bool bound = holder_.BeginDraw(nullptr, window, sceneNeedsRedraw_);
     if (bound) {
         model_.SetupMatrices();
-        glGetDoublev(GL_MODELVIEW_MATRIX, capturedModelView_);
-        glGetDoublev(GL_PROJECTION_MATRIX, capturedProjection_);
-        glGetIntegerv(GL_VIEWPORT, capturedViewport_);
+        captured_.Capture();
     }
     if (RenderContext* target = holder_.Current())
         target->Unbind(nullptr);
     return bound;
-}
-
-void Plot3DView::UnProjectRay(int32_t x, int32_t y, Vector3D& nearPoint, Vector3D& farPoint) const {
-    // Depth 100 lies far beyond the far plane: the far point is only a second point on the ray.
-    for (const auto& [depth, point] : {std::pair{0.0, &nearPoint}, std::pair{100.0, &farPoint}})
-        gluUnProject(x, y, depth, capturedModelView_, capturedProjection_, capturedViewport_,
-                     &point->x, &point->y, &point->z);
-}
-
-Vector3D Plot3DView::ProjectPoint(const Vector3D& point) const {
-    Vector3D window;
-    gluProject(point.x, point.y, point.z, capturedModelView_, capturedProjection_,
-               capturedViewport_, &window.x, &window.y, &window.z);
-    return window;
 }
 
 void Plot3DView::RequestRedraw() {
@@ -364,12 +315,14 @@ void Plot3DView::OnMouseMove(uint32_t keyState, platform::Point point) {
 }
 
 // Moving right lowers the longitude while the eye is above the XY plane, moving down lowers the
-// latitude; neither angle is limited.
+// latitude; neither angle is limited within the range it is stored in.
 void Plot3DView::RotateBy(double dx, double dy) {
     const auto stepX = static_cast<int32_t>(dx);
     const auto stepY = static_cast<int32_t>(dy);
-    model_.SetLongitude(model_.GetLongitude() + (upAtDragStart_.z >= 0.0 ? stepX : -stepX));
-    model_.SetLatitude(model_.GetLatitude() + stepY);
+    // Summed as doubles: an angle that would leave the stored range stays where it is.
+    const double turn = upAtDragStart_.z >= 0.0 ? stepX : -stepX;
+    model_.SetLongitude(static_cast<double>(model_.GetLongitude()) + turn);
+    model_.SetLatitude(static_cast<double>(model_.GetLatitude()) + stepY);
     model_.SetViewMode(Plot3DViewModel::kViewUserDefined);
     frame_.FireRotate(model_.GetLatitude(), model_.GetLongitude());
 }
@@ -431,10 +384,13 @@ void Plot3DView::PrintPass(CDCDrawable& drawable) {
     BandedRenderContext& bands = *banded;
     const SwappedTarget swapped(holder_, std::move(banded));
     bands.SetTarget(&device, target);
-    for (int band = 0; bands.BeginBand(&device, band); ++band) {
+    int band = 0;
+    for (; bands.BeginBand(&device, band); ++band) {
         RenderScene();
         bands.Present(&device);
     }
+    // The bands stop early only when one could not be drawn.
+    contextFailed_ = band < bands.BandCount();
 }
 
 void Plot3DView::MetafilePass(CDCDrawable& drawable) {
@@ -450,6 +406,7 @@ void Plot3DView::MetafilePass(CDCDrawable& drawable) {
     // capped at 1200 pixels across.
     image.SetTarget(&device, layoutRect_, MetafileRenderContext::BitmapSizeFor(mapped));
     if (!image.BeginDraw(&device)) {
+        contextFailed_ = true;
         image.Unbind(&device);
         return;
     }
@@ -465,6 +422,10 @@ void Plot3DView::VectorPass(platform::VectorSurface& document) {
     VectorRenderContext& target = *capture;
     const SwappedTarget swapped(holder_, std::move(capture));
     target.Initialize({nullptr, 0, mapped.Width(), mapped.Height()});
+    if (!target.HasGLContext()) {
+        contextFailed_ = true;
+        return;
+    }
     std::string error;
     const std::optional<platform::VectorScene> scene = CaptureVectorScene(
         target,

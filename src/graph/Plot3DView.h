@@ -6,7 +6,9 @@
 #include "data/Vector3D.h"
 #include "platform/control/InputCodes.h"
 #include "platform/gdi/Rect.h"
+#include "render/GridPlanes.h"
 #include "scene/AggregateRenderContext.h"
+#include "scene/CapturedProjection.h"
 #include "scene/Plot3DViewModel.h"
 
 #include <cstdint>
@@ -37,6 +39,8 @@ public:
     void SetZoomPanRotate(bool on) { zoomPanRotate_ = on; }
     // Set for every scene pass: FastDraw is on and a mouse drag is in progress.
     bool FastDrawNow() const { return fastDrawNow_; }
+    // The grid-plane pass of the view's model and target as they are now.
+    GridPlanePass GetGridPlanePass() { return {model_, holder_.GetFont3D(), fastDrawNow_}; }
     // The mouse interaction reports drags through it.
     void SetDragInProgress(bool on) { dragInProgress_ = on; }
     // Samples per pixel of the images the view renders into memory (1: the exact pixels);
@@ -45,6 +49,9 @@ public:
     int Antialias() const { return holder_.Antialias(); }
     // How many scene passes have run: a paint that only copied the kept image adds none.
     int ScenePassCount() const { return scenePasses_; }
+    // True when the last drawing could not reach its target because the render target had no
+    // OpenGL context to draw with. Presenting the kept image of an unchanged scene is a success.
+    bool ContextFailed() const { return contextFailed_; }
 
     // The 3D area in the frame's coordinates, as last laid out.
     const platform::Rect& LayoutRect() const { return layoutRect_; }
@@ -77,11 +84,12 @@ public:
     // (without the mirroring of inverted axes) and the viewport. False when the render target
     // has no context to ask, e.g. before the view was first laid out at a positive size.
     bool CaptureMatrices();
-    // The ray under window point (x, y) (OpenGL window coordinates, y counted upwards) as two
-    // unit-cube points: on the near plane and far beyond the far plane.
-    void UnProjectRay(int32_t x, int32_t y, Vector3D& nearPoint, Vector3D& farPoint) const;
-    // A unit-cube point in window coordinates (x, y in pixels, z the depth value).
-    Vector3D ProjectPoint(const Vector3D& point) const;
+    const CapturedProjection& GetCapturedProjection() const { return captured_; }
+    // The captured projection's mappings between window and unit-cube points.
+    void UnProjectRay(int32_t x, int32_t y, Vector3D& nearPoint, Vector3D& farPoint) const {
+        captured_.UnProjectRay(x, y, nearPoint, farPoint);
+    }
+    Vector3D ProjectPoint(const Vector3D& point) const { return captured_.ProjectPoint(point); }
 
     // Mouse interaction, at points relative to the view's top-left corner. Once the pointer
     // leaves the double-click rectangle around the press point with the left button held, each
@@ -130,15 +138,14 @@ private:
     bool windowHasParent_ = false;
     bool dragInProgress_ = false;
     int scenePasses_ = 0;
+    bool contextFailed_ = false;
     platform::Point pressPoint_;
     platform::Point lastPoint_;
     bool leftButtonDown_ = false;
     bool fastDrawn_ = false;
     bool cursorSaved_ = false;
     Point3D upAtDragStart_;
-    int32_t capturedViewport_[4] = {0, 0, 1, 1};
-    double capturedModelView_[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    double capturedProjection_[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    CapturedProjection captured_;
 };
 
 } // namespace vorn

@@ -3,6 +3,7 @@
 #include "core/ObjectExchangeContext.h"
 #include "core/OwnerControl.h"
 #include "drawing/DCDrawManager.h"
+#include "drawing/DCDrawable.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/MessageTable.h"
 #include "platform/gdi/ImageSurface.h"
@@ -58,12 +59,16 @@ std::optional<int32_t> MouseEventOffset(uint32_t message) {
     switch (message) {
     case platform::kMsgLeftButtonDown:
     case platform::kMsgRightButtonDown:
-    case platform::kMsgMiddleButtonDown: return 0;
-    case platform::kMsgMouseMove: return 1;
+    case platform::kMsgMiddleButtonDown:
+        return 0;
+    case platform::kMsgMouseMove:
+        return 1;
     case platform::kMsgLeftButtonUp:
     case platform::kMsgRightButtonUp:
-    case platform::kMsgMiddleButtonUp: return 2;
-    default: return std::nullopt;
+    case platform::kMsgMiddleButtonUp:
+        return 2;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -84,6 +89,12 @@ void ThrowNotInEnumeration() {
     platform::ThrowErrorById(platform::kScodeIllegalCall, platform::kMsgValueNotInEnumeration);
 }
 
+// A view angle that cannot be stored (and saved, and dragged on) as whole degrees is refused.
+void ThrowUnlessWholeDegrees(double degrees) {
+    if (!Plot3DViewModel::WholeDegrees(degrees))
+        platform::ThrowErrorById(platform::kScodeIllegalCall, platform::kMsgValueOutOfRange);
+}
+
 } // namespace
 
 // Dither stays off by default: every display this component runs on has more than 8 bits per
@@ -97,11 +108,16 @@ CVornGraph3DFrame::CVornGraph3DFrame()
 uint32_t CVornGraph3DFrame::GetDefaultColor(int32_t index) const {
     switch (index) {
     case kPlotAreaColor:
-    case kGraphFrameColor: return 0x8000000F; // system colour: button face
-    case kBackColor: return 0x80000005;       // system colour: window
-    case kGridFrameColor: return kBlack;
-    case kAmbientLightColor: return 0xFFFFFF;
-    default: return kBlack;
+    case kGraphFrameColor:
+        return 0x8000000F; // system colour: button face
+    case kBackColor:
+        return 0x80000005; // system colour: window
+    case kGridFrameColor:
+        return kBlack;
+    case kAmbientLightColor:
+        return 0xFFFFFF;
+    default:
+        return kBlack;
     }
 }
 
@@ -185,6 +201,7 @@ void CVornGraph3DFrame::FillDesignData() {
 
 void CVornGraph3DFrame::Plot3DSimpleSurface(const platform::Variant& zMatrix,
                                             const platform::Variant& wMatrix) {
+    Plot3DSurface::RequireSimpleSurfaceArguments(zMatrix);
     ChooseTargetPlot()->Plot3DSimpleSurface(zMatrix, wMatrix);
 }
 
@@ -192,6 +209,7 @@ void CVornGraph3DFrame::Plot3DSurfaceXY(const platform::Variant& xVector,
                                         const platform::Variant& yVector,
                                         const platform::Variant& zMatrix,
                                         const platform::Variant& wMatrix) {
+    Plot3DSurface::RequireSurfaceArguments(xVector, yVector, zMatrix);
     ChooseTargetPlot()->Plot3DSurfaceXY(xVector, yVector, zMatrix, wMatrix);
 }
 
@@ -199,6 +217,7 @@ void CVornGraph3DFrame::Plot3DParametricSurface(const platform::Variant& xMatrix
                                                 const platform::Variant& yMatrix,
                                                 const platform::Variant& zMatrix,
                                                 const platform::Variant& wMatrix) {
+    Plot3DSurface::RequireParametricSurfaceArguments(xMatrix, yMatrix, zMatrix);
     ChooseTargetPlot()->Plot3DParametricSurface(xMatrix, yMatrix, zMatrix, wMatrix);
 }
 
@@ -206,6 +225,7 @@ void CVornGraph3DFrame::Plot3DCurve(const platform::Variant& xVector,
                                     const platform::Variant& yVector,
                                     const platform::Variant& zVector,
                                     const platform::Variant& wVector) {
+    Plot3DSurface::RequireCurveArguments(xVector, yVector, zVector);
     ChooseTargetPlot()->Plot3DCurve(xVector, yVector, zVector, wVector);
 }
 
@@ -275,13 +295,12 @@ void CVornGraph3DFrame::Draw(CDCDrawable& drawable) {
     view_.Draw(drawable);
 }
 
-bool CVornGraph3DFrame::OnMouseMessage(uint32_t message, uint32_t keyState,
-                                       platform::Point point) {
+bool CVornGraph3DFrame::OnMouseMessage(uint32_t message, uint32_t keyState, platform::Point point) {
     const platform::Rect& area = layout_.plotArea;
     // The view keeps the mouse while its left button is down, wherever the pointer goes; a
     // property-page preview always drags.
-    const bool toView = view_.IsLeftButtonDown() || trackMode_ == kTrackZoomPanRotate ||
-                        IsEditCopy();
+    const bool toView =
+        view_.IsLeftButtonDown() || trackMode_ == kTrackZoomPanRotate || IsEditCopy();
     if (!toView) {
         if (!area.Contains(point))
             return false;
@@ -292,10 +311,17 @@ bool CVornGraph3DFrame::OnMouseMessage(uint32_t message, uint32_t keyState,
         return false;
     const platform::Point local{point.x - area.left, point.y - area.top};
     switch (message) {
-    case platform::kMsgLeftButtonDown: view_.OnLeftButtonDown(keyState, local); break;
-    case platform::kMsgMouseMove: view_.OnMouseMove(keyState, local); break;
-    case platform::kMsgLeftButtonUp: view_.OnLeftButtonUp(keyState, local); break;
-    default: break;
+    case platform::kMsgLeftButtonDown:
+        view_.OnLeftButtonDown(keyState, local);
+        break;
+    case platform::kMsgMouseMove:
+        view_.OnMouseMove(keyState, local);
+        break;
+    case platform::kMsgLeftButtonUp:
+        view_.OnLeftButtonUp(keyState, local);
+        break;
+    default:
+        break;
     }
     return true;
 }
@@ -329,8 +355,12 @@ bool CVornGraph3DFrame::OnMouseWheel(int32_t rotation, uint32_t keyState, platfo
     return view_.OnMouseWheel(rotation, keyState);
 }
 
+bool CVornGraph3DFrame::WantsKey(uint32_t keyCode) const {
+    return !platform::IsArrowKey(keyCode) || GetKeyboardMode() != 0;
+}
+
 bool CVornGraph3DFrame::OnKeyMessage(uint32_t message, uint32_t keyCode, uint32_t keyState) {
-    if (platform::IsArrowKey(keyCode) && GetKeyboardMode() == 0)
+    if (!WantsKey(keyCode))
         return false;
     view_.OnKeyMessage(keyState);
     return true;
@@ -429,14 +459,15 @@ template <class Change> void CVornGraph3DFrame::ChangeView(Change change) {
     Plot3DViewModel& model = view_.Model();
     const Plot3DViewModel before = model;
     change(model);
-    const bool changed =
-        before.GetViewMode() != model.GetViewMode() ||
-        before.GetProjectionStyle() != model.GetProjectionStyle() ||
-        before.GetAutoDistance() != model.GetAutoDistance() ||
-        before.GetDistance() != model.GetDistance() ||
-        before.GetLatitude() != model.GetLatitude() ||
-        before.GetLongitude() != model.GetLongitude() || before.GetCenter().x != model.GetCenter().x ||
-        before.GetCenter().y != model.GetCenter().y || before.GetCenter().z != model.GetCenter().z;
+    const bool changed = before.GetViewMode() != model.GetViewMode() ||
+                         before.GetProjectionStyle() != model.GetProjectionStyle() ||
+                         before.GetAutoDistance() != model.GetAutoDistance() ||
+                         before.GetDistance() != model.GetDistance() ||
+                         before.GetLatitude() != model.GetLatitude() ||
+                         before.GetLongitude() != model.GetLongitude() ||
+                         before.GetCenter().x != model.GetCenter().x ||
+                         before.GetCenter().y != model.GetCenter().y ||
+                         before.GetCenter().z != model.GetCenter().z;
     if (changed)
         Changed(true);
 }
@@ -456,10 +487,12 @@ void CVornGraph3DFrame::SetViewDistance(double distance) {
 }
 
 void CVornGraph3DFrame::SetViewLatitude(double degrees) {
+    ThrowUnlessWholeDegrees(degrees);
     ChangeView([degrees](Plot3DViewModel& m) { m.SetLatitude(degrees); });
 }
 
 void CVornGraph3DFrame::SetViewLongitude(double degrees) {
+    ThrowUnlessWholeDegrees(degrees);
     ChangeView([degrees](Plot3DViewModel& m) { m.SetLongitude(degrees); });
 }
 
@@ -479,6 +512,14 @@ void CVornGraph3DFrame::RefreshAxisMappings() {
         if (const CVornAxis* axis = GetAxis(0, direction))
             view_.Model().UpdateAxisMapping(direction, axis->GetLog(), axis->GetInverted(),
                                             axis->GetMinimum(), axis->GetMaximum());
+}
+
+uint32_t CVornGraph3DFrame::GetResolvedPlotAreaColor() const {
+    return ResolveColor(GetControl(), GetColor(kPlotAreaColor));
+}
+
+uint32_t CVornGraph3DFrame::GetResolvedGridFrameColor() const {
+    return ResolveColor(GetControl(), GetColor(kGridFrameColor));
 }
 
 bool CVornGraph3DFrame::AutoScaleAxes() {
@@ -550,7 +591,7 @@ bool CVornGraph3DFrame::PickPlot(const PickRay& ray, int32_t& plotIndex, PickRec
     for (int32_t k = 0; plots && k < plots->GetCount(); ++k) {
         PickRecord candidate;
         const auto* plot = plots->GetAt<Plot3DSurface>(k);
-        if (plot && PickTest(*plot, view_, ray, candidate, best)) {
+        if (plot && PickTest(*plot, view_.GetCapturedProjection(), ray, candidate, best)) {
             plotIndex = k;
             record = candidate;
         }
@@ -584,6 +625,10 @@ void CVornGraph3DFrame::CopyFrom(const CVornObject& source, CVornObject* previou
 }
 
 void CVornGraph3DFrame::DoPropExchange(CObjectExchangeContext& context) {
+    // The stream has no place for a pending autoscale: the axes are saved with the ranges the
+    // next drawing would give them.
+    if (!context.IsLoading() && IsAutoScalePending())
+        AutoScaleAxes();
     CVornGraphFrameBase::DoPropExchange(context);
     context.ExchangeObjectRef("Lights", lights_);
     context.ExchangeBool("GraphFrameVisible", graphFrameVisible_);

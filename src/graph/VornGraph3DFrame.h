@@ -5,8 +5,9 @@
 #include "graph/GraphFrameLayout.h"
 #include "graph/Plot3DView.h"
 #include "graph/VornGraphFrameBase.h"
-#include "graph/VornLight.h"
 #include "render/Plot3DSurfacePicker.h"
+#include "scene/SceneContext.h"
+#include "scene/VornLight.h"
 
 #include <initializer_list>
 #include <string>
@@ -23,7 +24,7 @@ enum FrameColor : int32_t {
     kAmbientLightColor = 4,
 };
 
-class CVornGraph3DFrame : public CVornGraphFrameBase {
+class CVornGraph3DFrame : public CVornGraphFrameBase, public SceneContext {
     VORN_DECLARE_CLASS(CVornGraph3DFrame)
 public:
     enum Option : uint32_t {
@@ -59,6 +60,7 @@ public:
     // The wheel zooms in every track mode.
     bool OnMouseWheel(int32_t rotation, uint32_t keyState, platform::Point point) override;
     // Arrow keys belong to the container unless KeyboardMode is 1.
+    bool WantsKey(uint32_t keyCode) const override;
     bool OnKeyMessage(uint32_t message, uint32_t keyCode, uint32_t keyState) override;
 
     // The graph's events, fired when the control may fire events. The mouse events take their
@@ -85,12 +87,21 @@ public:
     // The plot that the graph's plot methods fill: the first with MultiPlot set, else a new one.
     Plot3DSurface* ChooseTargetPlot();
     // Axes must be autoscaled before the next draw.
-    void RequestAutoScale() { autoScalePending_ = true; }
+    void RequestAutoScale() override { autoScalePending_ = true; }
     // The first axis of each direction whose AutoScale is on takes the union of the extents of
     // every plot that has data and autoscales; then the three first axes rescale. Returns whether
     // any axis took a range (false, changing nothing, without axes or without such plots).
-    bool AutoScaleAxes();
+    bool AutoScaleAxes() override;
     bool IsAutoScalePending() const { return autoScalePending_; }
+
+    // The scene's view of the frame.
+    CVornAxis* GetSceneAxis(int32_t direction) const override { return GetAxis(0, direction); }
+    int32_t GetSceneAxisDirection(const CVornAxis& axis) const override {
+        return GetAxisDirection(axis);
+    }
+    uint32_t GetResolvedPlotAreaColor() const override;
+    uint32_t GetResolvedGridFrameColor() const override;
+    CVornControlObject& GetSceneObject() override { return *this; }
     void SetDefaultView();
 
     CVornLights* GetLights() const { return lights_.Get(); }
@@ -115,15 +126,15 @@ public:
     void SetSmoothing(bool on) { SetLong(smoothing_, on); }
     bool GetFastDraw() const { return fastDraw_ != 0; }
     void SetFastDraw(bool on) { SetLong(fastDraw_, on); }
-    bool GetLighting() const { return lighting_ != 0; }
+    bool GetLighting() const override { return lighting_ != 0; }
     void SetLighting(bool on) { SetLong(lighting_, on); }
-    bool GetGridXY() const { return gridXY_ != 0; }
+    bool GetGridXY() const override { return gridXY_ != 0; }
     void SetGridXY(bool on) { SetLong(gridXY_, on); }
-    bool GetGridXZ() const { return gridXZ_ != 0; }
+    bool GetGridXZ() const override { return gridXZ_ != 0; }
     void SetGridXZ(bool on) { SetLong(gridXZ_, on); }
-    bool GetGridYZ() const { return gridYZ_ != 0; }
+    bool GetGridYZ() const override { return gridYZ_ != 0; }
     void SetGridYZ(bool on) { SetLong(gridYZ_, on); }
-    bool GetGridSmoothing() const { return gridSmoothing_ != 0; }
+    bool GetGridSmoothing() const override { return gridSmoothing_ != 0; }
     void SetGridSmoothing(bool on) { SetLong(gridSmoothing_, on); }
     bool GetAcceleration() const { return acceleration_ != 0; }
     void SetAcceleration(bool on) { SetLong(acceleration_, on); }

@@ -3,7 +3,7 @@
 #include "core/OwnerControl.h"
 #include "graph/VornCursor.h"
 #include "graph/VornGraphFrameBase.h"
-#include "graph/VornLight.h"
+#include "scene/VornLight.h"
 
 namespace vorn {
 

@@ -208,7 +208,7 @@ COleSubPropPageAxesSpacing::COleSubPropPageAxesSpacing(const AxisChoice& axis, Q
                                                         {divisions_, CVornAxis::kDivisionsCount},
                                                         {units_, CVornAxis::kDivisionsUnits}};
     for (const auto& [radio, mode] : kModes)
-        connect(radio, &QRadioButton::clicked, this, [this, mode] { ChooseMode(mode); });
+        connect(radio, &QRadioButton::clicked, this, [this, mode = mode] { ChooseMode(mode); });
     connect(major_, &QLineEdit::editingFinished, this,
             [this] { StoreEdit(*major_, "MajorDivisions", "MajorUnitsInterval"); });
     connect(minor_, &QLineEdit::editingFinished, this,

@@ -268,7 +268,7 @@ void CVornPropPage::BindRadios(std::vector<std::pair<QAbstractButton*, int32_t>>
                          {}});
     for (const auto& [radio, value] : radios)
         connect(radio, &QAbstractButton::clicked, this,
-                [this, member, value] { Write(member, Variant::I4(value)); });
+                [this, member, value = value] { Write(member, Variant::I4(value)); });
 }
 
 void CVornPropPage::BindColor(QPushButton* button, EditCopyMember member) {

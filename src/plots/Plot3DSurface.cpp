@@ -3,11 +3,10 @@
 #include "contours/ContourData.h"
 #include "core/ObjectExchangeContext.h"
 #include "drawing/DCDrawable.h"
-#include "graph/VornGraph3DFrame.h"
 #include "platform/automation/MessageTable.h"
 #include "platform/automation/Variant.h"
-#include "render/Plot3DSurfaceRenderer.h"
-#include "scene/GlAttribScope.h"
+#include "scene/Plot3DViewModel.h"
+#include "scene/SceneContext.h"
 
 #include <algorithm>
 #include <optional>
@@ -149,6 +148,7 @@ void Plot3DSurface::SetColor(int32_t index, uint32_t color) {
     const int32_t baseSlot = BaseColorSlot(style_);
     colorMap_.SetMapStyle(colorMapStyle_, baseSlot == index ? Resolved(color) : PlotBaseColor());
     stale_.colors = true;
+    ++dataVersion_;
     CVornDataPlotBase::SetColor(index, color);
 }
 
@@ -174,7 +174,9 @@ void Plot3DSurface::RequestFrameAutoScale() {
 void Plot3DSurface::DropCaches() {
     vertexCache_.reset();
     normalMatrix_.reset();
+    keptRecords_ = KeptRecords{};
     stale_ = StaleFlags{};
+    ++dataVersion_;
 }
 
 CVornAxis* Plot3DSurface::GetAxis(int32_t direction) const {
@@ -235,6 +237,7 @@ void Plot3DSurface::SetStyle(int32_t style) {
         return;
     ReseedColorMap();
     stale_.colors = true;
+    ++dataVersion_;
     TraceContoursForStyle();
     Changed(true);
 }
@@ -261,6 +264,7 @@ void Plot3DSurface::SetColorMapStyle(int32_t style) {
     colorMapStyle_ = style;
     ReseedColorMap();
     stale_.colors = true;
+    ++dataVersion_;
     Changed(true);
 }
 
@@ -274,6 +278,7 @@ void Plot3DSurface::SetCoordinateSystem(int32_t system) {
     stale_.normalMatrix = true;
     stale_.normals = true;
     stale_.vertices = true;
+    ++dataVersion_;
     extentsStale_ = true;
     RequestFrameAutoScale();
     Changed(true);
@@ -322,9 +327,37 @@ void Plot3DSurface::StoreCurve(std::unique_ptr<Plot3DData> data, bool hasW) {
     StoreUserData(kCurve, std::move(data));
 }
 
+void Plot3DSurface::RequireSimpleSurfaceArguments(const platform::Variant& zMatrix) {
+    RequireArgument(zMatrix, platform::kMsg2DArrayRequired);
+}
+
+void Plot3DSurface::RequireSurfaceArguments(const platform::Variant& xVector,
+                                            const platform::Variant& yVector,
+                                            const platform::Variant& zMatrix) {
+    RequireArgument(xVector, platform::kMsgSingleValueOr1DRequired);
+    RequireArgument(yVector, platform::kMsgSingleValueOr1DRequired);
+    RequireArgument(zMatrix, platform::kMsg2DArrayRequired);
+}
+
+void Plot3DSurface::RequireParametricSurfaceArguments(const platform::Variant& xMatrix,
+                                                      const platform::Variant& yMatrix,
+                                                      const platform::Variant& zMatrix) {
+    RequireArgument(xMatrix, platform::kMsg2DArrayRequired);
+    RequireArgument(yMatrix, platform::kMsg2DArrayRequired);
+    RequireArgument(zMatrix, platform::kMsg2DArrayRequired);
+}
+
+void Plot3DSurface::RequireCurveArguments(const platform::Variant& xVector,
+                                          const platform::Variant& yVector,
+                                          const platform::Variant& zVector) {
+    RequireArgument(xVector, platform::kMsgSingleValueOr1DRequired);
+    RequireArgument(yVector, platform::kMsgSingleValueOr1DRequired);
+    RequireArgument(zVector, platform::kMsgSingleValueOr1DRequired);
+}
+
 void Plot3DSurface::Plot3DSimpleSurface(const platform::Variant& zMatrix,
                                         const platform::Variant& wMatrix) {
-    RequireArgument(zMatrix, platform::kMsg2DArrayRequired);
+    RequireSimpleSurfaceArguments(zMatrix);
     if (PlotDataMatrix::ColCount(zMatrix) != 1 && PlotDataMatrix::RowCount(zMatrix) != 1) {
         PlotDataMatrix z = PlotDataMatrix::ReadMatrix(zMatrix);
         auto data =
@@ -349,9 +382,7 @@ void Plot3DSurface::Plot3DSurfaceXY(const platform::Variant& xVector,
                                     const platform::Variant& yVector,
                                     const platform::Variant& zMatrix,
                                     const platform::Variant& wMatrix) {
-    RequireArgument(xVector, platform::kMsgSingleValueOr1DRequired);
-    RequireArgument(yVector, platform::kMsgSingleValueOr1DRequired);
-    RequireArgument(zMatrix, platform::kMsg2DArrayRequired);
+    RequireSurfaceArguments(xVector, yVector, zMatrix);
     const bool hasW = !wMatrix.IsMissing();
     if (PlotDataMatrix::VectorLength(yVector) == 1 && PlotDataMatrix::ColCount(zMatrix) == 1) {
         PlotDataMatrix x = PlotDataMatrix::ReadVector(xVector, true);
@@ -383,9 +414,7 @@ void Plot3DSurface::Plot3DParametricSurface(const platform::Variant& xMatrix,
                                             const platform::Variant& yMatrix,
                                             const platform::Variant& zMatrix,
                                             const platform::Variant& wMatrix) {
-    RequireArgument(xMatrix, platform::kMsg2DArrayRequired);
-    RequireArgument(yMatrix, platform::kMsg2DArrayRequired);
-    RequireArgument(zMatrix, platform::kMsg2DArrayRequired);
+    RequireParametricSurfaceArguments(xMatrix, yMatrix, zMatrix);
     using M = PlotDataMatrix;
     const bool oneColumn =
         M::ColCount(xMatrix) == 1 && M::ColCount(yMatrix) == 1 && M::ColCount(zMatrix) == 1;
@@ -408,9 +437,7 @@ void Plot3DSurface::Plot3DParametricSurface(const platform::Variant& xMatrix,
 void Plot3DSurface::Plot3DCurve(const platform::Variant& xVector, const platform::Variant& yVector,
                                 const platform::Variant& zVector,
                                 const platform::Variant& wVector) {
-    RequireArgument(xVector, platform::kMsgSingleValueOr1DRequired);
-    RequireArgument(yVector, platform::kMsgSingleValueOr1DRequired);
-    RequireArgument(zVector, platform::kMsgSingleValueOr1DRequired);
+    RequireCurveArguments(xVector, yVector, zVector);
     PlotDataMatrix x = PlotDataMatrix::ReadVector(xVector, true);
     PlotDataMatrix y = PlotDataMatrix::ReadVector(yVector, true);
     PlotDataMatrix z = PlotDataMatrix::ReadVector(zVector, true);
@@ -429,20 +456,14 @@ void Plot3DSurface::MakeSampleData(int plotIndex) {
     SetData(kSurface, std::move(data));
 }
 
-void Plot3DSurface::Draw(CVornGraph3DFrame& frame, Plot3DViewModel& viewModel,
-                         AggregateRenderContext* renderContext, bool fast, int32_t dotsPerInch) {
-    if (!GetVisible() || !data_)
-        return;
-    const GlAttribScope attributes(GL_ALL_ATTRIB_BITS);
-    // The vertex-array pointers aim into buffers of this plot, some of which live only for this
-    // draw: nobody after it may find them enabled.
-    const GlClientAttribScope clientArrays(GL_CLIENT_VERTEX_ARRAY_BIT);
+void Plot3DSurface::BeginDraw(SceneContext& frame, Plot3DViewModel& viewModel,
+                              AggregateRenderContext* renderContext, bool fast,
+                              int32_t dotsPerInch) {
     frame_ = &frame;
     RefreshDrawState(frame, viewModel, renderContext, fast, dotsPerInch);
-    Plot3DSurfaceRenderer(*this).Render();
 }
 
-void Plot3DSurface::RefreshDrawState(const CVornGraph3DFrame& frame, Plot3DViewModel& viewModel,
+void Plot3DSurface::RefreshDrawState(const SceneContext& frame, Plot3DViewModel& viewModel,
                                      AggregateRenderContext* renderContext, bool fast,
                                      int32_t dotsPerInch) {
     DrawState& state = drawState_;
@@ -453,8 +474,7 @@ void Plot3DSurface::RefreshDrawState(const CVornGraph3DFrame& frame, Plot3DViewM
     state.zInverted = viewModel.GetAxisMapping(kAxisZ).inverted ? 1.0 : 0.0;
     state.viewModel = &viewModel;
     state.renderContext = renderContext;
-    state.plotAreaColor =
-        OxilColor(ResolveColor(frame.GetControl(), frame.GetColor(kPlotAreaColor)));
+    state.plotAreaColor = OxilColor(frame.GetResolvedPlotAreaColor());
     state.opacity = (100 - transparency_) / 100.0;
     state.lighting = frame.GetLighting();
     state.normalsNeeded = state.lighting || style_ == vornSurfaceNormal;

@@ -4,6 +4,7 @@
 // drawing fills and the state of the current draw. The graph's frame creates plots, attaches them
 // to its axes, directs the plot methods to them and autoscales from their extents; the scene
 // draws every visible plot once per pass.
+#include "contours/ContourSource.h"
 #include "data/Plot3DData.h"
 #include "data/PlotVectorMatrix.h"
 #include "plots/VornPlotBase.h"
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace vorn::platform {
 class Variant;
@@ -22,8 +24,8 @@ namespace vorn {
 
 class AggregateRenderContext;
 class ContourData;
-class CVornGraph3DFrame;
 class Plot3DViewModel;
+class SceneContext;
 
 enum VornPlot3DStyles : int32_t {
     vornLine = 1,
@@ -79,7 +81,7 @@ struct Plot3DExtents {
     void Include(const Vector3D& point);
 };
 
-class Plot3DSurface : public CVornDataPlotBase {
+class Plot3DSurface : public CVornDataPlotBase, public ContourSource {
     VORN_DECLARE_CLASS(Plot3DSurface)
 public:
     // Kinds of data set (PlotType).
@@ -158,6 +160,19 @@ public:
 
     // The plot methods. Arguments are script variants; the last one is optional (missing when
     // it is the missing-argument marker). A failing call leaves the previous data in place.
+    // Each first checks that its required arguments are there, in argument order: a missing
+    // vector raises "Single value or 1D array required." (426), a missing matrix "2D Array
+    // required." (428). The graph runs the same checks before it chooses its target plot.
+    static void RequireSimpleSurfaceArguments(const platform::Variant& zMatrix);
+    static void RequireSurfaceArguments(const platform::Variant& xVector,
+                                        const platform::Variant& yVector,
+                                        const platform::Variant& zMatrix);
+    static void RequireParametricSurfaceArguments(const platform::Variant& xMatrix,
+                                                  const platform::Variant& yMatrix,
+                                                  const platform::Variant& zMatrix);
+    static void RequireCurveArguments(const platform::Variant& xVector,
+                                      const platform::Variant& yVector,
+                                      const platform::Variant& zVector);
     void Plot3DSimpleSurface(const platform::Variant& zMatrix, const platform::Variant& wMatrix);
     // The script method "Plot3DSurface" (a member cannot carry the class's name).
     void Plot3DSurfaceXY(const platform::Variant& xVector, const platform::Variant& yVector,
@@ -174,13 +189,12 @@ public:
     // plot's index; it is marked as sample data, so it is neither saved nor redrawn for.
     void MakeSampleData(int plotIndex);
 
-    // Draws the plot in its style, projections first, into the current pass: nothing unless it
-    // is visible and has data. `fast` (the user is dragging with FastDraw on) draws a sparse
-    // point cloud instead; `dotsPerInch` is the target's resolution, for line widths and point
-    // sizes. The pass's matrices, depth test, blending and axis mirroring are the scene's; every
-    // GL state the draw changes, client arrays included, is restored when it returns.
-    void Draw(CVornGraph3DFrame& frame, Plot3DViewModel& viewModel,
-              AggregateRenderContext* renderContext, bool fast, int32_t dotsPerInch);
+    // Starts a draw in `frame`'s scene: the plot keeps the frame and takes the draw state from
+    // the frame, the view model, the pass's target and its settings. `fast` (the user is dragging
+    // with FastDraw on) asks for a sparse point cloud; `dotsPerInch` is the target's resolution,
+    // for line widths and point sizes.
+    void BeginDraw(SceneContext& frame, Plot3DViewModel& viewModel,
+                   AggregateRenderContext* renderContext, bool fast, int32_t dotsPerInch);
     const DrawState& GetDrawState() const { return drawState_; }
     // Also written into the view model as its grid-plane exception axis.
     void SetProjectionIndex(int32_t index);
@@ -197,9 +211,10 @@ public:
     bool ExtentsStale() const { return extentsStale_; }
 
     int32_t GetPlotType() const { return plotType_; }
-    CVornGraph3DFrame* GetFrame() const { return frame_; }
-    void SetFrame(CVornGraph3DFrame* frame) { frame_ = frame; }
-    const Plot3DData* GetData() const { return data_.get(); }
+    // The graph frame that holds the plot.
+    SceneContext* GetFrame() const { return frame_; }
+    void SetFrame(SceneContext* frame) { frame_ = frame; }
+    const Plot3DData* GetData() const override { return data_.get(); }
     const OxilColorMap& GetColorMap() const { return colorMap_; }
     CVornObject* GetContourData() const { return contourData_.Get(); }
     // The plot's contour model: levels, contours and traced lines; null before InitNew, loading
@@ -243,7 +258,7 @@ public:
     int32_t GetColorMapStyle() const { return colorMapStyle_; }
     // 0-2, else 8001.
     void SetCoordinateSystem(int32_t system);
-    int32_t GetCoordinateSystem() const { return coordinateSystem_; }
+    int32_t GetCoordinateSystem() const override { return coordinateSystem_; }
     void SetProjectionXY(bool on) { SetLong(projectionXY_, on ? 1 : 0); }
     bool GetProjectionXY() const { return projectionXY_ != 0; }
     void SetProjectionXZ(bool on) { SetLong(projectionXZ_, on ? 1 : 0); }
@@ -263,7 +278,7 @@ public:
 private:
     friend class Plot3DSurfaceRenderer;
 
-    void RefreshDrawState(const CVornGraph3DFrame& frame, Plot3DViewModel& viewModel,
+    void RefreshDrawState(const SceneContext& frame, Plot3DViewModel& viewModel,
                           AggregateRenderContext* renderContext, bool fast, int32_t dotsPerInch);
     // Attaches a curve: the plot becomes a line plot first (without w its colour map style
     // becomes none), then the sample flag is cleared and the data are stored.
@@ -277,7 +292,7 @@ private:
     void ReseedColorMap();
     void RequestFrameAutoScale();
 
-    CVornGraph3DFrame* frame_ = nullptr;
+    SceneContext* frame_ = nullptr;
     Ref<CVornAxis> zAxis_;
     int32_t plotType_ = kSurface;
     std::unique_ptr<Plot3DData> data_;
@@ -289,6 +304,18 @@ private:
     std::unique_ptr<VertexRecord[]> vertexCache_;
     // Per-vertex normals when CacheData is clear.
     std::unique_ptr<PlotVectorMatrix> normalMatrix_;
+    // Counts every change that makes the caches above stale.
+    uint64_t dataVersion_ = 0;
+    // The records a draw computes afresh (without CacheData, and for the mesh and the normals),
+    // kept for the next draw as long as what they were computed from stays the same: a
+    // rotation or a zoom changes none of it.
+    struct KeptRecords {
+        std::unique_ptr<VertexRecord[]> records;
+        size_t count = 0;
+        // What they were computed from, as the renderer lists it.
+        std::vector<double> source;
+    };
+    KeptRecords keptRecords_;
     int32_t style_ = vornSurface;
     int32_t coordinateSystem_ = vornCartesian;
     double lineWidth_ = 1.0;

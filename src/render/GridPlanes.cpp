@@ -1,10 +1,8 @@
 #include "render/GridPlanes.h"
 
-#include "drawing/DCDrawable.h"
-#include "graph/Plot3DView.h"
-#include "graph/VornGraph3DFrame.h"
 #include "render/Plot3DAxisPainter.h"
 #include "scene/GlAttribScope.h"
+#include "scene/SceneContext.h"
 
 #include <array>
 #include <memory>
@@ -38,20 +36,20 @@ std::array<Point3D, 4> PlaneCorners(GridPlane plane, const Point3D& low, const P
 }
 
 // Also makes the view remember the plane.
-void DrawPlaneOutline(Plot3DView& view, const CVornGraph3DFrame& frame, GridPlane plane) {
-    const CVornAxis* x = frame.GetAxis(0, kAxisX);
-    const CVornAxis* y = frame.GetAxis(0, kAxisY);
-    const CVornAxis* z = frame.GetAxis(0, kAxisZ);
+void DrawPlaneOutline(const GridPlanePass& pass, const SceneContext& frame, GridPlane plane) {
+    const CVornAxis* x = frame.GetSceneAxis(kAxisX);
+    const CVornAxis* y = frame.GetSceneAxis(kAxisY);
+    const CVornAxis* z = frame.GetSceneAxis(kAxisZ);
     if (!x || !y || !z)
         return;
     const Point3D low{x->GetMinimum(), y->GetMinimum(), z->GetMinimum()};
     const Point3D high{x->GetMaximum(), y->GetMaximum(), z->GetMaximum()};
 
-    Plot3DViewModel& model = view.Model();
+    Plot3DViewModel& model = pass.model;
     // The axis perpendicular to the plane ignores its inversion, so the plane stays at the back
     // of the box.
     model.SetGridPlaneExceptionAxis(static_cast<int32_t>(plane));
-    const uint32_t color = ResolveColor(frame.GetControl(), frame.GetColor(kGridFrameColor));
+    const uint32_t color = frame.GetResolvedGridFrameColor();
     glColor3ub(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
     glBegin(GL_LINE_LOOP);
     for (const Point3D& corner : PlaneCorners(plane, low, high)) {
@@ -74,10 +72,10 @@ std::array<AxisDirection, 2> AxesOfPlane(GridPlane plane) {
     return {};
 }
 
-void DrawPlaneAxes(Plot3DView& view, const CVornGraph3DFrame& frame, GridPlane plane,
+void DrawPlaneAxes(const GridPlanePass& pass, const SceneContext& frame, GridPlane plane,
                    bool userDefinedView) {
     for (const AxisDirection direction : AxesOfPlane(plane)) {
-        auto* axis = dynamic_cast<CVornAxis3D*>(frame.GetAxis(0, direction));
+        auto* axis = dynamic_cast<CVornAxis3D*>(frame.GetSceneAxis(direction));
         if (!axis || !axis->GetVisible())
             continue;
         const std::optional<AxisModelKind> kind =
@@ -85,7 +83,7 @@ void DrawPlaneAxes(Plot3DView& view, const CVornGraph3DFrame& frame, GridPlane p
         if (!kind)
             continue;
         const std::unique_ptr<Plot3DAxisModel> model = MakeAxisModel(*kind, *axis, frame);
-        Plot3DAxisPainter(*model, view.Model(), view.RenderContextHolder().GetFont3D()).Draw();
+        Plot3DAxisPainter(*model, pass.model, pass.font).Draw();
     }
 }
 
@@ -106,7 +104,7 @@ std::vector<GridPlane> GridPlanesOfViewMode(int32_t viewMode) {
     }
 }
 
-void DrawGridPlanes(Plot3DView& view, CVornGraph3DFrame& frame, int32_t viewMode) {
+void DrawGridPlanes(const GridPlanePass& pass, const SceneContext& frame, int32_t viewMode) {
     const GlAttribScope enableBits(GL_ENABLE_BIT);
     if (frame.GetGridSmoothing()) {
         glEnable(GL_BLEND);
@@ -120,9 +118,9 @@ void DrawGridPlanes(Plot3DView& view, CVornGraph3DFrame& frame, int32_t viewMode
     for (const GridPlane plane : GridPlanesOfViewMode(viewMode)) {
         if (!GridPlaneShown(frame, plane))
             continue;
-        DrawPlaneOutline(view, frame, plane);
-        if (!view.FastDrawNow())
-            DrawPlaneAxes(view, frame, plane, userDefinedView);
+        DrawPlaneOutline(pass, frame, plane);
+        if (!pass.fastDraw)
+            DrawPlaneAxes(pass, frame, plane, userDefinedView);
     }
 }
 

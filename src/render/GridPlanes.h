@@ -9,8 +9,16 @@
 
 namespace vorn {
 
-class CVornGraph3DFrame;
-class Plot3DView;
+class Font3D;
+class SceneContext;
+
+// What the grid-plane pass draws with: the view model of the pass, the 3D text of its target
+// (null: no texts), and whether a fast-draw interaction is in progress.
+struct GridPlanePass {
+    Plot3DViewModel& model;
+    Font3D* font = nullptr;
+    bool fastDraw = false;
+};
 
 // The planes a view mode shows, in drawing order: one for the three plane views, all three for
 // the user-defined view.
@@ -21,6 +29,6 @@ std::vector<GridPlane> GridPlanesOfViewMode(int32_t viewMode);
 // outlines while a fast-draw interaction is in progress); the enable bits are as before
 // afterwards. The view model is left remembering the last plane drawn. A GL context must be
 // current with the view's matrices loaded.
-void DrawGridPlanes(Plot3DView& view, CVornGraph3DFrame& frame, int32_t viewMode);
+void DrawGridPlanes(const GridPlanePass& pass, const SceneContext& frame, int32_t viewMode);
 
 } // namespace vorn

@@ -19,8 +19,8 @@ double Length(const Vector3D& v) {
 
 void DrawSegment(const Vector3D& from, const Vector3D& to) {
     glBegin(GL_LINE_STRIP);
-    from.SendAsVertex();
-    to.SendAsVertex();
+    glVertex3d(from.x, from.y, from.z);
+    glVertex3d(to.x, to.y, to.z);
     glEnd();
 }
 

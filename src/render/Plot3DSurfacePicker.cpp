@@ -2,8 +2,9 @@
 
 #include "contours/Contour.h"
 #include "contours/ContourData.h"
-#include "graph/Plot3DView.h"
 #include "plots/Plot3DSurface.h"
+#include "scene/CapturedProjection.h"
+#include "scene/Plot3DViewModel.h"
 
 namespace vorn {
 
@@ -41,7 +42,7 @@ Vector3D Flattened(Vector3D point, int32_t projection) {
 
 } // namespace
 
-Plot3DSurfacePicker::Plot3DSurfacePicker(const Plot3DSurface& plot, const Plot3DView& view,
+Plot3DSurfacePicker::Plot3DSurfacePicker(const Plot3DSurface& plot, const CapturedProjection& view,
                                          const PickRay& ray, PickRecord& record, double& best)
     : plot_(plot), view_(view), ray_(ray), record_(record), best_(best), data_(plot.GetData()),
       model_(plot.GetDrawState().viewModel), direction_(ray.farPoint - ray.nearPoint) {}
@@ -205,7 +206,7 @@ void Plot3DSurfacePicker::ScanContours() {
     }
 }
 
-bool PickTest(const Plot3DSurface& plot, const Plot3DView& view, const PickRay& ray,
+bool PickTest(const Plot3DSurface& plot, const CapturedProjection& view, const PickRay& ray,
               PickRecord& record, double& best) {
     return Plot3DSurfacePicker(plot, view, ray, record, best).Run();
 }

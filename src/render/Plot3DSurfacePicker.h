@@ -11,7 +11,7 @@
 namespace vorn {
 
 class Plot3DSurface;
-class Plot3DView;
+class CapturedProjection;
 class Plot3DData;
 class Plot3DViewModel;
 
@@ -38,8 +38,8 @@ public:
 
     // `best` is the squared distance from the ray's near end to the nearest hit of this pick so
     // far; it only ever decreases.
-    Plot3DSurfacePicker(const Plot3DSurface& plot, const Plot3DView& view, const PickRay& ray,
-                        PickRecord& record, double& best);
+    Plot3DSurfacePicker(const Plot3DSurface& plot, const CapturedProjection& view,
+                        const PickRay& ray, PickRecord& record, double& best);
 
     // True when this call improved the best depth.
     bool Run();
@@ -68,7 +68,7 @@ private:
     bool RayThroughCell(const Vector3D (&corners)[4]) const;
 
     const Plot3DSurface& plot_;
-    const Plot3DView& view_;
+    const CapturedProjection& view_;
     const PickRay& ray_;
     PickRecord& record_;
     double& best_;
@@ -81,7 +81,7 @@ private:
 // The plot's pick test: true when the plot has a hit nearer than `best`, which it lowers to the
 // nearest; the record says where that hit lies. Every candidate is tested, so the hit is the one
 // the viewer sees, not merely the first in scan order.
-bool PickTest(const Plot3DSurface& plot, const Plot3DView& view, const PickRay& ray,
+bool PickTest(const Plot3DSurface& plot, const CapturedProjection& view, const PickRay& ray,
               PickRecord& record, double& best);
 
 } // namespace vorn

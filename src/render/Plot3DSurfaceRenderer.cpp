@@ -283,22 +283,54 @@ void Plot3DSurfaceRenderer::PrepareNormals() {
     stale.normalMatrix = false;
 }
 
+std::vector<double> Plot3DSurfaceRenderer::DirectSource() const {
+    std::vector<double> source = {static_cast<double>(plot_.dataVersion_),
+                                  static_cast<double>(rows_),
+                                  static_cast<double>(cols_),
+                                  static_cast<double>(plot_.coordinateSystem_),
+                                  state_.opacity,
+                                  state_.colorMapActive ? 1.0 : 0.0,
+                                  state_.normalsNeeded ? 1.0 : 0.0,
+                                  plot_.normalMatrix_ ? 1.0 : 0.0,
+                                  plot_.vertexCache_ ? 1.0 : 0.0,
+                                  plot_.colorMap_.ColorMapMinValue(),
+                                  plot_.colorMap_.ColorMapRange()};
+    for (int direction = 0; direction < 3; ++direction) {
+        const Plot3DViewModel::AxisMapping& m = state_.viewModel->GetAxisMapping(direction);
+        source.insert(source.end(),
+                      {m.log ? 1.0 : 0.0, m.inverted ? 1.0 : 0.0, m.min, m.max, m.scale});
+    }
+    return source;
+}
+
 const Plot3DSurface::VertexRecord* Plot3DSurfaceRenderer::DirectRecords() {
-    if (directBuilt_)
-        return direct_.get();
-    directBuilt_ = true;
+    Plot3DSurface::KeptRecords& kept = plot_.keptRecords_;
+    std::vector<double> source = DirectSource();
+    if (kept.records && kept.source == source)
+        return kept.records.get();
     const size_t count = static_cast<size_t>(rows_) * cols_;
-    direct_.reset(new (std::nothrow) VertexRecord[count]);
-    if (!direct_)
-        return nullptr;
-    VertexRecord* records = direct_.get();
+    if (!kept.records || kept.count != count) {
+        kept = Plot3DSurface::KeptRecords{};
+        kept.records.reset(new (std::nothrow) VertexRecord[count]);
+        if (!kept.records)
+            return nullptr;
+        kept.count = count;
+    }
+    // Stale until built through.
+    kept.source.clear();
+    VertexRecord* records = kept.records.get();
     const NodeMapper mapper(*plot_.data_, *state_.viewModel, plot_.coordinateSystem_, cols_);
     StorePositions(mapper, rows_, cols_, records);
     if (state_.colorMapActive)
         StoreColors(*plot_.data_, plot_.colorMap_, AlphaByte(state_.opacity, false), rows_, cols_,
                     records);
-    if (!state_.normalsNeeded)
-        return records;
+    if (state_.normalsNeeded)
+        StoreNormals(records, count);
+    kept.source = std::move(source);
+    return records;
+}
+
+void Plot3DSurfaceRenderer::StoreNormals(VertexRecord* records, size_t count) const {
     // The vertex normal: from the normal matrix when there is one, else from the cache, else
     // (1, 1, 1).
     const PlotVectorMatrix* matrix = plot_.normalMatrix_.get();
@@ -316,7 +348,6 @@ const Plot3DSurface::VertexRecord* Plot3DSurfaceRenderer::DirectRecords() {
             std::fill_n(n, 3, 1.0f);
         }
     }
-    return records;
 }
 
 const Plot3DSurface::VertexRecord* Plot3DSurfaceRenderer::SurfaceRecords() {

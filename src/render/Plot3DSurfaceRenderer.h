@@ -1,7 +1,7 @@
 #pragma once
 // One draw of one plot: prepares the vertex cache or the normal matrix, then draws the plot's
 // style once per projection and once for the plot itself, from contiguous vertex records through
-// OpenGL vertex arrays. Plot3DSurface::Draw makes one after refreshing its draw state and drops
+// OpenGL vertex arrays. DrawPlot makes one after the plot has refreshed its draw state and drops
 // it when the draw ends; the records it builds for that draw go with it.
 #include "plots/Plot3DSurface.h"
 #include "render/Plot3DContourRenderer.h"
@@ -61,9 +61,14 @@ private:
     void SetupLines() const;
     void ApplyColor(const OxilColor& color) const;
 
-    // The records computed afresh in this draw: positions, colour-map colours when the map is
-    // active, vertex normals when normals are needed. Built on first use; null without memory.
+    // The records computed from the data set as it maps now: positions, colour-map colours when
+    // the map is active, vertex normals when normals are needed. Kept in the plot and built
+    // again only when DirectSource differs from what they were built from; null without memory.
     const VertexRecord* DirectRecords();
+    // Everything the direct records are computed from besides the view: the plot's data
+    // version, the grid, the settings and the axis mappings.
+    std::vector<double> DirectSource() const;
+    void StoreNormals(VertexRecord* records, size_t count) const;
     // What surfaces and cells are drawn from: the cache when there is one, else DirectRecords.
     const VertexRecord* SurfaceRecords();
     // Points the client arrays at `records` and enables the colour and normal arrays as asked.
@@ -75,8 +80,6 @@ private:
     const Plot3DSurface::DrawState& state_;
     const int rows_;
     const int cols_;
-    std::unique_ptr<VertexRecord[]> direct_;
-    bool directBuilt_ = false;
     std::optional<Plot3DContourRenderer> contourRenderer_;
     // Indices per batched draw: large grids go to OpenGL in pieces of this bound.
     static constexpr size_t kBatchIndices = 6 * 16384;

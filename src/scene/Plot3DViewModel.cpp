@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vorn {
 namespace {
@@ -73,18 +74,31 @@ void Plot3DViewModel::SetDistance(double distance) {
     autoDistance_ = false;
 }
 
+std::optional<int32_t> Plot3DViewModel::WholeDegrees(double degrees) {
+    const double whole = std::trunc(degrees);
+    // NaN fails both comparisons.
+    if (!(whole >= std::numeric_limits<int32_t>::min() &&
+          whole <= std::numeric_limits<int32_t>::max()))
+        return std::nullopt;
+    return static_cast<int32_t>(whole);
+}
+
 void Plot3DViewModel::SetLatitude(double degrees) {
-    const auto whole = static_cast<int32_t>(std::trunc(degrees));
-    if (whole != latitude_)
+    const std::optional<int32_t> whole = WholeDegrees(degrees);
+    if (!whole)
+        return;
+    if (*whole != latitude_)
         viewMode_ = kViewUserDefined;
-    latitude_ = whole;
+    latitude_ = *whole;
 }
 
 void Plot3DViewModel::SetLongitude(double degrees) {
-    const auto whole = static_cast<int32_t>(std::trunc(degrees));
-    if (whole != longitude_)
+    const std::optional<int32_t> whole = WholeDegrees(degrees);
+    if (!whole)
+        return;
+    if (*whole != longitude_)
         viewMode_ = kViewUserDefined;
-    longitude_ = whole;
+    longitude_ = *whole;
 }
 
 double Plot3DViewModel::ZoomFactor() const {

@@ -2,6 +2,7 @@
 // The viewing parameters of the graph (eye angles and distance, projection, view centre) and the
 // mapping of data values into the unit cube in which the scene is drawn.
 #include <cstdint>
+#include <optional>
 
 namespace vorn {
 
@@ -48,9 +49,13 @@ public:
     void SetDistance(double distance);
     int32_t GetLatitude() const { return latitude_; }
     int32_t GetLongitude() const { return longitude_; }
-    // Whole degrees, truncated towards zero; a change selects the user-defined view.
+    // Whole degrees, truncated towards zero; a change selects the user-defined view. An angle
+    // without whole degrees (WholeDegrees) changes nothing.
     void SetLatitude(double degrees);
     void SetLongitude(double degrees);
+    // The angle truncated towards zero, or nothing when it is not finite or its whole degrees do
+    // not fit the 32 bits they are stored and saved in.
+    static std::optional<int32_t> WholeDegrees(double degrees);
     Point3D GetCenter() const { return center_; }
     void SetCenter(const Point3D& center) { center_ = center; }
     double ZoomFactor() const;

@@ -1,11 +1,13 @@
 #include "automation/Graph3DCtrl.h"
 #include "automation/TypeLibrary.h"
 #include "platform/automation/DispatchCall.h"
+#include "platform/automation/MessageTable.h"
 #include "support/ScriptAccess.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace vorn {
@@ -125,6 +127,36 @@ TEST_F(Graph3DCtrlDispatchTest, GraphPropertiesReadBackWhatWasAssigned) {
     }
     EXPECT_EQ(frame.GetColor(kBackColor), 0xFF00u) << "BackColor is the frame's colour 2";
     EXPECT_EQ(frame.GetCaptionText(), "Heat");
+}
+
+// Angles are stored as 32-bit whole degrees: what does not truncate into that range is refused
+// and the angle keeps its value; the extremes of the range are taken.
+TEST_F(Graph3DCtrlDispatchTest, ViewAnglesBeyondTheWholeDegreeRangeAreRefused) {
+    const double refused[] = {std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              std::nan(""),
+                              1e12,
+                              -1e12,
+                              2147483648.0,
+                              -2147483649.0};
+    const std::pair<double, double> taken[] = {{2147483647.9, 2147483647.0},
+                                               {-2147483648.9, -2147483648.0}};
+    for (const char* angle : {"ViewLatitude", "ViewLongitude"}) {
+        SCOPED_TRACE(angle);
+        Put(control, angle, Variant::R8(30.0));
+        control.SetModifiedFlag(false);
+        for (const double value : refused) {
+            const Raised raised = Capture([&] { Put(control, angle, Variant::R8(value)); });
+            EXPECT_EQ(raised.scode, platform::kScodeIllegalCall) << value;
+            EXPECT_EQ(raised.message, "Value out of range.") << value;
+            EXPECT_EQ(Get(control, angle).GetR8(), 30.0) << value;
+        }
+        EXPECT_FALSE(control.IsModified());
+        for (const auto& [value, stored] : taken) {
+            Put(control, angle, Variant::R8(value));
+            EXPECT_EQ(Get(control, angle).GetR8(), stored);
+        }
+    }
 }
 
 TEST_F(Graph3DCtrlDispatchTest, TrackModeTwoIsNotInTheEnumeration) {
@@ -262,6 +294,54 @@ TEST_F(Graph3DCtrlDispatchTest, GraphPlotMethodsFillTheTargetPlot) {
     EXPECT_EQ(plot->GetData()->GetPoint(1, 2, 0).z, 5.0);
     Call(control, "ClearData");
     EXPECT_FALSE(plot->HasData());
+}
+
+TEST_F(Graph3DCtrlDispatchTest, AMissingPlotArgumentReachesTheMethodAndChangesNothing) {
+    const Variant vector = Variant::Array(platform::SafeArray::Create(platform::VT_R8, {{3, 0}}));
+    const Variant matrix =
+        Variant::Array(platform::SafeArray::Create(platform::VT_R8, {{3, 0}, {3, 0}}));
+    const Variant missing = Variant::Missing();
+    constexpr int32_t k426 = 426; // "Single value or 1D array required."
+    constexpr int32_t k428 = 428; // "2D Array required."
+    struct Case {
+        const char* method;
+        std::vector<Variant> arguments;
+        int32_t message;
+    };
+    // The first missing argument in argument order decides.
+    const Case cases[] = {
+        {"Plot3DSimpleSurface", {missing}, k428},
+        {"Plot3DSimpleSurface", {missing, matrix}, k428},
+        {"Plot3DSurface", {missing, vector, matrix}, k426},
+        {"Plot3DSurface", {vector, missing, matrix}, k426},
+        {"Plot3DSurface", {vector, vector, missing}, k428},
+        {"Plot3DSurface", {missing, vector, missing}, k426},
+        {"Plot3DParametricSurface", {missing, matrix, matrix}, k428},
+        {"Plot3DParametricSurface", {matrix, missing, matrix}, k428},
+        {"Plot3DParametricSurface", {matrix, matrix, missing}, k428},
+        {"Plot3DCurve", {missing, vector, vector}, k426},
+        {"Plot3DCurve", {vector, missing, vector}, k426},
+        {"Plot3DCurve", {vector, vector, missing, vector}, k426},
+    };
+    // On the graph, whose target plot would be a new one, and on a plot.
+    Put(*Item(*GetObject(control, "Plots"), Variant::I4(1)), "MultiPlot", Variant::Bool(false));
+    const DispatchRef plot = Item(*GetObject(control, "Plots"), Variant::I4(1));
+    for (platform::DispatchObject* target :
+         {static_cast<platform::DispatchObject*>(&control), plot.Get()}) {
+        for (const Case& c : cases) {
+            control.SetModifiedFlag(false);
+            const Raised raised = Capture([&] { Call(*target, c.method, c.arguments); });
+            EXPECT_EQ(static_cast<uint32_t>(raised.scode), 0x800A0005u) << c.method;
+            EXPECT_EQ(raised.message, platform::LoadMessage(c.message)) << c.method;
+            EXPECT_EQ(raised.helpContext, c.message);
+            EXPECT_EQ(frame.GetPlots()->GetCount(), 1) << c.method << ": no plot was added";
+            EXPECT_FALSE(frame.GetPlots()->GetAt<Plot3DSurface>(0)->HasData());
+            EXPECT_FALSE(control.IsModified()) << c.method;
+        }
+    }
+    // An argument left out of the call is not a value of it.
+    EXPECT_EQ(static_cast<uint32_t>(Capture([&] { Call(control, "Plot3DCurve", {vector}); }).scode),
+              0x800A01C2u);
 }
 
 TEST_F(Graph3DCtrlDispatchTest, TheStockFontIsOneObjectThatReportsChanges) {

@@ -77,7 +77,7 @@ TEST_F(OleAxis3DTest, EveryPropertyOfTheAxisInterfacesCanBeRead) {
     for (const auto& [object, interface] : objects)
         for (const platform::MemberInfo& member : interface->members)
             if (member.IsProperty())
-                EXPECT_EQ(Capture([&] { Get(*object, member.name); }).scode, 0)
+                EXPECT_EQ(Capture([&, object = object] { Get(*object, member.name); }).scode, 0)
                     << interface->name << "." << member.name;
 }
 

@@ -2,7 +2,7 @@
 #include "automation/Graph3DCtrl.h"
 #include "automation/OleWrapperFactory.h"
 #include "automation/TypeLibrary.h"
-#include "graph/VornLight.h"
+#include "scene/VornLight.h"
 #include "support/ScriptAccess.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 #include "automation/Graph3DCtrl.h"
 #include "automation/OleFont.h"
 #include "automation/OlePlot3D.h"
-#include "graph/VornLight.h"
 #include "platform/automation/EnumVariant.h"
 #include "platform/automation/MessageTable.h"
+#include "scene/VornLight.h"
 #include "support/ScriptAccess.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +76,8 @@ TEST_F(OleDispTest, WrappersOutlivingTheirControlRaiseCantAccessItem) {
                                                         {ticks, "MajorTickColor"},
                                                         {light, "Enabled"}};
     for (const auto& [object, member] : kept)
-        EXPECT_EQ(Capture([&] { Get(*object, member); }).message, "Can't access item")
+        EXPECT_EQ(Capture([&object = object, &member = member] { Get(*object, member); }).message,
+                  "Can't access item")
             << object->GetInterfaceInfo().name;
     Variant value;
     uint32_t fetched = 0;

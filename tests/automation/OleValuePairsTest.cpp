@@ -109,7 +109,9 @@ TEST_F(OleValuePairsTest, SwapExchangesTwoPairsAndRefusesBadIndices) {
                                                    {Variant::I4(1), Variant::I4(4)},
                                                    {Variant::String("a"), Variant::I4(1)}};
     for (const auto& [first, second] : refused) {
-        const Raised raised = Capture([&] { Call(*pairs, "Swap", {first, second}); });
+        const Raised raised = Capture([&, &first = first, &second = second] {
+            Call(*pairs, "Swap", {first, second});
+        });
         EXPECT_EQ(raised.scode, platform::kScodeIllegalCall);
         EXPECT_EQ(raised.message, "Invalid index");
     }

@@ -89,9 +89,11 @@ TEST(TypeLibraryTest, MembersCarryTheirIdsKindsAndTypes) {
 }
 
 TEST(TypeLibraryTest, EventArgumentsArePassedByReference) {
+    // The graph's own events; the stock events (below 0) keep the platform's signatures.
     for (const platform::MemberInfo& event : typelib::kDVornGraph3DEvents.members)
         for (const platform::ParameterInfo& parameter : event.parameters)
-            EXPECT_TRUE(parameter.type.byReference) << event.name << " " << parameter.name;
+            EXPECT_TRUE(parameter.type.byReference || event.id < 0)
+                << event.name << " " << parameter.name;
     const platform::MemberInfo* mouse =
         platform::FindMemberByName(typelib::kDVornGraph3DEvents, "plotmousemove");
     ASSERT_NE(mouse, nullptr);

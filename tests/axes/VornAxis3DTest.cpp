@@ -340,7 +340,6 @@ TEST_F(GraphAxisTest, WalkRefusesRangesItCannotStepThrough) {
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {"tiny minor interval", [&] { axis.SetMinorUnitsInterval(1e-300); }},
         {"tiny major interval", [&] { axis.SetMajorUnitsInterval(1e-300); }},
         {"NaN minimum", [&] { axis.SetMinimum(nan); }},
         {"NaN base", [&] { axis.SetMajorUnitsBase(nan); }},
@@ -359,6 +358,36 @@ TEST_F(GraphAxisTest, WalkRefusesRangesItCannotStepThrough) {
     RecordingSink sink;
     EXPECT_TRUE(axis.WalkTicks(sink, false));
     EXPECT_FALSE(sink.Ticks(Kind::kMajor).empty());
+}
+
+// A minor walk too fine to step through is left out alone: the major ticks, their grid lines
+// and labels and the value pairs are drawn as before.
+TEST_F(GraphAxisTest, ATooFineMinorWalkIsDroppedAndTheRestKept) {
+    auto* pair = dynamic_cast<CVornEnumElt*>(axis.GetValuePairs()->EditorAdd(-1));
+    pair->SetName("mid");
+    pair->SetValue(platform::Variant::R8(3.0));
+    axis.SetMajorGrid(true);
+    axis.SetMinorGrid(true);
+    axis.SetMinMax(0, 10);
+    axis.SetMajorUnitsBase(0);
+    axis.SetMajorUnitsInterval(2);
+    for (const double minor : {0.0001, 1e-300}) {
+        SCOPED_TRACE(minor);
+        axis.SetMinorUnitsInterval(minor);
+        RecordingSink sink;
+        EXPECT_TRUE(axis.WalkTicks(sink, false));
+        ExpectValues(sink.Ticks(Kind::kMajor), {0, 2, 4, 6, 8, 10});
+        ExpectValues(sink.GridLines(Kind::kMajor), {2, 4, 6, 8});
+        ExpectValues(sink.Ticks(Kind::kValuePair), {3});
+        EXPECT_EQ(sink.LabelTexts(), (std::vector<std::string>{"0", "2", "mid", "4", "6", "8", "10"}));
+        EXPECT_TRUE(sink.Ticks(Kind::kMinor).empty());
+        EXPECT_TRUE(sink.GridLines(Kind::kMinor).empty());
+    }
+    // Just fine enough: the minor walk is kept.
+    axis.SetMinorUnitsInterval(0.001);
+    RecordingSink sink;
+    EXPECT_TRUE(axis.WalkTicks(sink, false));
+    EXPECT_GT(sink.Ticks(Kind::kMinor).size(), 9000u);
 }
 
 TEST_F(GraphAxisTest, UnitsCountsLeftBelowOneCountAsOneAgain) {

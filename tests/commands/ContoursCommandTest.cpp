@@ -116,7 +116,9 @@ TEST_F(ContoursCommandTest, UnusableRequestsAreRefusedWithAMessage) {
         {{"--simple", z, "--plot", "0"}, "error: --plot takes a plot number from 1, not \"0\"\n"},
         {{"--plot", "1"}, "error: plot 1 has no data\n"},
         {{"--simple", z, "--format", "xml"}, "error: --format takes text or json, not \"xml\"\n"},
-        {{"--simple", z, "--size", "10x10"}, "error: unexpected argument \"--size\"\n"},
+        {{"--simple", z, "--size", "10x10"}, "error: unknown option --size\n"},
+        {{"--simple", z, "--plto", "1"}, "error: unknown option --plto; did you mean --plot?\n"},
+        {{"--surface", z, z, "--plot", "1"}, "error: --surface takes the files X Y Z\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run(c.arguments), 2);

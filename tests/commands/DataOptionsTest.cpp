@@ -156,6 +156,25 @@ TEST_F(DataOptionsTest, CurveTakesOneTableOrThreeVectors) {
     EXPECT_EQ(i, 1u);
 }
 
+TEST_F(DataOptionsTest, AnOptionWithoutAllItsFilesSaysWhatItTakes) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--simple", "-o", "out.png"}, "error: --simple takes the file Z\n"},
+        {{"--surface", "x", "y", "-o", "out.png"}, "error: --surface takes the files X Y Z\n"},
+        {{"--simple", "z", "--w", "-o", "out.png"},
+         "error: --w takes the file W after a data option\n"},
+        {{"--w", "w", "-o", "out.png"}, "error: --w takes the file W after a data option\n"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, errors;
+        EXPECT_EQ(RunRenderCommand(c.arguments, out, errors), 2);
+        EXPECT_EQ(errors.str(), c.message);
+    }
+}
+
 TEST_F(DataOptionsTest, BadInputStopsTheCommandWithOneLineAndNothingWritten) {
     const std::string z = Text("z.csv", kMatrixCsv);
     const std::string rows = Text("rows.csv", "1,2,3\n4,5,6\n7,8\n");

@@ -1,5 +1,8 @@
 #include "commands/RenderCommand.h"
 
+#include "automation/Graph3DCtrl.h"
+#include "commands/SettingsCommand.h"
+#include "platform/control/ControlSite.h"
 #include "platform/gdi/Bitmap.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +190,42 @@ TEST(RenderCommandTest, AnUnwritableFileFails) {
     std::ostringstream out, errors;
     EXPECT_EQ(RunRenderCommand({"-o", "/nonexistent-dir/graph.png"}, out, errors), 1);
     EXPECT_NE(errors.str().find("cannot write"), std::string::npos);
+}
+
+std::vector<uint8_t> Bytes(const platform::Bitmap& image) {
+    return {image.Data(), image.Data() + static_cast<size_t>(image.Stride()) * image.Height()};
+}
+
+// An unchanged graph presents the image its view kept; that is a result like any other.
+TEST(RenderCommandTest, RepeatedDrawingsOfOneAndSeveralGraphsGiveTheSamePixels) {
+    platform::HeadlessControlSite site;
+    CGraph3DCtrl first(&site);
+    CGraph3DCtrl second(&site);
+    std::ostringstream errors;
+    ASSERT_EQ(ApplySettings(second, {"ViewLatitude=10", "PlotAreaColor=&HFF"}, errors), 0);
+    const platform::Size size{120, 90};
+    std::vector<platform::Bitmap> expected;
+    for (CGraph3DCtrl* graph : {&first, &second}) {
+        std::optional<platform::Bitmap> image = RenderGraphImage(*graph, size, errors);
+        ASSERT_TRUE(image) << errors.str();
+        expected.push_back(std::move(*image));
+    }
+    ASSERT_NE(Bytes(expected[0]), Bytes(expected[1]));
+    const std::filesystem::path pdf = OutputFile("repeated.pdf");
+    const RenderOptions toPdf{{}, size, pdf.string(), false};
+    for (const bool printFirst : {false, true, true, false}) {
+        for (size_t k = 0; k < expected.size(); ++k) {
+            CGraph3DCtrl& graph = k == 0 ? first : second;
+            SCOPED_TRACE(testing::Message()
+                         << "graph " << k << (printFirst ? ", after a PDF" : ""));
+            if (printFirst)
+                ASSERT_EQ(RenderControlToFile(graph, toPdf, errors), 0) << errors.str();
+            const std::optional<platform::Bitmap> image = RenderGraphImage(graph, size, errors);
+            ASSERT_TRUE(image) << errors.str();
+            EXPECT_EQ(Bytes(*image), Bytes(expected[k]));
+        }
+    }
+    EXPECT_TRUE(errors.str().empty()) << errors.str();
 }
 
 } // namespace

@@ -133,6 +133,17 @@ protected:
         return graph.DoPropExchange(reader);
     }
 
+    // Saved as a container saves it (not a transfer), so that the save-as setting applies.
+    std::vector<uint8_t> SavedAsContainer(CGraph3DCtrl& graph, StateForm form) {
+        if (form == StateForm::kNamed) {
+            const std::string text = SavedBag(graph).ToJson();
+            return {text.begin(), text.end()};
+        }
+        platform::BinaryPropertyWriter writer;
+        EXPECT_TRUE(graph.DoPropExchange(writer));
+        return writer.Bytes();
+    }
+
     PropertyBag SavedBag(CGraph3DCtrl& graph) {
         PropertyBag bag;
         EXPECT_TRUE(graph.DoPropExchange(bag));
@@ -171,6 +182,35 @@ TEST_F(PersistenceTest, AGraphSurvivesSaveAndLoadInBothForms) {
         }
     }
     EXPECT_TRUE(Errors().empty());
+}
+
+// Autoscaling waits for the next drawing; a save before it stores the ranges that drawing gives.
+TEST_F(PersistenceTest, AGraphSavedBeforeItsFirstDrawingLoadsWithItsAutoScaledAxes) {
+    const auto ranges = [](CGraph3DCtrl& graph) {
+        std::vector<std::pair<double, double>> result;
+        for (const int32_t direction : {kAxisX, kAxisY, kAxisZ}) {
+            const CVornAxis* axis = graph.GetGraphFrame()->GetAxis(0, direction);
+            result.emplace_back(axis->GetMinimum(), axis->GetMaximum());
+        }
+        return result;
+    };
+    CGraph3DCtrl drawn(&site);
+    Configure(drawn);
+    drawn.GetGraphFrame()->AutoScaleAxes();
+    const auto expected = ranges(drawn);
+    for (const StateForm form : {StateForm::kNamed, StateForm::kSequential}) {
+        SCOPED_TRACE(form == StateForm::kNamed ? "named" : "sequential");
+        CGraph3DCtrl graph(&site);
+        Configure(graph);
+        ASSERT_TRUE(graph.GetGraphFrame()->IsAutoScalePending());
+        graph.SetModifiedFlag(false);
+        const std::vector<uint8_t> saved = SaveControlState(graph, form);
+        EXPECT_FALSE(graph.IsModified());
+        EXPECT_EQ(ranges(graph), expected);
+        CGraph3DCtrl loaded(&site);
+        LoadControlState(loaded, saved);
+        EXPECT_EQ(ranges(loaded), expected);
+    }
 }
 
 TEST_F(PersistenceTest, WrappersOfAReplacedTreeAreDetached) {
@@ -237,6 +277,31 @@ TEST_F(PersistenceTest, TheSaveAsSettingChoosesTheWrittenVersionAndKeys) {
         EXPECT_EQ(target.GetLoadedVersion(), c.written);
     }
     EXPECT_TRUE(Errors().empty());
+}
+
+// Writer and reader agree for every stream version: what a version can hold reads back the same
+// from both forms.
+TEST_F(PersistenceTest, EveryVersionRoundTripsInBothForms) {
+    for (const int32_t version : {0x10000, 0x10001, 0x20000}) {
+        SettingGraph graph(&site);
+        graph.setting = version;
+        Configure(graph);
+        const std::vector<std::string> expected = Read(graph);
+        for (const StateForm form : {StateForm::kNamed, StateForm::kSequential}) {
+            SCOPED_TRACE(::testing::Message()
+                         << std::hex << version
+                         << (form == StateForm::kNamed ? " named" : " sequential"));
+            site.events.clear();
+            CGraph3DCtrl loaded(&site);
+            ASSERT_TRUE(Load(loaded, SavedAsContainer(graph, form)));
+            EXPECT_TRUE(Errors().empty());
+            EXPECT_EQ(loaded.GetLoadedVersion(), version);
+            EXPECT_EQ(Read(loaded), expected);
+            const auto* plot = loaded.GetGraphFrame()->GetPlots()->GetAt<Plot3DSurface>(0);
+            ASSERT_TRUE(plot->HasData());
+            EXPECT_EQ(plot->GetData()->GetPoint(2, 0, 0).z, 3.0);
+        }
+    }
 }
 
 TEST_F(PersistenceTest, AStyleTransferIgnoresTheSettingInUserMode) {
@@ -335,6 +400,30 @@ TEST_F(PersistenceTest, BrokenTreesGiveTheirErrorAndTheDefaultTree) {
         EXPECT_EQ(graph.GetGraphFrame()->GetPlots()->GetCount(), 1);
         EXPECT_EQ(FormatScriptValue(ScriptPath::Parse("Lighting").Get(graph)), "False");
     }
+}
+
+// A saved grid whose data block lost values is a damaged graph, never a grid of zeros.
+TEST_F(PersistenceTest, AGridWhoseDataBlockIsShortGivesTheErrorAndTheDefaultTree) {
+    Configure(source);
+    PropertyBag damaged = SavedBag(source);
+    const std::string key = KeyWithPrefix(damaged, "ZData_");
+    std::vector<uint8_t> block(4 + sizeof(double));
+    const uint32_t byteCount = 6 * sizeof(double);
+    const double first = 0.0;
+    std::memcpy(block.data(), &byteCount, 4);
+    std::memcpy(block.data() + 4, &first, sizeof first);
+    PropertyBag encoder;
+    ASSERT_TRUE(encoder.ExchangeBlob("block", block));
+    damaged.Set(key, *encoder.Find("block"));
+    CGraph3DCtrl graph(&site);
+    Configure(graph);
+    EXPECT_FALSE(graph.DoPropExchange(damaged));
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0], kUnreadable);
+    const CVornDataPlots& plots = *graph.GetGraphFrame()->GetPlots();
+    ASSERT_EQ(plots.GetCount(), 1);
+    EXPECT_FALSE(plots.GetAt<Plot3DSurface>(0)->HasData());
+    EXPECT_EQ(FormatScriptValue(ScriptPath::Parse("Lighting").Get(graph)), "False");
 }
 
 TEST_F(PersistenceTest, TruncatedOrCorruptedStreamsLeaveATransferredTreeInPlace) {

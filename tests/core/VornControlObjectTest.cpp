@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorn {
@@ -40,7 +41,25 @@ public:
 };
 VORN_IMPLEMENT_CLASS(LinkObject, CVornControlObject)
 
+// An object whose options first appeared in stream version 1.1.
+class LateOptionsObject : public CVornControlObject {
+    VORN_DECLARE_CLASS(LateOptionsObject)
+public:
+    LateOptionsObject() { optionsNewMarker_ = true; }
+};
+VORN_IMPLEMENT_CLASS(LateOptionsObject, CVornControlObject)
+
 using testing::SaveAndLoad;
+
+// The keys a stream of `version` holds for `object`, without their decoration.
+template <class T> std::vector<std::string> StoredKeys(T& object, int32_t version) {
+    platform::MemoryPropertyExchange store;
+    SaveAndLoad(object, version, &store);
+    std::vector<std::string> keys;
+    for (const std::string& key : store.WriteOrder())
+        keys.push_back(key.substr(0, key.find_first_of("_:")));
+    return keys;
+}
 
 TEST(VornControlObjectTest, RangeSettersRaiseAndKeepTheValue) {
     const Ref<CVornControlObject> holder = MakeRef<CVornControlObject>();
@@ -88,6 +107,27 @@ TEST(VornControlObjectTest, ColourAddedLaterTakesItsDefaultFromAnOldStream) {
     EXPECT_EQ(old->GetColor(1), 0x22u);
     const Ref<TwoColorObject> current = SaveAndLoad(*object, kVersion20);
     EXPECT_EQ(current->GetColor(1), 0x123456u);
+}
+
+// What an old stream has no place for is not written to it either, so that a sequential reader
+// finds every later value where it was written.
+TEST(VornControlObjectTest, OldStreamsHoldOnlyWhatTheirReadersRead) {
+    Ref<TwoColorObject> colours = MakeRef<TwoColorObject>();
+    const std::vector<std::string> oldColourKeys = StoredKeys(*colours, kVersion10);
+    EXPECT_NE(std::find(oldColourKeys.begin(), oldColourKeys.end(), "C[0]"), oldColourKeys.end());
+    EXPECT_EQ(std::find(oldColourKeys.begin(), oldColourKeys.end(), "C[1]"), oldColourKeys.end());
+    const std::vector<std::string> colourKeys = StoredKeys(*colours, kVersion20);
+    EXPECT_NE(std::find(colourKeys.begin(), colourKeys.end(), "C[1]"), colourKeys.end());
+
+    Ref<LateOptionsObject> late = MakeRef<LateOptionsObject>();
+    late->SetName("Late");
+    for (const int32_t version : {kVersion10, kVersion20}) {
+        const std::vector<std::string> keys = StoredKeys(*late, version);
+        const bool old = version == kVersion10;
+        EXPECT_EQ(std::find(keys.begin(), keys.end(), "opts") == keys.end(), old) << version;
+        EXPECT_EQ(std::find(keys.begin(), keys.end(), "Name") == keys.end(), old) << version;
+        EXPECT_EQ(SaveAndLoad(*late, version)->GetName(), old ? "" : "Late") << version;
+    }
 }
 
 TEST(VornControlObjectTest, DeepCopyKeepsSharingAndCutsCycles) {

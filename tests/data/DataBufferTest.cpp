@@ -527,25 +527,29 @@ TEST(DataBufferTest, ArrayOfThreeDimensionsReloadsWithEveryElement) {
     EXPECT_EQ(Values(*loaded), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
-TEST(DataBufferTest, UnreadableDataBlockLeavesAnEmptyBuffer) {
-    const Ref<CDataBuffer> buffer = MakeRef<CDataBuffer>();
-    buffer->SetFromVariant(platform::VT_R8, Variant::R8(3));
-    platform::MemoryPropertyExchange store = Save(buffer.Get());
-    store.Set("Data_1", int32_t{0}); // not a block
-    const Ref<CDataBuffer> loaded = Load(store);
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->ElementCount(), 0);
-    EXPECT_EQ(loaded->ElementType(), platform::VT_R8);
-    EXPECT_TRUE(Values(*loaded).empty());
-}
-
-TEST(DataBufferTest, ShortDataBlockFillsWhatItHolds) {
-    const Ref<CDataBuffer> buffer = MakeRef<CDataBuffer>();
-    buffer->CreateArray(platform::VT_R8, 3, -1);
-    platform::MemoryPropertyExchange store = Save(buffer.Get());
-    store.Set("Data_1", Blob({8}));
-    const Ref<CDataBuffer> loaded = Load(store);
-    EXPECT_EQ(Values(*loaded), (std::vector<double>{8, 0, 0}));
+// A block that is not one, or holds fewer elements than the buffer counts, cannot be read: the
+// buffer loads empty rather than padded with zeros.
+TEST(DataBufferTest, UnreadableOrShortDataBlockLeavesAnEmptyBuffer) {
+    struct Case {
+        const char* name;
+        platform::MemoryPropertyExchange::Value stored;
+    };
+    const Case cases[] = {
+        {"not a block", int32_t{0}},
+        {"one of three elements", Blob({8})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ref<CDataBuffer> buffer = MakeRef<CDataBuffer>();
+        buffer->CreateArray(platform::VT_R8, 3, -1);
+        platform::MemoryPropertyExchange store = Save(buffer.Get());
+        store.Set("Data_1", c.stored);
+        const Ref<CDataBuffer> loaded = Load(store);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->ElementCount(), 0);
+        EXPECT_EQ(loaded->ElementType(), platform::VT_R8);
+        EXPECT_TRUE(Values(*loaded).empty());
+    }
 }
 
 TEST(DataBufferTest, StoredTypeThatNoBufferHoldsFailsTheLoad) {

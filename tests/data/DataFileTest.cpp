@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 #include <sstream>
 
 namespace vorn {
@@ -92,10 +93,13 @@ TEST_F(DataFileTest, AnArchiveOfOneArrayNeedsNoNameAndOfSeveralNamesThem) {
 
 TEST_F(DataFileTest, MissingAndUnreadableFilesAreNamed) {
     std::filesystem::create_directory(Path("folder.csv"));
+    ASSERT_EQ(mkfifo(Path("pipe.npy").c_str(), 0600), 0);
     EXPECT_EQ(ErrorOf("none.csv"), "none.csv: cannot open: No such file or directory");
     EXPECT_EQ(ErrorOf("none.npy"), "none.npy: cannot open: No such file or directory");
     EXPECT_EQ(ErrorOf("none.npz:x"), "none.npz: cannot open: No such file or directory");
     EXPECT_EQ(ErrorOf("folder.csv"), "folder.csv: not a regular file");
+    // A named pipe without a writer is refused, not waited for.
+    EXPECT_EQ(ErrorOf("pipe.npy"), "pipe.npy: not a regular file");
 }
 
 TEST_F(DataFileTest, VectorsAreOneRowOrOneColumnAndOtherShapesStayMatrices) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,52 @@ TEST(Plot3DDataTest, GridBlockIsAByteCountThenRowMajorDoubles) {
     store.SetLoading(true);
     CObjectExchangeContext context(store, kVersion20);
     EXPECT_THROW(grid.DoPropExchange(context, "Q"), ArchiveError);
+}
+
+// A block that holds fewer bytes than the grid's size is a damaged stream: loading it must fail
+// rather than fill the missing values with zeros.
+TEST(Plot3DDataTest, AGridBlockShorterThanTheGridIsRefused) {
+    // A byte count, then the doubles.
+    const auto block = [](uint32_t byteCount, std::vector<double> values) {
+        std::vector<uint8_t> bytes(4 + values.size() * 8);
+        std::memcpy(bytes.data(), &byteCount, 4);
+        std::memcpy(bytes.data() + 4, values.data(), values.size() * 8);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::optional<std::vector<uint8_t>> stored;
+    };
+    const Case cases[] = {
+        {"one value under the full count", block(48, {1})},
+        {"one value under its own count", block(8, {1})},
+        {"five of six values", block(48, {1, 2, 3, 4, 5})},
+        {"only a count", block(48, {})},
+        {"empty block", std::vector<uint8_t>{}},
+        {"no block", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::MemoryPropertyExchange damaged;
+        damaged.Set("QRows_0", int32_t{2});
+        damaged.Set("QCols_0", int32_t{3});
+        if (c.stored)
+            damaged.Set("QData_0", *c.stored);
+        damaged.SetLoading(true);
+        CObjectExchangeContext context(damaged, kVersion20);
+        PlotDataMatrix loaded;
+        EXPECT_THROW(loaded.DoPropExchange(context, "Q"), ArchiveError);
+    }
+    // The whole block, even with more after it, loads.
+    platform::MemoryPropertyExchange longer;
+    longer.Set("QRows_0", int32_t{2});
+    longer.Set("QCols_0", int32_t{3});
+    longer.Set("QData_0", block(56, {1, 2, 3, 4, 5, 6, 7}));
+    longer.SetLoading(true);
+    CObjectExchangeContext context(longer, kVersion20);
+    PlotDataMatrix loaded;
+    loaded.DoPropExchange(context, "Q");
+    EXPECT_EQ(Values(loaded), (std::vector<double>{1, 2, 3, 4, 5, 6}));
 }
 
 TEST(Plot3DDataTest, ReadMatrixMapsTheFirstIndexToRowsWhateverTheLowerBounds) {

@@ -117,6 +117,9 @@ TEST(TextTableReaderTest, BadInputNamesTheFileAndThePlace) {
         {"a,b,c\n1,2,3\n4,5,6,7\n", Separator::kComma, "z.csv:3: 4 fields, expected 3"},
         {"1,2,3\n4,five,6\n", Separator::kComma, "z.csv:2:2: not a number: \"five\""},
         {"1\t2\n3\t 4x \n", Separator::kTab, "z.csv:2:2: not a number: \"4x\""},
+        // Commas read as blank-separated text: the quoted field is cut short.
+        {"1 2\n3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19 20\n", Separator::kBlanks,
+         "z.csv:2:1: not a number: \"3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18...\""},
         {"1 2\n3 4 5\n", Separator::kBlanks, "z.csv:2: 3 fields, expected 2"},
         {"", Separator::kComma, "z.csv: no numbers"},
         {"# only a comment\n\nx,y\n", Separator::kComma, "z.csv: no numbers"},

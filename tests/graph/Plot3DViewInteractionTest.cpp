@@ -42,8 +42,9 @@ double ValueOf(const Variant& argument) {
     }
 }
 
-// A container that records every event with its values as the handler saw them, and lets a
-// test play the handler.
+// A container that records every event of the graph's own with its values as the handler saw
+// them, and lets a test play the handler. The stock events of the input (dispatch ids below 0)
+// are the control base's, tested with it.
 class RecordingSite : public platform::HeadlessControlSite {
 public:
     struct Fired {
@@ -52,6 +53,8 @@ public:
     };
 
     void OnEvent(int32_t id, std::vector<Variant>& arguments) override {
+        if (id < 0)
+            return;
         Fired fired{id, {}};
         for (const Variant& argument : arguments)
             fired.values.push_back(ValueOf(argument));
@@ -174,6 +177,22 @@ TEST_F(InteractionTest, UpsideDownTheLongitudeTurnsTheOtherWay) {
     RenderControlImage(control, {200, 160});
     Drag(centre, -30, 0);
     EXPECT_EQ(model.GetLongitude(), 15);
+}
+
+// A drag cannot carry an angle past the 32-bit whole degrees it is stored in: such a move keeps
+// the angle; moves back into the range still turn it.
+TEST_F(InteractionTest, ADragStopsAtTheEndsOfTheAngleRange) {
+    frame.SetViewLatitude(2147483647.0);
+    frame.SetViewLongitude(-2147483648.0);
+    RenderControlImage(control, {200, 160});
+    Drag(centre, 0, -30);
+    EXPECT_EQ(model.GetLatitude(), 2147483647);
+    Drag(centre, 0, 30);
+    EXPECT_EQ(model.GetLatitude(), 2147483617);
+    // One of the two opposite moves is refused, the other turns by 30 degrees.
+    Drag(centre, 30, 0);
+    Drag(centre, -30, 0);
+    EXPECT_LE(model.GetLongitude(), -2147483618);
 }
 
 TEST_F(InteractionTest, EveryMoveOfADragCountsFromTheLastOne) {

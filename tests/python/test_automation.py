@@ -127,10 +127,28 @@ class AutomationTest(unittest.TestCase):
                                     scode=0x800A000D)
         self.assertRaisesAutomation("Set not supported: _DVornGraph3D.Plots is a read-only property",
                                     lambda: setattr(self.graph, "Plots", 1), scode=0x800A017F)
-        self.assertRaisesAutomation("Argument not optional: argument 1 (zMatrix) of "
-                                    "_DVornGraph3D.Plot3DSimpleSurface",
-                                    lambda: self.graph.Plot3DSimpleSurface(None),
-                                    scode=0x800A01C1)
+
+    def test_a_plot_argument_given_as_none_is_missing(self):
+        vector, matrix = [1.0, 2.0], np.ones((2, 2))
+        cases = [
+            ("Plot3DSimpleSurface", (None,), "2D Array required."),
+            ("Plot3DSurface", (None, vector, matrix), "Single value or 1D array required."),
+            ("Plot3DSurface", (vector, vector, None), "2D Array required."),
+            ("Plot3DParametricSurface", (matrix, None, matrix), "2D Array required."),
+            ("Plot3DCurve", (vector, vector, None), "Single value or 1D array required."),
+        ]
+        for target in (self.graph, self.graph.Plots(1)):
+            for method, arguments, message in cases:
+                with self.subTest(target=target, method=method, arguments=arguments):
+                    self.assertRaisesAutomation(
+                        message, lambda: getattr(target, method)(*arguments))
+        # Keyword arguments leave out the ones before them.
+        self.assertRaisesAutomation("Single value or 1D array required.",
+                                    lambda: self.graph.Plot3DSurface(yVector=vector, zMatrix=matrix))
+        self.assertEqual(self.graph.Plots.Count, 1)
+        # The same call with every argument draws.
+        self.graph.Plot3DSurface(vector, vector, matrix)
+        self.assertEqual(self.graph.image(64, 48).shape, (48, 64, 4))
 
     def test_about_box_without_a_window_does_nothing(self):
         self.assertIsNone(self.graph.AboutBox())

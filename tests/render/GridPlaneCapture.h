@@ -106,7 +106,8 @@ protected:
     }
 
     std::vector<CapturedPrimitive> Capture(int32_t viewMode) {
-        return CaptureDrawing([&] { DrawGridPlanes(frame.GetView(), frame, viewMode); });
+        return CaptureDrawing(
+            [&] { DrawGridPlanes(frame.GetView().GetGridPlanePass(), frame, viewMode); });
     }
 
     static std::vector<CapturedPrimitive> Only(const std::vector<CapturedPrimitive>& primitives,

@@ -43,7 +43,7 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         frame.RefreshAxisMappings();
         frame.GetView().Model().SetupMatrices();
-        DrawGridPlanes(frame.GetView(), frame, viewMode);
+        DrawGridPlanes(frame.GetView().GetGridPlanePass(), frame, viewMode);
         glFinish();
         return context->ReadPixels();
     }

@@ -3,6 +3,7 @@
 #include "PlotDrawFixture.h"
 
 #include "render/Plot3DAxisPainter.h"
+#include "render/PlotPainter.h"
 #include "scene/Font3D.h"
 #include "support/FeedbackCapture.h"
 
@@ -557,7 +558,7 @@ TEST_F(Plot3DContourRendererTest, ContourStylesLeaveTheStateAsTheyFoundIt) {
         glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);
         GLint ad0 = 0, ad1 = 0;
         glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &ad0);
-        plot->Draw(*frame, model, &contexts, false, 96);
+        vorn::DrawPlot(*plot, *frame, model, &contexts, false, 96);
         GLfloat colour[4] = {};
         glGetFloatv(GL_CURRENT_COLOR, colour);
         EXPECT_FLOAT_EQ(colour[0], 0.25f) << style;

@@ -42,7 +42,8 @@ TEST(Plot3DPointTest, PointStyleChoosesTheGlyph) {
     for (const auto& c : cases) {
         const Plot3DPoint point(false, 4.0f, c.style, model);
         ASSERT_NE(point.Glyph(), nullptr);
-        EXPECT_EQ(typeid(*point.Glyph()), c.glyph) << c.style;
+        const auto& glyph = *point.Glyph();
+        EXPECT_EQ(typeid(glyph), c.glyph) << c.style;
     }
 }
 

@@ -1,10 +1,12 @@
 #include "PlotDrawFixture.h"
 
 #include "contours/ContourData.h"
+#include "render/PlotPainter.h"
 #include "support/FeedbackCapture.h"
 #include "support/ReferenceImage.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -163,6 +165,58 @@ TEST_F(Plot3DSurfaceDrawTest, OutlineStylesSendEachCellAndEdgeOnceAcrossBatches)
             }
             EXPECT_EQ(triangles, 2 * kCells);
             EXPECT_EQ(lines, kEdges);
+        }
+    }
+}
+
+// Without the vertex cache, the records a draw keeps for the next one follow every change that
+// moves or recolours the nodes: after each change the plot draws what a fresh plot with the
+// same settings draws, in the styles that draw from them. (With the cache, a new axis range
+// keeps the cached positions, as VertexCacheIsKeptBetweenDrawsAndRebuiltWhenStale shows.)
+TEST_F(Plot3DSurfaceDrawTest, KeptRecordsFollowEveryChangeButTheView) {
+    const Grid hills = FilledGrid(9, 9, [](int i, int j) { return (i * j % 7) / 7.0; });
+    struct Change {
+        std::string name;
+        std::function<void(Plot3DSurface&, Plot3DViewModel&)> apply;
+    };
+    const Change changes[] = {
+        {"rotation", [](Plot3DSurface&, Plot3DViewModel& m) { m.SetLongitude(80); }},
+        {"z range", [](Plot3DSurface&,
+                       Plot3DViewModel& m) { m.UpdateAxisMapping(2, false, false, 0.0, 2.0); }},
+        {"log z",
+         [](Plot3DSurface&, Plot3DViewModel& m) { m.UpdateAxisMapping(2, true, false, 0.1, 1.0); }},
+        {"colour map",
+         [](Plot3DSurface& p, Plot3DViewModel&) { p.SetColorMapStyle(vornGrayScale); }},
+        {"transparency", [](Plot3DSurface& p, Plot3DViewModel&) { p.SetTransparency(60); }},
+        {"data",
+         [](Plot3DSurface& p, Plot3DViewModel&) {
+             p.SetData(Plot3DSurface::kSimpleSurface,
+                       std::make_unique<Plot3DDataSimpleSurface>(
+                           ToMatrix(FilledGrid(9, 9, [](int i, int) { return i / 8.0; }))));
+         }},
+        {"coordinate system",
+         [](Plot3DSurface& p, Plot3DViewModel&) { p.SetCoordinateSystem(vornCylindrical); }},
+    };
+    for (const int32_t style : {vornSurface, vornLine, vornHiddenLine, vornSurfaceLine}) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::to_string(style) + " " + change.name);
+            const auto setUp = [&] {
+                plot = MakeRef<Plot3DSurface>();
+                PlotGridSized(hills);
+                plot->SetStyle(style);
+                model.SetLongitude(30);
+            };
+            blend = true;
+            setUp();
+            Render();
+            change.apply(*plot, model);
+            const platform::Bitmap afterChange = Render();
+            setUp();
+            change.apply(*plot, model);
+            const platform::Bitmap fresh = Render();
+            EXPECT_EQ(test::CountDifferingPixels(afterChange, fresh, 2), 0);
+            SetRanges(0.0, 8.0, 0.0, 8.0, 0.0, 1.0);
+            model.UpdateAxisMapping(2, false, false, 0.0, 1.0);
         }
     }
 }
@@ -540,7 +594,7 @@ TEST_F(Plot3DSurfaceDrawTest, ClientArraysAndStateAreRestored) {
     glLineWidth(2.0f);
     plot->SetLineWidth(6.0);
     plot->SetLineStyle(vornLine3DDash);
-    plot->Draw(*frame, model, nullptr, false, 96);
+    vorn::DrawPlot(*plot, *frame, model, nullptr, false, 96);
     EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
     EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
     EXPECT_FALSE(glIsEnabled(GL_NORMAL_ARRAY));

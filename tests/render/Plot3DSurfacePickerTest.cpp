@@ -315,7 +315,7 @@ TEST_F(PickFixture, ContourLinePlotsArePickedOnTheirLinesAsLastDrawn) {
         ray.mouse = Rounded(WindowOf(data));
         PickRecord record;
         double best = std::numeric_limits<double>::max();
-        const bool hit = PickTest(plot, view, ray, record, best);
+        const bool hit = PickTest(plot, view.GetCapturedProjection(), ray, record, best);
         return hit ? record.level : -1;
     };
     EXPECT_EQ(pickAt(onLine), level);

@@ -5,6 +5,7 @@
 #include "graph/VornGraph3DFrame.h"
 #include "platform/gdi/Bitmap.h"
 #include "plots/Plot3DSurface.h"
+#include "render/PlotPainter.h"
 #include "scene/AggregateRenderContext.h"
 #include "scene/DIBRenderContext.h"
 #include "scene/Plot3DViewModel.h"
@@ -117,7 +118,7 @@ protected:
     // Inside a pass of the target: the scene set up afresh and the plot drawn into it.
     void DrawPlot(bool fast = false) {
         SetUpScene();
-        plot->Draw(*frame, model, &contexts, fast, 96);
+        vorn::DrawPlot(*plot, *frame, model, &contexts, fast, 96);
         CaptureMatrices();
     }
 

@@ -178,7 +178,15 @@ bool GraphWidget::RouteKey(QKeyEvent& event, bool down) {
 }
 
 void GraphWidget::keyPressEvent(QKeyEvent* event) {
-    if (!RouteKey(*event, true))
+    bool taken = RouteKey(*event, true);
+    // The character that the key types, as the platform's character message follows a key.
+    const QString text = event->text();
+    if (!text.isEmpty())
+        taken = control_->OnCharacter(text.front().unicode(),
+                                      KeyStateFromQt(QApplication::mouseButtons(),
+                                                     event->modifiers())) ||
+                taken;
+    if (!taken)
         QWidget::keyPressEvent(event);
 }
 

@@ -100,7 +100,11 @@ PreparedCall PrepareMethod(const MemberInfo& member, const std::string& qualifie
     call.values.reserve(member.parameters.size());
     for (size_t i = 0; i < member.parameters.size(); ++i) {
         const bool given = i < arguments.size() && !arguments[i].IsMissing();
-        if (!given && i < required) {
+        // A variant parameter receives the missing-argument marker as its value: the member
+        // decides what a missing value means.
+        const bool markerAsValue =
+            i < arguments.size() && member.parameters[i].type.type == ValueType::kVariant;
+        if (!given && i < required && !markerAsValue) {
             if (i >= arguments.size())
                 ThrowWrongCount(member, qualified, arguments.size());
             ThrowDispatchError(kScodeArgumentNotOptional,

@@ -55,4 +55,8 @@ Variant InvokeByName(DispatchObject& object, std::string_view name, uint16_t kin
     return object.Invoke(member->id, kind, arguments);
 }
 
+Variant InvokeByName(DispatchObject& object, std::string_view name, uint16_t kind) {
+    return InvokeByName(object, name, kind, {});
+}
+
 } // namespace vorn::platform

@@ -48,6 +48,9 @@ public:
 
 // Invokes a member by name: property read, property write (one argument: the value) or call.
 Variant InvokeByName(DispatchObject& object, std::string_view name, uint16_t kind,
-                     std::vector<Variant> arguments = {});
+                     std::vector<Variant> arguments);
+// The same without arguments. An overload rather than a default argument, which would need the
+// complete Variant here, where Variant.h cannot be included (it includes this header).
+Variant InvokeByName(DispatchObject& object, std::string_view name, uint16_t kind);
 
 } // namespace vorn::platform

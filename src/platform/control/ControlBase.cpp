@@ -3,6 +3,8 @@
 #include "platform/control/SystemColors.h"
 #include "platform/fpu/FpuGuard.h"
 
+#include <optional>
+
 namespace vorn::platform {
 
 void ControlBase::SetModifiedFlag(bool modified) {
@@ -54,23 +56,79 @@ uint32_t ButtonMessage(MouseButton button, uint32_t leftMessage) {
     return leftMessage + offset;
 }
 
+// The stock events' button code of a button: 1 left, 2 right, 4 middle.
+uint32_t StockButton(uint32_t keyState) {
+    return (keyState & kKeyStateLeftButton ? 1 : 0) | (keyState & kKeyStateRightButton ? 2 : 0) |
+           (keyState & kKeyStateMiddleButton ? 4 : 0);
+}
+
+// The stock events' shift code: 1 Shift, 2 Ctrl, 4 Alt.
+int16_t StockShift(uint32_t keyState) {
+    return static_cast<int16_t>((keyState & kKeyStateShift ? 1 : 0) |
+                                (keyState & kKeyStateControl ? 2 : 0) |
+                                (keyState & kKeyStateAlt ? 4 : 0));
+}
+
 } // namespace
 
+void ControlBase::FireStockEvent(int32_t dispatchId, std::vector<Variant> arguments) {
+    if (CanFireStockEvents())
+        FireEvent(dispatchId, arguments);
+}
+
+void ControlBase::FireStockMouseEvent(int32_t dispatchId, uint32_t buttons, uint32_t keyState,
+                                      Point point) {
+    FireStockEvent(dispatchId,
+                   {Variant::I2(static_cast<int16_t>(buttons)), Variant::I2(StockShift(keyState)),
+                    Variant::I4(point.x), Variant::I4(point.y)});
+}
+
+void ControlBase::FireStockKeyEvent(int32_t dispatchId, uint32_t keyCode,
+                                    std::optional<uint32_t> keyState) {
+    if (!CanFireStockEvents())
+        return;
+    // By reference, as the platform declares it; what a handler writes back is not read.
+    int16_t code = static_cast<int16_t>(keyCode);
+    std::vector<Variant> arguments = {Variant::RefTo(code)};
+    if (keyState)
+        arguments.push_back(Variant::I2(StockShift(*keyState)));
+    FireEvent(dispatchId, arguments);
+}
+
 void ControlBase::OnMouseDown(MouseButton button, uint32_t keyState, Point point) {
-    OnMouseMessage(ButtonMessage(button, kMsgLeftButtonDown), keyState | ButtonFlag(button), point);
+    const uint32_t flag = ButtonFlag(button);
+    buttonsDown_ |= flag;
+    doubleClicked_ &= ~flag;
+    FireStockMouseEvent(kDispidMouseDown, StockButton(flag), keyState, point);
+    OnMouseMessage(ButtonMessage(button, kMsgLeftButtonDown), keyState | flag, point);
 }
 
 void ControlBase::OnMouseUp(MouseButton button, uint32_t keyState, Point point) {
-    OnMouseMessage(ButtonMessage(button, kMsgLeftButtonUp), keyState & ~ButtonFlag(button), point);
+    const uint32_t flag = ButtonFlag(button);
+    OnMouseMessage(ButtonMessage(button, kMsgLeftButtonUp), keyState & ~flag, point);
+    if (!(buttonsDown_ & flag))
+        return;
+    buttonsDown_ &= ~flag;
+    FireStockMouseEvent(kDispidMouseUp, StockButton(flag), keyState, point);
+    const bool inside = point.x >= 0 && point.y >= 0 && point.x < size_.cx && point.y < size_.cy;
+    if (doubleClicked_ & flag)
+        doubleClicked_ &= ~flag;
+    else if (inside)
+        FireStockEvent(kDispidClick, {});
 }
 
 void ControlBase::OnMouseDoubleClick(MouseButton button, uint32_t keyState, Point point) {
-    OnMouseMessage(ButtonMessage(button, kMsgLeftButtonDoubleClick), keyState | ButtonFlag(button),
-                   point);
+    const uint32_t flag = ButtonFlag(button);
+    buttonsDown_ |= flag;
+    doubleClicked_ |= flag;
+    FireStockMouseEvent(kDispidMouseDown, StockButton(flag), keyState, point);
+    FireStockEvent(kDispidDblClick, {});
+    OnMouseMessage(ButtonMessage(button, kMsgLeftButtonDoubleClick), keyState | flag, point);
 }
 
 void ControlBase::OnMouseMove(uint32_t keyState, Point point) {
     OnMouseMessage(kMsgMouseMove, keyState, point);
+    FireStockMouseEvent(kDispidMouseMove, StockButton(keyState), keyState, point);
 }
 
 bool ControlBase::OnMouseWheel(int32_t rotation, uint32_t keyState, Point point) {
@@ -78,11 +136,27 @@ bool ControlBase::OnMouseWheel(int32_t rotation, uint32_t keyState, Point point)
 }
 
 bool ControlBase::OnKeyDown(uint32_t keyCode, uint32_t keyState) {
-    return OnKeyMessage(kMsgKeyDown, keyCode, keyState);
+    if (!WantsKey(keyCode))
+        return false;
+    FireStockKeyEvent(kDispidKeyDown, keyCode, keyState);
+    OnKeyMessage(kMsgKeyDown, keyCode, keyState);
+    return true;
 }
 
 bool ControlBase::OnKeyUp(uint32_t keyCode, uint32_t keyState) {
-    return OnKeyMessage(kMsgKeyUp, keyCode, keyState);
+    if (!WantsKey(keyCode))
+        return false;
+    FireStockKeyEvent(kDispidKeyUp, keyCode, keyState);
+    OnKeyMessage(kMsgKeyUp, keyCode, keyState);
+    return true;
+}
+
+bool ControlBase::OnCharacter(uint32_t character, uint32_t keyState) {
+    // KeyAscii is a 16-bit value: characters beyond it have no stock event.
+    if (character > 0xFFFF)
+        return false;
+    FireStockKeyEvent(kDispidKeyPress, character, std::nullopt);
+    return true;
 }
 
 void ControlBase::SetCapture(bool on) {
@@ -93,6 +167,13 @@ void ControlBase::SetCapture(bool on) {
 void ControlBase::SetCursor(CursorShape shape) {
     if (site_)
         site_->SetCursor(shape);
+}
+
+void ControlBase::SetReadyState(int32_t state) {
+    if (state == readyState_)
+        return;
+    readyState_ = state;
+    FireStockEvent(kDispidReadyStateChange, {Variant::I4(state)});
 }
 
 void ControlBase::SetBackColor(uint32_t color) {

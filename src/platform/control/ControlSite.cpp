@@ -11,7 +11,11 @@ void HeadlessControlSite::InvalidateControl(const Rect* rect) {
 }
 
 void HeadlessControlSite::OnEvent(int32_t dispatchId, std::vector<Variant>& arguments) {
-    events.push_back({dispatchId, arguments});
+    // By-reference arguments point into the firing code: the values are kept instead.
+    FiredEvent fired{dispatchId, {}};
+    for (const Variant& argument : arguments)
+        fired.arguments.push_back(argument.Dereferenced());
+    events.push_back(std::move(fired));
 }
 
 } // namespace vorn::platform

@@ -43,6 +43,7 @@ public:
     void SetCapture(bool on) override { captured = on; }
     void SetCursor(CursorShape shape) override { cursor = shape; }
 
+    // An event with the values of its arguments (by-reference ones dereferenced).
     struct FiredEvent {
         int32_t dispatchId;
         std::vector<Variant> arguments;

@@ -1,6 +1,7 @@
 #include "platform/gdi/Font.h"
 
-#include <array>
+#include "platform/text/FontLocator.h"
+
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 #include <stdexcept>
@@ -14,15 +15,6 @@ struct PatternDeleter {
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
-
-// Generic names stand for whatever family fontconfig configures for them, so any match counts.
-bool IsGenericFamily(const std::string& name) {
-    static constexpr std::array kGeneric = {"sans-serif", "sans", "serif", "monospace", "mono"};
-    for (const char* generic : kGeneric)
-        if (strcasecmp(name.c_str(), generic) == 0)
-            return true;
-    return false;
-}
 
 PatternPtr MatchFace(const std::string& face, bool bold, bool italic) {
     PatternPtr pattern(FcPatternCreate());
@@ -55,9 +47,9 @@ bool HasFamily(const FcPattern* match, const std::string& name) {
 Font::Font() : Font(FontSpec{}) {}
 
 Font::Font(const FontSpec& request) : request_(request) {
-    PatternPtr match = MatchFace(request.faceName, request.bold, request.italic);
-    const bool found =
-        match && (IsGenericFamily(request.faceName) || HasFamily(match.get(), request.faceName));
+    const std::string family = ResolveFamily(request.faceName);
+    PatternPtr match = MatchFace(family, request.bold, request.italic);
+    const bool found = match && HasFamily(match.get(), family);
     if (!found) {
         fallback_ = true;
         match = MatchFace(kFallbackFace, request.bold, request.italic);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cairo.h>
+#include "platform/gdi/CairoTypes.h"
+
 #include <memory>
 #include <string>
 
@@ -17,8 +18,9 @@ struct FontSpec {
     friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
-// A font face resolved through fontconfig and ready for Cairo's FreeType backend. A face name that
-// fontconfig does not know falls back to "DejaVu Sans". Copies share the same resolved face.
+// A font face resolved through fontconfig and ready for Cairo's FreeType backend. Generic names
+// draw in the installed DejaVu families (ResolveFamily); a face name that is not installed falls
+// back to "DejaVu Sans". Copies share the same resolved face.
 class Font {
 public:
     static constexpr const char* kFallbackFace = "DejaVu Sans";

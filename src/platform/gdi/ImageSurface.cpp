@@ -1,5 +1,7 @@
 #include "platform/gdi/ImageSurface.h"
 
+#include <cairo.h>
+
 namespace vorn::platform {
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cairo.h>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -10,6 +11,14 @@
 namespace vorn::platform {
 
 namespace {
+
+cairo_matrix_t ToCairo(const AffineMatrix& m) {
+    return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+}
+
+AffineMatrix FromCairo(const cairo_matrix_t& m) {
+    return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+}
 
 uint32_t CheckedRgb(uint32_t color) {
     if (color > 0xFFFFFF)
@@ -70,7 +79,7 @@ SurfacePtr CopyOfPart(const Bitmap& bitmap, const Rect& part) {
 Surface::Surface(cairo_surface_t* target, DeviceKind kind, int colorDepth, double dpi,
                  const cairo_matrix_t& deviceMatrix)
     : target_(target), cr_(cairo_create(target)), kind_(kind), colorDepth_(colorDepth), dpi_(dpi),
-      deviceMatrix_(deviceMatrix) {
+      deviceMatrix_(FromCairo(deviceMatrix)) {
     ApplyMatrix();
 }
 
@@ -89,21 +98,21 @@ bool Surface::SetMapping(const Rect& logical, const Rect& device) {
         return false;
     const double sx = static_cast<double>(device.Width()) / logical.Width();
     const double sy = static_cast<double>(device.Height()) / logical.Height();
-    cairo_matrix_init(&state_.mapping, sx, 0, 0, sy, device.left - logical.left * sx,
-                      device.top - logical.top * sy);
+    state_.mapping = {sx, 0, 0, sy, device.left - logical.left * sx, device.top - logical.top * sy};
     ApplyMatrix();
     return true;
 }
 
 void Surface::ResetMapping() {
-    cairo_matrix_init_identity(&state_.mapping);
+    state_.mapping = {};
     ApplyMatrix();
 }
 
 Rect Surface::LogicalToDevice(const Rect& logical) const {
     double x0 = logical.left, y0 = logical.top, x1 = logical.right, y1 = logical.bottom;
-    cairo_matrix_transform_point(&state_.mapping, &x0, &y0);
-    cairo_matrix_transform_point(&state_.mapping, &x1, &y1);
+    const cairo_matrix_t mapping = ToCairo(state_.mapping);
+    cairo_matrix_transform_point(&mapping, &x0, &y0);
+    cairo_matrix_transform_point(&mapping, &x1, &y1);
     return {static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
             static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1))};
 }
@@ -327,8 +336,10 @@ void Surface::Restore() {
 }
 
 void Surface::ApplyMatrix() {
+    const cairo_matrix_t mapping = ToCairo(state_.mapping);
+    const cairo_matrix_t device = ToCairo(deviceMatrix_);
     cairo_matrix_t matrix;
-    cairo_matrix_multiply(&matrix, &state_.mapping, &deviceMatrix_);
+    cairo_matrix_multiply(&matrix, &mapping, &device);
     cairo_set_matrix(cr_, &matrix);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/gdi/Bitmap.h"
+#include "platform/gdi/CairoTypes.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Rect.h"
 
-#include <cairo.h>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -173,7 +173,7 @@ private:
         BackgroundMode backgroundMode = BackgroundMode::Transparent;
         Font font;
         Point current;
-        cairo_matrix_t mapping{1, 0, 0, 1, 0, 0};
+        AffineMatrix mapping;
     };
 
     void Save();
@@ -196,7 +196,7 @@ private:
     int colorDepth_;
     double dpi_;
     bool flat_ = false;
-    cairo_matrix_t deviceMatrix_;
+    AffineMatrix deviceMatrix_;
     State state_;
     std::vector<State> saved_;
 };

@@ -2,13 +2,18 @@
 
 #include "platform/gl/EglDisplay.h"
 
+#include <EGL/egl.h>
 #include <GL/gl.h>
 
 #include <atomic>
 #include <cstdio>
+#include <type_traits>
 #include <utility>
 
 namespace vorn::platform {
+
+static_assert(std::is_same_v<EglHandle, EGLDisplay> && std::is_same_v<EglHandle, EGLContext> &&
+              std::is_same_v<EglHandle, EGLSurface>);
 
 GlContext::GlContext(std::shared_ptr<EglDisplay> display, EGLContext context, EGLSurface surface)
     : display_(std::move(display)), context_(context), surface_(surface) {}

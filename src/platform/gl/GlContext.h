@@ -1,13 +1,15 @@
 #pragma once
 
-#include <EGL/egl.h>
-
 #include <memory>
 #include <string>
 
 namespace vorn::platform {
 
 class EglDisplay;
+
+// EGL's display, context and surface handles, which egl.h declares as void*; held as such so
+// that this header needs no EGL header.
+using EglHandle = void*;
 
 // Bits per channel of the buffers a context draws into.
 struct GlPixelFormat {
@@ -41,13 +43,13 @@ public:
     const std::string& Renderer() const { return renderer_; }
 
 protected:
-    GlContext(std::shared_ptr<EglDisplay> display, EGLContext context, EGLSurface surface);
+    GlContext(std::shared_ptr<EglDisplay> display, EglHandle context, EglHandle surface);
 
     // Runs after every successful bind; off-screen contexts bind their framebuffer here.
     virtual void OnMadeCurrent() {}
 
-    EGLDisplay DisplayHandle() const;
-    EGLSurface Surface() const { return surface_; }
+    EglHandle DisplayHandle() const;
+    EglHandle Surface() const { return surface_; }
     void SetSize(int width, int height);
     void SetPixelFormat(const GlPixelFormat& format) { format_ = format; }
     // Reads GL_RENDERER; the context must be current.
@@ -55,8 +57,8 @@ protected:
 
 private:
     std::shared_ptr<EglDisplay> display_;
-    EGLContext context_;
-    EGLSurface surface_;
+    EglHandle context_;
+    EglHandle surface_;
     int width_ = 0;
     int height_ = 0;
     GlPixelFormat format_;
@@ -76,10 +78,10 @@ public:
     bool IsActive() const { return active_; }
 
 private:
-    EGLDisplay previousDisplay_;
-    EGLSurface previousDraw_;
-    EGLSurface previousRead_;
-    EGLContext previousContext_;
+    EglHandle previousDisplay_;
+    EglHandle previousDraw_;
+    EglHandle previousRead_;
+    EglHandle previousContext_;
     bool active_;
 };
 

@@ -37,7 +37,7 @@ public:
     std::vector<uint8_t> ReadPixels();
 
 private:
-    OffscreenGlContext(std::shared_ptr<EglDisplay> display, EGLContext context);
+    OffscreenGlContext(std::shared_ptr<EglDisplay> display, EglHandle context);
     void OnMadeCurrent() override;
     bool AllocateBuffers(int width, int height, std::string& error);
     bool AllocateMultisampleBuffers(int width, int height, std::string& error);

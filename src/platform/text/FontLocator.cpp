@@ -2,7 +2,10 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <array>
 #include <memory>
+#include <strings.h>
+#include <utility>
 
 namespace vorn::platform {
 namespace {
@@ -25,6 +28,15 @@ int IntegerProperty(const FcPattern* pattern, const char* property, int fallback
     return value;
 }
 
+// Whether the face is of the family: fontconfig lists every name a face answers to.
+bool HasFamily(const FcPattern* face, const std::string& family) {
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(face, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        if (strcasecmp(reinterpret_cast<const char*>(name), family.c_str()) == 0)
+            return true;
+    return false;
+}
+
 std::optional<FontMatch> Match(const std::string& family, bool bold, bool italic) {
     const Pattern pattern(FcPatternCreate());
     if (!pattern)
@@ -38,7 +50,7 @@ std::optional<FontMatch> Match(const std::string& family, bool bold, bool italic
 
     FcResult result = FcResultNoMatch;
     const Pattern found(FcFontMatch(nullptr, pattern.get(), &result));
-    if (!found || result != FcResultMatch)
+    if (!found || result != FcResultMatch || !HasFamily(found.get(), family))
         return std::nullopt;
     FontMatch match;
     match.file = StringProperty(found.get(), FC_FILE);
@@ -56,10 +68,24 @@ std::optional<FontMatch> Match(const std::string& family, bool bold, bool italic
 
 } // namespace
 
+std::string ResolveFamily(const std::string& family) {
+    static constexpr std::array<std::pair<const char*, const char*>, 5> kGeneric = {{
+        {"sans-serif", "DejaVu Sans"},
+        {"sans", "DejaVu Sans"},
+        {"serif", "DejaVu Serif"},
+        {"monospace", "DejaVu Sans Mono"},
+        {"mono", "DejaVu Sans Mono"},
+    }};
+    for (const auto& [generic, installed] : kGeneric)
+        if (strcasecmp(family.c_str(), generic) == 0)
+            return installed;
+    return family;
+}
+
 std::optional<FontMatch> FindFont(const std::string& family, bool bold, bool italic) {
-    if (auto match = Match(family, bold, italic))
+    if (auto match = Match(ResolveFamily(family), bold, italic))
         return match;
-    return Match("sans", bold, italic);
+    return Match(kFallbackFamily, bold, italic);
 }
 
 } // namespace vorn::platform

@@ -17,9 +17,18 @@ struct FontMatch {
     bool slant = false;
 };
 
-// Finds the installed face that fontconfig considers best for the family, weight and slant. A
-// family that is not installed gets fontconfig's default sans-serif family (DejaVu Sans here);
-// nothing when no usable font file exists at all.
+// The family that draws a requested family name. The generic names ("sans-serif", "sans",
+// "serif", "monospace", "mono", any letter case) stand for the DejaVu families that the project
+// installs, whatever fontconfig prefers on the machine, so that drawings and their references do
+// not change with the fonts a machine happens to have; other names stand for themselves.
+std::string ResolveFamily(const std::string& family);
+
+// The DejaVu family drawn for a family that is not installed.
+inline constexpr const char* kFallbackFamily = "DejaVu Sans";
+
+// Finds the installed face of the (resolved) family with the weight and slant closest to the
+// request. A family that is not installed, including one that fontconfig would substitute with
+// another family, gets kFallbackFamily; nothing when no usable font file exists at all.
 std::optional<FontMatch> FindFont(const std::string& family, bool bold, bool italic);
 
 } // namespace vorn::platform

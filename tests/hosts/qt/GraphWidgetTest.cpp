@@ -6,11 +6,13 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 namespace vorn {
@@ -45,6 +47,15 @@ protected:
         return false;
     }
 };
+
+// The last event of the graph's own among those the signal carried (the stock events of the
+// input, dispatch ids below 0, come with them).
+QList<QVariant> LastGraphEvent(const QSignalSpy& events) {
+    for (qsizetype i = events.size() - 1; i >= 0; --i)
+        if (events[i][0].toInt() > 0)
+            return events[i];
+    return {};
+}
 
 // A widget in design mode (the plot shows its sample surface), spectrum-coloured, lit, with a
 // plot area colour of its own, shown at 480 x 360.
@@ -145,9 +156,10 @@ TEST_F(GraphWidgetTest, LeftDragRotatesTheViewAndFiresRotate) {
     EXPECT_EQ(graph.GetViewLongitude(), longitude + moved);
     EXPECT_EQ(graph.GetViewLatitude(), latitude - moved);
     EXPECT_EQ(graph.GetViewMode(), 3);
-    ASSERT_FALSE(events.isEmpty());
-    EXPECT_EQ(events.last()[0].toInt(), 9);
-    EXPECT_EQ(events.last()[1].toList(), (QVariantList{latitude - moved, longitude + moved}));
+    const QList<QVariant> rotate = LastGraphEvent(events);
+    ASSERT_FALSE(rotate.isEmpty());
+    EXPECT_EQ(rotate[0].toInt(), 9);
+    EXPECT_EQ(rotate[1].toList(), (QVariantList{latitude - moved, longitude + moved}));
 }
 
 // A left-button drag from the widget's centre by `offset` in three steps, with `modifiers` held.
@@ -177,8 +189,9 @@ TEST_F(GraphWidgetTest, ModifierKeysChooseWhatADragDoes) {
     for (const Case& c : cases) {
         QSignalSpy events(&widget, &GraphWidget::graphEvent);
         Drag(widget, c.modifiers, {0, -24});
-        ASSERT_FALSE(events.isEmpty()) << c.modifiers.toInt();
-        EXPECT_EQ(events.last()[0].toInt(), c.event) << c.modifiers.toInt();
+        const QList<QVariant> last = LastGraphEvent(events);
+        ASSERT_FALSE(last.isEmpty()) << c.modifiers.toInt();
+        EXPECT_EQ(last[0].toInt(), c.event) << c.modifiers.toInt();
     }
 }
 
@@ -215,6 +228,56 @@ TEST_F(GraphWidgetTest, ArrowKeysGoToTheContainerInKeyboardModeZero) {
     EXPECT_TRUE(pressLeft());
     Put(widget, "KeyboardMode", Variant::I4(0));
     EXPECT_FALSE(pressLeft());
+}
+
+// The ids of the stock events among those the signal carried.
+std::vector<int> StockEventIds(const QSignalSpy& events) {
+    std::vector<int> ids;
+    for (const QList<QVariant>& event : events)
+        if (event[0].toInt() < 0)
+            ids.push_back(event[0].toInt());
+    return ids;
+}
+
+TEST_F(GraphWidgetTest, StockEventsOfTheMouseAndTheKeysReachTheSignal) {
+    QSignalSpy events(&widget, &GraphWidget::graphEvent);
+    const QPoint corner(5, 5);
+    QTest::mouseClick(&widget, Qt::LeftButton, Qt::ShiftModifier, corner);
+    QTest::keyClick(&widget, Qt::Key_A);
+    Put(widget, "KeyboardMode", Variant::I4(1));
+    QTest::keyClick(&widget, Qt::Key_Left);
+    // MouseDown, MouseUp, Click; KeyDown, KeyPress, KeyUp; the arrow's KeyDown and KeyUp.
+    EXPECT_EQ(StockEventIds(events),
+              (std::vector<int>{-605, -607, -600, -602, -603, -604, -602, -604}));
+    const double pixels = widget.devicePixelRatioF();
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events[0][1].toList(),
+              (QVariantList{short(1), short(1), int(5 * pixels), int(5 * pixels)}));
+    Put(widget, "KeyboardMode", Variant::I4(0));
+    events.clear();
+    QTest::keyClick(&widget, Qt::Key_Left);
+    EXPECT_TRUE(StockEventIds(events).empty()) << "the arrow keys are the container's";
+}
+
+TEST_F(GraphWidgetTest, TheErrorEventOfADamagedStyleReachesTheSignal) {
+    QTemporaryDir folder;
+    const std::string style = folder.filePath("look.vornx").toStdString();
+    platform::InvokeByName(widget.automation(), "ExportStyle", platform::kInvokeMethod,
+                           {Variant::String(style)});
+    std::filesystem::resize_file(style, std::filesystem::file_size(style) - 40);
+    QSignalSpy events(&widget, &GraphWidget::graphEvent);
+    platform::InvokeByName(widget.automation(), "ImportStyle", platform::kInvokeMethod,
+                           {Variant::String(style)});
+    // ReadyStateChange to loading, Error, ReadyStateChange to complete.
+    ASSERT_EQ(StockEventIds(events), (std::vector<int>{-609, -608, -609}));
+    EXPECT_EQ(events[0][1].toList(), QVariantList{1});
+    EXPECT_EQ(events[2][1].toList(), QVariantList{4});
+    const QVariantList error = events[1][1].toList();
+    ASSERT_EQ(error.size(), 7);
+    EXPECT_EQ(error[0].toInt(), 321);
+    EXPECT_EQ(error[1].toString(),
+              "Errors loading control.  The default settings for the control will be used.");
+    EXPECT_EQ(static_cast<uint32_t>(error[2].toInt()), 0x800A0141u);
 }
 
 TEST_F(GraphWidgetTest, AboutBoxShowsTheProductItsVersionAndTheStreamVersion) {

@@ -1,6 +1,9 @@
 #include "platform/gdi/Font.h"
 
+#include "support/PreferredFamilyScope.h"
+
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace vorn::platform {
@@ -42,10 +45,29 @@ TEST(FontTest, UnknownFacesFallBackToDejaVuSans) {
     }
 }
 
-TEST(FontTest, GenericFamiliesAreAccepted) {
-    EXPECT_FALSE(Font({"monospace", 10}).IsFallback());
-    EXPECT_EQ(Font({"monospace", 10}).FamilyName(), "DejaVu Sans Mono");
-    EXPECT_FALSE(Font({"serif", 10}).IsFallback());
+// Whatever family a machine's fontconfig prefers for the generic names, they draw in DejaVu.
+TEST(FontTest, GenericFamiliesDrawInTheInstalledDejaVuFamilies) {
+    struct Case {
+        const char* request;
+        const char* family;
+    };
+    const Case cases[] = {
+        {"monospace", "DejaVu Sans Mono"}, {"Mono", "DejaVu Sans Mono"},
+        {"serif", "DejaVu Serif"},         {"sans-serif", "DejaVu Sans"},
+        {"SANS", "DejaVu Sans"},           {"No Such Face 12345", "DejaVu Sans"},
+    };
+    for (const char* preferred : {"", "DejaVu Serif", "DejaVu Sans Mono"}) {
+        std::optional<test::PreferredFamilyScope> machine;
+        if (*preferred)
+            machine.emplace(preferred);
+        for (const Case& c : cases) {
+            const Font font({c.request, 10});
+            EXPECT_EQ(font.FamilyName(), c.family) << c.request << " preferring " << preferred;
+            EXPECT_EQ(font.IsFallback(), c.family == std::string("DejaVu Sans") &&
+                                             std::string(c.request).starts_with("No"))
+                << c.request;
+        }
+    }
 }
 
 TEST(FontTest, DefaultFontIsTheFallbackFace) {

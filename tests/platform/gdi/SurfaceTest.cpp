@@ -4,6 +4,7 @@
 #include "platform/gdi/MetafileRecorder.h"
 
 #include <array>
+#include <cairo.h>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,6 +1,9 @@
 #include "platform/text/FontFace.h"
 
+#include "support/PreferredFamilyScope.h"
+
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace vorn::platform {
 namespace {
@@ -42,6 +45,35 @@ TEST(FontLocatorTest, FindsFamilyWeightAndSlant) {
         EXPECT_EQ(match->style, c.expectedStyle);
         EXPECT_FALSE(match->embolden);
         EXPECT_FALSE(match->slant);
+    }
+}
+
+// The faces of text drawn in 3D do not change with the family a machine prefers: generic names
+// are the DejaVu families, and a family that is not installed is DejaVu Sans, never the
+// substitute that fontconfig would pick.
+TEST(FontLocatorTest, GenericAndMissingFamiliesResolveAlikeOnEveryMachine) {
+    struct Case {
+        const char* family;
+        bool bold;
+        const char* expectedFamily;
+        const char* expectedStyle;
+    };
+    const Case cases[] = {
+        {"monospace", false, "DejaVu Sans Mono", "Book"},   {"serif", true, "DejaVu Serif", "Bold"},
+        {"sans-serif", false, "DejaVu Sans", "Book"},       {"Arial", false, "DejaVu Sans", "Book"},
+        {"No Such Face 4711", true, "DejaVu Sans", "Bold"},
+    };
+    for (const char* preferred : {"", "DejaVu Serif", "DejaVu Sans Mono"}) {
+        std::optional<test::PreferredFamilyScope> machine;
+        if (*preferred)
+            machine.emplace(preferred);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.family) + " preferring " + preferred);
+            const std::optional<FontMatch> match = FindFont(c.family, c.bold, false);
+            ASSERT_TRUE(match.has_value());
+            EXPECT_EQ(match->family, c.expectedFamily);
+            EXPECT_EQ(match->style, c.expectedStyle);
+        }
     }
 }
 

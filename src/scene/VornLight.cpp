@@ -1,9 +1,6 @@
-#include "graph/VornLight.h"
+#include "scene/VornLight.h"
 
 #include "core/ObjectExchangeContext.h"
-#include "drawing/DCDrawable.h"
-
-#include <GL/gl.h>
 
 #include <cmath>
 
@@ -79,25 +76,6 @@ std::array<float, 3> CVornLight::AttenuationFactors() const {
     default:
         return {1.0f, 0.0f, 0.0f};
     }
-}
-
-void CVornLight::SetupLight() const {
-    const auto light = static_cast<GLenum>(lightId_);
-    if (!GetEnabled()) {
-        glDisable(light);
-        return;
-    }
-    glEnable(light);
-    const uint32_t rgb = ResolveColor(GetControl(), GetColor(0));
-    const GLfloat color[] = {(rgb & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f,
-                             ((rgb >> 16) & 0xFF) / 255.0f, 1.0f};
-    glLightfv(light, GL_DIFFUSE, color);
-    glLightfv(light, GL_SPECULAR, color);
-    glLightfv(light, GL_POSITION, Position().data());
-    const std::array<float, 3> factors = AttenuationFactors();
-    glLightf(light, GL_CONSTANT_ATTENUATION, factors[0]);
-    glLightf(light, GL_LINEAR_ATTENUATION, factors[1]);
-    glLightf(light, GL_QUADRATIC_ATTENUATION, factors[2]);
 }
 
 } // namespace vorn

@@ -1,6 +1,7 @@
 #pragma once
 // One of the graph's four lights: a point light placed on a sphere around the centre of the unit
-// cube by latitude, longitude and distance, with a colour and an attenuation mode.
+// cube by latitude, longitude and distance, with a colour and an attenuation mode. The scene
+// painter sets up the OpenGL light it drives.
 #include "core/VornGuiObject.h"
 
 #include <array>
@@ -40,9 +41,6 @@ public:
     std::array<float, 4> Position() const;
     // The constant, linear and quadratic attenuation factors of the attenuation mode.
     std::array<float, 3> AttenuationFactors() const;
-    // Sets up the OpenGL light it drives (colour, position, attenuation), or disables it. The
-    // current model-view matrix places it, so it turns with the graph.
-    void SetupLight() const;
 
 private:
     int32_t lightId_ = kFirstLightId;

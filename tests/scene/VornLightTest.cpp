@@ -1,7 +1,8 @@
-#include "graph/VornLight.h"
+#include "scene/VornLight.h"
 
 #include "automation/Graph3DCtrl.h"
 #include "platform/gl/OffscreenGlContext.h"
+#include "render/ScenePainter.h"
 
 #include <GL/gl.h>
 
@@ -72,7 +73,7 @@ TEST_F(VornLightTest, SetupLightDrivesItsOwnGlLight) {
     light.SetEnabled(true);
     light.SetColor(0, 0x80FF00); // OLE colour: blue 0x80, green 0xFF, red 0
     light.SetAttenuation(CVornLight::kLinear);
-    light.SetupLight();
+    SetUpLight(light);
     EXPECT_TRUE(glIsEnabled(GL_LIGHT2));
     EXPECT_FALSE(glIsEnabled(GL_LIGHT0));
     GLfloat position[4];
@@ -98,7 +99,7 @@ TEST_F(VornLightTest, SetupLightDrivesItsOwnGlLight) {
     EXPECT_EQ(quadratic, 0.0f);
 
     light.SetEnabled(false);
-    light.SetupLight();
+    SetUpLight(light);
     EXPECT_FALSE(glIsEnabled(GL_LIGHT2));
 }
 

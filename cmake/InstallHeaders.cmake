@@ -1,0 +1,77 @@
+# Run at install time: installs the public headers VORN_HEADER_ROOTS (paths under include/ of the
+# source tree) and every header of the source tree that they include, directly or through other
+# headers. Headers under include/ keep their path below include/; headers under src/ go to
+# include/vorn3d/ with their path below src/, where their includes of each other ("core/Ref.h")
+# find them through the package's second include directory. Headers reached from
+# VORN_HEADER_SKIP_ROOTS belong to another component and are left out.
+#
+# Input: VORN_SOURCE_DIR, VORN_INCLUDEDIR, VORN_HEADER_ROOTS, VORN_HEADER_SKIP_ROOTS.
+cmake_policy(VERSION 3.25)
+
+# The source-tree path of a header that `file` includes as `name`, or "" for a system header.
+function(vorn_resolve_include file name result)
+  get_filename_component(dir "${file}" DIRECTORY)
+  foreach(base "${dir}" "${VORN_SOURCE_DIR}/src" "${VORN_SOURCE_DIR}/include")
+    if(EXISTS "${base}/${name}" AND NOT IS_DIRECTORY "${base}/${name}")
+      get_filename_component(path "${base}/${name}" ABSOLUTE)
+      set(${result} "${path}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${result} "" PARENT_SCOPE)
+endfunction()
+
+# Every source-tree header reached from `roots` (absolute paths), roots included.
+function(vorn_header_closure result)
+  set(pending ${ARGN})
+  set(seen "")
+  while(pending)
+    list(POP_FRONT pending file)
+    if(file IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen "${file}")
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*" "\\1" name "${line}")
+      vorn_resolve_include("${file}" "${name}" path)
+      if(path)
+        list(APPEND pending "${path}")
+      endif()
+    endforeach()
+  endwhile()
+  set(${result} "${seen}" PARENT_SCOPE)
+endfunction()
+
+function(vorn_absolute_roots result)
+  set(paths "")
+  foreach(root ${ARGN})
+    list(APPEND paths "${VORN_SOURCE_DIR}/${root}")
+  endforeach()
+  set(${result} "${paths}" PARENT_SCOPE)
+endfunction()
+
+vorn_absolute_roots(roots ${VORN_HEADER_ROOTS})
+vorn_absolute_roots(skip_roots ${VORN_HEADER_SKIP_ROOTS})
+vorn_header_closure(headers ${roots})
+set(skipped "")
+if(skip_roots)
+  vorn_header_closure(skipped ${skip_roots})
+endif()
+
+foreach(header IN LISTS headers)
+  if(header IN_LIST skipped)
+    continue()
+  endif()
+  file(RELATIVE_PATH from_include "${VORN_SOURCE_DIR}/include" "${header}")
+  file(RELATIVE_PATH from_src "${VORN_SOURCE_DIR}/src" "${header}")
+  if(NOT from_include MATCHES "^\\.\\./")
+    set(relative "${from_include}")
+  elseif(NOT from_src MATCHES "^\\.\\./")
+    set(relative "vorn3d/${from_src}")
+  else()
+    message(FATAL_ERROR "a public header includes ${header}, which is outside include/ and src/")
+  endif()
+  get_filename_component(subdir "${relative}" DIRECTORY)
+  file(INSTALL "${header}" DESTINATION "${CMAKE_INSTALL_PREFIX}/${VORN_INCLUDEDIR}/${subdir}")
+endforeach()
