@@ -74,16 +74,6 @@ Oxil3DPoint::~Oxil3DPoint() {
 }
 
 void Oxil3DPoint::Draw() {
-    // Mesa (22.3) replays display lists wrongly in feedback mode (quadric fills crash it): the
-    // vector export's capture builds the glyph directly.
-    GLint renderMode = GL_RENDER;
-    glGetIntegerv(GL_RENDER_MODE, &renderMode);
-    if (renderMode == GL_FEEDBACK) {
-        const GlMatrixScope matrix(GL_MODELVIEW);
-        const GlAttribScope attributes(GL_ALL_ATTRIB_BITS);
-        BuildGeometry();
-        return;
-    }
     if (displayList_ == 0) {
         displayList_ = glGenLists(1);
         if (displayList_ != 0) {
@@ -92,9 +82,13 @@ void Oxil3DPoint::Draw() {
             glEndList();
         }
     }
+    // Mesa (22.3) replays display lists wrongly in feedback mode (quadric fills crash it): the
+    // vector export's capture builds the glyph directly.
+    GLint renderMode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &renderMode);
     const GlMatrixScope matrix(GL_MODELVIEW);
     const GlAttribScope attributes(GL_ALL_ATTRIB_BITS);
-    if (displayList_ != 0)
+    if (displayList_ != 0 && renderMode != GL_FEEDBACK)
         glCallList(displayList_);
     else
         BuildGeometry();

@@ -4,7 +4,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 
 namespace vorn {
 
@@ -28,30 +30,52 @@ void DIBRenderContext::SetTarget(RenderDevice* device, const platform::Rect& tar
 }
 
 std::unique_ptr<platform::GlContext> DIBRenderContext::MakeGLContext() {
-    return platform::OffscreenGlContext::Create(width_, height_, antialias_);
+    return platform::OffscreenGlContext::Create(width_, height_);
 }
+
+namespace {
+
+struct SampleOffset {
+    double x;
+    double y;
+};
+
+// Where in the pixel each pass samples, in sixteenths of a pixel from its centre: the rotated
+// grid for 4 and the spread pattern for 8 that multisampling hardware uses, the diagonal for 2.
+std::span<const SampleOffset> SamplePattern(int samples) {
+    static constexpr SampleOffset kTwo[] = {{4, 4}, {-4, -4}};
+    static constexpr SampleOffset kFour[] = {{-2, -6}, {6, -2}, {-6, 2}, {2, 6}};
+    static constexpr SampleOffset kEight[] = {{1, -3}, {-1, 3}, {5, 1},  {-3, -5},
+                                              {-5, 5}, {-7, -1}, {3, 7}, {7, -7}};
+    switch (samples) {
+    case 2:
+        return kTwo;
+    case 4:
+        return kFour;
+    case 8:
+        return kEight;
+    default:
+        return {};
+    }
+}
+
+} // namespace
 
 int DIBRenderContext::ScenePasses() const {
-    const auto* context = static_cast<platform::OffscreenGlContext*>(GLContext());
-    if (!context || antialias_ <= context->Samples())
-        return 1;
-    return (antialias_ + context->Samples() - 1) / context->Samples();
+    return GLContext() ? std::max<int>(1, static_cast<int>(SamplePattern(antialias_).size())) : 1;
 }
 
-// Pass i of n moves the viewport by ((i + 1/2) / n - 1/2) pixels right and as much down, the
-// passes spread along a diagonal of the pixel; a single pass stays where it is.
 void DIBRenderContext::BeginScenePass(int pass) {
-    const int passes = ScenePasses();
-    if (passes <= 1)
+    const std::span<const SampleOffset> pattern = SamplePattern(antialias_);
+    if (pattern.empty())
         return;
     auto* context = static_cast<platform::OffscreenGlContext*>(GLContext());
-    const double offset = (pass + 0.5) / passes - 0.5;
-    context->SetSubpixelViewport(offset, -offset);
+    const SampleOffset& offset = pattern[static_cast<size_t>(pass) % pattern.size()];
+    context->SetSubpixelViewport(offset.x / 16, offset.y / 16);
 }
 
 void DIBRenderContext::EndScenePass(int pass) {
-    const int passes = ScenePasses();
-    if (passes <= 1)
+    if (ScenePasses() <= 1)
         return;
     auto* context = static_cast<platform::OffscreenGlContext*>(GLContext());
     const std::vector<uint8_t> rgba = context->ReadPixels();

@@ -12,9 +12,10 @@ namespace vorn {
 // The off-screen bitmap target, and the default one: the scene is drawn into an off-screen
 // OpenGL buffer whose pixels are read back into a bitmap (top row first) and copied to the
 // destination device. It keeps the last image, so a repaint without scene changes only copies.
-// Antialiased images take several samples per pixel: the buffer's multisampling first, and where
-// more are asked for than the driver has, the scene drawn again with the viewport moved by
-// fractions of a pixel and the passes averaged.
+// Antialiased images take several samples per pixel: the scene is drawn once per sample with the
+// viewport moved by a fraction of a pixel, and the passes are averaged. (The driver's
+// multisampled buffers are not used: llvmpipe draws multisampled lines without any smoothing,
+// and ignores line smoothing while multisampling, so grid lines would stay stair-stepped.)
 class DIBRenderContext : public FontRenderContext {
 public:
     // Samples per pixel of the image; 1 draws each pixel exactly once.
@@ -33,8 +34,8 @@ public:
     void SetTarget(RenderDevice* device, const platform::Rect& target, platform::Size size);
     void SetTargetRect(const platform::Rect& target) { target_ = target; }
 
-    // How many times the scene is drawn for one image (1 unless more samples are asked for than
-    // the buffer has); with several passes each moves the viewport and adds to the average.
+    // How many times the scene is drawn for one image: once per sample; with several passes each
+    // moves the viewport to its sample's place in the pixel and adds to the average.
     int ScenePasses() const;
     void BeginScenePass(int pass);
     void EndScenePass(int pass);

@@ -178,9 +178,32 @@ bool HasTool(const char* name) {
     return std::system(("command -v " + std::string(name) + " >/dev/null").c_str()) == 0;
 }
 
-// The documents are drawn by other renderers, whose antialiasing differs from the image's at
-// edges and in text: a given share of the pixels may differ by more than a quarter of the range,
-// 3%, and 5% for points, whose small glyphs are mostly edge.
+// The image averaged over blocks of 4 x 4 pixels: the picture without the renderers' ways of
+// antialiasing edges and of weighting thin lines.
+platform::Bitmap Blocks(const platform::Bitmap& image) {
+    constexpr int kBlock = 4;
+    platform::Bitmap blocks(image.Width() / kBlock, image.Height() / kBlock);
+    for (int y = 0; y < blocks.Height(); ++y)
+        for (int x = 0; x < blocks.Width(); ++x) {
+            uint32_t sums[3] = {0, 0, 0};
+            for (int dy = 0; dy < kBlock; ++dy)
+                for (int dx = 0; dx < kBlock; ++dx) {
+                    const uint32_t pixel = image.Pixel(x * kBlock + dx, y * kBlock + dy);
+                    for (int channel = 0; channel < 3; ++channel)
+                        sums[channel] += (pixel >> (8 * channel)) & 0xFF;
+                }
+            uint32_t mean = 0xFF000000u;
+            for (int channel = 0; channel < 3; ++channel)
+                mean |= (sums[channel] / (kBlock * kBlock)) << (8 * channel);
+            blocks.SetPixel(x, y, mean);
+        }
+    return blocks;
+}
+
+// The documents, drawn by other renderers, show the picture of the image: at most the given
+// share of 4 x 4 blocks may differ by more than 48 of 255 in a channel. Surfaces with lines are
+// allowed more: on screen their lines partly sink into the surface where the depth test ties,
+// while the documents draw them whole.
 TEST(ControlRenderingTest, VectorDocumentsLookLikeTheImageInEveryStyle) {
     if (!HasTool("pdftoppm") || !HasTool("rsvg-convert"))
         GTEST_SKIP() << "pdftoppm and rsvg-convert (scripts/install-deps) are needed";
@@ -191,14 +214,15 @@ TEST(ControlRenderingTest, VectorDocumentsLookLikeTheImageInEveryStyle) {
     };
     const Style styles[] = {{5, "surface", 3},
                             {4, "hidden line", 3},
-                            {6, "surface with lines", 3},
-                            {9, "surface with contours", 3},
-                            {2, "points", 5}};
+                            {6, "surface with lines", 12},
+                            {9, "surface with contours", 4},
+                            {2, "points", 3}};
     const test::TemporaryDirectory directory;
     SurfaceGraph graph;
     for (const Style& style : styles) {
         graph.SetStyle(style.style);
-        const platform::Bitmap image = RenderControlImage(graph.control, kSize, kDefaultAntialias);
+        const platform::Bitmap image =
+            Blocks(RenderControlImage(graph.control, kSize, kDefaultAntialias));
         for (const char* extension : {".pdf", ".svg"}) {
             SCOPED_TRACE(std::string(style.name) + extension);
             const std::filesystem::path path = directory.Path() / (std::string("g") + extension);
@@ -207,8 +231,8 @@ TEST(ControlRenderingTest, VectorDocumentsLookLikeTheImageInEveryStyle) {
                 << error;
             const std::optional<platform::Bitmap> raster = Rasterise(path);
             ASSERT_TRUE(raster);
-            EXPECT_LT(test::CountDifferingPixels(*raster, image, 64),
-                      kSize.cx * kSize.cy * style.percentDiffering / 100);
+            EXPECT_LE(test::CountDifferingPixels(Blocks(*raster), image, 48),
+                      image.Width() * image.Height() * style.percentDiffering / 100);
         }
     }
 }

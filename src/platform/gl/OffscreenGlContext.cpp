@@ -5,7 +5,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <algorithm>
 #include <utility>
 
 namespace vorn::platform {
@@ -23,9 +22,7 @@ struct FramebufferCalls {
     PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
     PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
     PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
-    // Multisampled drawing and its resolve; null where the driver lacks them.
-    PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC renderbufferStorageMultisample = nullptr;
-    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
+    // Fractional viewports (OpenGL 4.1); null where the driver lacks them.
     PFNGLVIEWPORTINDEXEDFPROC viewportIndexedf = nullptr;
 
     bool Complete() const {
@@ -33,7 +30,6 @@ struct FramebufferCalls {
                framebufferRenderbuffer && checkFramebufferStatus && genRenderbuffers &&
                deleteRenderbuffers && bindRenderbuffer && renderbufferStorage;
     }
-    bool CanMultisample() const { return renderbufferStorageMultisample && blitFramebuffer; }
 };
 
 template <typename Function> void Load(Function& function, const char* name) {
@@ -52,8 +48,6 @@ const FramebufferCalls& Fbo() {
         Load(loaded.deleteRenderbuffers, "glDeleteRenderbuffers");
         Load(loaded.bindRenderbuffer, "glBindRenderbuffer");
         Load(loaded.renderbufferStorage, "glRenderbufferStorage");
-        Load(loaded.renderbufferStorageMultisample, "glRenderbufferStorageMultisample");
-        Load(loaded.blitFramebuffer, "glBlitFramebuffer");
         Load(loaded.viewportIndexedf, "glViewportIndexedf");
         return loaded;
     }();
@@ -83,8 +77,7 @@ public:
 OffscreenGlContext::OffscreenGlContext(std::shared_ptr<EglDisplay> display, EGLContext context)
     : GlContext(std::move(display), context, EGL_NO_SURFACE) {}
 
-std::unique_ptr<OffscreenGlContext> OffscreenGlContext::Create(int width, int height,
-                                                               int samples) {
+std::unique_ptr<OffscreenGlContext> OffscreenGlContext::Create(int width, int height) {
     if (width <= 0 || height <= 0)
         return Fail("the size " + SizeText(width, height) + " is empty", "");
 
@@ -108,7 +101,6 @@ std::unique_ptr<OffscreenGlContext> OffscreenGlContext::Create(int width, int he
     target->QueryRenderer();
     if (!Fbo().Complete())
         return Fail("the framebuffer-object calls are missing", target->Renderer());
-    target->samples_ = std::clamp(samples, 1, MaxSamples());
     if (!target->AllocateBuffers(width, height, error))
         return Fail(error, target->Renderer());
     target->SetPixelFormat({8, 8, 8, 8, 24, 8});
@@ -122,28 +114,14 @@ OffscreenGlContext::~OffscreenGlContext() {
     if (!scope.IsActive())
         return;
     Fbo().bindFramebuffer(GL_FRAMEBUFFER, 0);
-    const GLuint framebuffers[] = {framebuffer_, multisampleFramebuffer_};
-    Fbo().deleteFramebuffers(multisampleFramebuffer_ != 0 ? 2 : 1, framebuffers);
-    const GLuint buffers[] = {colourBuffer_, depthStencilBuffer_, multisampleColourBuffer_,
-                              multisampleDepthStencilBuffer_};
-    Fbo().deleteRenderbuffers(multisampleFramebuffer_ != 0 ? 4 : 2, buffers);
-}
-
-int OffscreenGlContext::MaxSamples() {
-    if (!Fbo().CanMultisample())
-        return 1;
-    GLint samples = 1;
-    glGetIntegerv(GL_MAX_SAMPLES, &samples);
-    return std::max(samples, 1);
+    Fbo().deleteFramebuffers(1, &framebuffer_);
+    const GLuint buffers[] = {colourBuffer_, depthStencilBuffer_};
+    Fbo().deleteRenderbuffers(2, buffers);
 }
 
 void OffscreenGlContext::OnMadeCurrent() {
     if (framebuffer_ != 0)
-        Fbo().bindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
-}
-
-unsigned OffscreenGlContext::DrawFramebuffer() const {
-    return samples_ > 1 ? multisampleFramebuffer_ : framebuffer_;
+        Fbo().bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
 }
 
 bool OffscreenGlContext::SetSubpixelViewport(double x, double y) {
@@ -186,53 +164,8 @@ bool OffscreenGlContext::AllocateBuffers(int width, int height, std::string& err
     }
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
-    if (samples_ > 1 && !AllocateMultisampleBuffers(width, height, error))
-        return false;
     SetSize(width, height);
     return true;
-}
-
-// The buffers the scene is drawn into when multisampled; ReadPixels resolves them into the
-// single-sampled ones.
-bool OffscreenGlContext::AllocateMultisampleBuffers(int width, int height, std::string& error) {
-    const FramebufferCalls& fbo = Fbo();
-    if (multisampleFramebuffer_ == 0) {
-        fbo.genFramebuffers(1, &multisampleFramebuffer_);
-        fbo.genRenderbuffers(1, &multisampleColourBuffer_);
-        fbo.genRenderbuffers(1, &multisampleDepthStencilBuffer_);
-    }
-    fbo.bindRenderbuffer(GL_RENDERBUFFER, multisampleColourBuffer_);
-    fbo.renderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
-    fbo.bindRenderbuffer(GL_RENDERBUFFER, multisampleDepthStencilBuffer_);
-    fbo.renderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width,
-                                       height);
-    fbo.bindRenderbuffer(GL_RENDERBUFFER, 0);
-
-    fbo.bindFramebuffer(GL_FRAMEBUFFER, multisampleFramebuffer_);
-    fbo.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                multisampleColourBuffer_);
-    fbo.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                multisampleDepthStencilBuffer_);
-    const GLenum status = fbo.checkFramebufferStatus(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE || glGetError() != GL_NO_ERROR) {
-        error = "the " + std::to_string(samples_) + "-sample framebuffer of " +
-                SizeText(width, height) + " is incomplete";
-        return false;
-    }
-    glDrawBuffer(GL_COLOR_ATTACHMENT0);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-    return true;
-}
-
-void OffscreenGlContext::ResolveSamples() {
-    if (samples_ <= 1)
-        return;
-    const FramebufferCalls& fbo = Fbo();
-    fbo.bindFramebuffer(GL_READ_FRAMEBUFFER, multisampleFramebuffer_);
-    fbo.bindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-    fbo.blitFramebuffer(0, 0, Width(), Height(), 0, 0, Width(), Height(), GL_COLOR_BUFFER_BIT,
-                        GL_NEAREST);
-    fbo.bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
 }
 
 bool OffscreenGlContext::Resize(int width, int height) {
@@ -257,14 +190,10 @@ std::vector<uint8_t> OffscreenGlContext::ReadPixels() {
     const GlCurrentScope scope(*this);
     if (!scope.IsActive())
         return pixels;
-    ResolveSamples();
-    {
-        const PixelStoreScope pixelStore;
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-        glReadPixels(0, 0, Width(), Height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    }
-    Fbo().bindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
+    const PixelStoreScope pixelStore;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(0, 0, Width(), Height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
 }
 
