@@ -2,6 +2,7 @@
 // access through the dispatch interface (names in any case), with NumPy arrays in, automation
 // errors as vorn3d.AutomationError and events as Python callbacks.
 #include "PythonGraph.h"
+#include "PythonProtocols.h"
 #include "PythonVariant.h"
 #include "RefHolder.h"
 #include "automation/TypeLibrary.h"
@@ -80,7 +81,10 @@ struct BoundMethod {
 
     py::object Call(const py::args& args, const py::kwargs& kwargs) const {
         std::vector<Variant> arguments = CallArguments(*member, args, kwargs);
-        return FromVariant(object->Invoke(member->id, kReadOrCall, arguments));
+        py::object result = TypedResult(
+            member->type, FromVariant(object->Invoke(member->id, kReadOrCall, arguments)));
+        WarnWhenDataAreCut(*member, arguments);
+        return result;
     }
 
     std::string Signature() const {
@@ -126,7 +130,8 @@ py::object GetAttribute(DispatchObject& object, const std::string& name) {
     if (!member.IsProperty())
         return py::cast(BoundMethod{DispatchRef(&object), &member});
     std::vector<Variant> none;
-    return FromVariant(object.Invoke(member.id, platform::kInvokePropertyGet, none));
+    return TypedResult(member.type,
+                       FromVariant(object.Invoke(member.id, platform::kInvokePropertyGet, none)));
 }
 
 void SetAttribute(DispatchObject& object, const std::string& name, const py::handle value) {
@@ -149,21 +154,6 @@ EnumeratorIterator Iterate(DispatchObject& object) {
     if (!found)
         throw py::type_error("the collection handed out no enumerator");
     return {Ref<platform::EnumVariant>(found)};
-}
-
-std::string Representation(DispatchObject& object) {
-    const std::string name(object.GetInterfaceInfo().name);
-    const platform::MemberInfo* value = object.FindMember(platform::kDispidValue);
-    if (!value || !value->IsProperty())
-        return "<" + name + ">";
-    try {
-        std::vector<Variant> none;
-        const py::object shown =
-            FromVariant(object.Invoke(platform::kDispidValue, platform::kInvokePropertyGet, none));
-        return "<" + name + " " + py::repr(shown).cast<std::string>() + ">";
-    } catch (const platform::AutomationError& error) {
-        return "<" + name + " (" + error.Message() + ")>";
-    }
 }
 
 std::vector<std::string> MemberNames(const DispatchObject& object) {
@@ -264,6 +254,16 @@ PYBIND11_MODULE(vorn3d, module) {
         .def("__iter__", &Iterate)
         .def("__dir__", &MemberNames)
         .def("__repr__", &Representation)
+        .def("__len__", &CollectionLength)
+        .def("__getitem__", &CollectionItem,
+             "Item i of a collection counted from 0 (negative from the end); Item(n) and the "
+             "call obj(n) count from 1.")
+        // Every object is true, collections with no items too (len() alone would make them
+        // false, and make other objects raise).
+        .def("__bool__", [](const DispatchObject&) { return true; })
+        .def_property_readonly(
+            "__doc__",
+            [](const DispatchObject& object) { return InterfaceDoc(object.GetInterfaceInfo()); })
         .def("__eq__",
              [](const DispatchObject& a, const py::object& b) {
                  return py::isinstance<DispatchObject>(b) && &a == b.cast<const DispatchObject*>();
@@ -273,9 +273,12 @@ PYBIND11_MODULE(vorn3d, module) {
     py::class_<BoundMethod>(module, "Method", "A method of an automation object.")
         .def("__call__", &BoundMethod::Call)
         .def("__repr__", [](const BoundMethod& m) { return "<method " + m.Signature() + ">"; })
-        .def_property_readonly("__doc__", [](const BoundMethod& m) {
-            return m.Signature() + "\n\n" + std::string(m.member->help);
-        });
+        .def_property_readonly("__doc__",
+                               [](const BoundMethod& m) {
+                                   return m.Signature() + "\n\n" + std::string(m.member->help);
+                               })
+        .def_property_readonly("__signature__",
+                               [](const BoundMethod& m) { return MethodSignature(*m.member); });
 
     py::class_<EnumeratorIterator>(module, "Enumerator")
         .def("__iter__", [](EnumeratorIterator& self) -> EnumeratorIterator& { return self; })
@@ -306,6 +309,22 @@ PYBIND11_MODULE(vorn3d, module) {
              py::arg("antialias") = vorn::kDefaultAntialias,
              "The graph drawn headless: an H x W x 4 uint8 array of RGBA, top row first, with "
              "antialias samples per pixel (1, 2, 4 or 8; 1 gives the exact pixels).")
+        .def("_repr_png_", &PythonGraph::Png, py::arg("width") = 640, py::arg("height") = 480,
+             "The graph drawn as PNG bytes: how Jupyter shows a graph inline.")
+        .def("show", &PythonGraph::Show,
+             "Opens the graph as it is now in the viewer window (vorn3d-view, or $VORN3D_VIEW) "
+             "and waits until the window is closed; the window works on a copy. RuntimeError "
+             "without a display.")
+        .def("__repr__",
+             [](PythonGraph& graph) {
+                 const std::string caption =
+                     vorn::platform::InvokeByName(graph, "Caption",
+                                                  vorn::platform::kInvokePropertyGet)
+                         .GetString();
+                 return caption.empty()
+                            ? std::string("<Graph>")
+                            : "<Graph " + py::repr(py::str(caption)).cast<std::string>() + ">";
+             })
         .def("save", &PythonGraph::Save, py::arg("path"),
              "Saves the whole graph to a file: JSON when path ends in .json, else binary.")
         .def("load", &PythonGraph::Load, py::arg("path"),

@@ -6,7 +6,19 @@
 #include "control/ControlRendering.h"
 #include "control/ControlStateFile.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
+
+extern char** environ;
 
 namespace py = pybind11;
 
@@ -33,10 +45,14 @@ int CheckedAntialias(int antialias) {
 
 platform::MouseButton ToButton(int button) {
     switch (button) {
-    case 1: return platform::MouseButton::kLeft;
-    case 2: return platform::MouseButton::kRight;
-    case 16: return platform::MouseButton::kMiddle;
-    default: throw py::value_error("a button is 1 (left), 2 (right) or 16 (middle)");
+    case 1:
+        return platform::MouseButton::kLeft;
+    case 2:
+        return platform::MouseButton::kRight;
+    case 16:
+        return platform::MouseButton::kMiddle;
+    default:
+        throw py::value_error("a button is 1 (left), 2 (right) or 16 (middle)");
     }
 }
 
@@ -77,6 +93,70 @@ void CopyAsRgba(const platform::Bitmap& image, uint8_t* out) {
             }
             out[3] = static_cast<uint8_t>(alpha);
         }
+}
+
+// A file in the temporary folder, created empty, with the given suffix; removed when the
+// object goes.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& suffix) {
+        path_ = (std::filesystem::temp_directory_path() / ("vorn3d-XXXXXX" + suffix)).string();
+        const int descriptor = mkstemps(path_.data(), static_cast<int>(suffix.size()));
+        if (descriptor < 0)
+            throw std::runtime_error("cannot create a temporary file in " +
+                                     std::filesystem::temp_directory_path().string());
+        close(descriptor);
+    }
+    ~TemporaryFile() { std::remove(path_.c_str()); }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value)
+            return true;
+    return false;
+}
+
+// $VORN3D_VIEW, else the viewer built beside this module, else vorn3d-view on the PATH.
+std::string ViewerProgram() {
+    if (const char* chosen = std::getenv("VORN3D_VIEW"); chosen && *chosen)
+        return chosen;
+#ifdef VORN_BUILT_VIEWER
+    if (std::filesystem::exists(VORN_BUILT_VIEWER))
+        return VORN_BUILT_VIEWER;
+#endif
+    return "vorn3d-view";
+}
+
+// Runs the program on the file and waits for it, without holding the interpreter.
+void RunViewer(const std::string& program, const std::string& file) {
+    std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(file.c_str()),
+                               nullptr};
+    pid_t child = 0;
+    int status = 0;
+    int spawned = 0;
+    {
+        py::gil_scoped_release released;
+        spawned = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
+        if (spawned == 0)
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+    }
+    if (spawned != 0)
+        throw std::runtime_error("cannot start the viewer " + program + ": " +
+                                 std::strerror(spawned) +
+                                 " (set VORN3D_VIEW to the vorn3d-view program)");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("the viewer " + program + " failed (status " +
+                                 std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) +
+                                 ")");
 }
 
 } // namespace
@@ -199,6 +279,24 @@ py::array_t<uint8_t> PythonGraph::Image(int width, int height, int antialias) {
     py::array_t<uint8_t> pixels({image->Height(), image->Width(), 4});
     CopyAsRgba(*image, pixels.mutable_data());
     return pixels;
+}
+
+py::bytes PythonGraph::Png(int width, int height) {
+    const TemporaryFile file(".png");
+    Render(file.Path(), width, height, kDefaultAntialias, false);
+    std::ifstream in(file.Path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return py::bytes(bytes);
+}
+
+void PythonGraph::Show() {
+    if (!HasDisplay())
+        throw std::runtime_error("Graph.show() needs a display, and neither DISPLAY nor "
+                                 "WAYLAND_DISPLAY is set; render() writes an image file and "
+                                 "image() gives the pixels without one");
+    const TemporaryFile file(".vorn");
+    Save(file.Path());
+    RunViewer(ViewerProgram(), file.Path());
 }
 
 void PythonGraph::MouseDown(int x, int y, int button, int keys) {

@@ -69,6 +69,12 @@ public:
     // `antialias` samples per pixel.
     pybind11::array_t<uint8_t> Image(int width, int height, int antialias);
 
+    // The graph drawn headless as the bytes of a PNG file, for notebooks' inline display.
+    pybind11::bytes Png(int width, int height);
+    // Shows the graph as it is now in the viewer window and waits until the window is closed;
+    // the window works on a copy. RuntimeError without a display or without the viewer.
+    void Show();
+
     // The whole graph saved to a file (JSON for a name ending in ".json", else binary) and loaded
     // from one; RuntimeError when that fails, and a failed load leaves the graph as it was.
     void Save(const std::string& path);

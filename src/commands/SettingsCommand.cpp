@@ -87,11 +87,10 @@ template <class Body> int Guarded(std::ostream& errors, Body action) {
 
 std::span<const std::string_view> StateStepOptions() {
     static const auto names = [] {
-        std::vector<std::string_view> names(std::begin(kDataOptionNames),
-                                            std::end(kDataOptionNames));
+        std::vector<std::string_view> all(std::begin(kDataOptionNames), std::end(kDataOptionNames));
         for (const auto& [option, kind] : kStepOptions)
-            names.push_back(option);
-        return names;
+            all.push_back(option);
+        return all;
     }();
     return names;
 }

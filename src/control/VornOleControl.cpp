@@ -1,6 +1,7 @@
 #include "control/VornOleControl.h"
 
 #include "core/VornControlObjectStatic.h"
+#include "core/VornFont.h"
 #include "drawing/DCDrawManager.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/MessageTable.h"
@@ -459,7 +460,10 @@ bool CVornOleControl::ExchangeStockProperties(platform::PropertyExchange& exchan
         bool exchanged = true;
         switch (kStockPropertyOrder[bit]) {
         case platform::kDispidFont:
-            exchanged = ExchangeFontValues(exchange, "Font", values.font, defaultFont);
+            // A font that the control could not take fails the read, before anything of the
+            // control has changed.
+            exchanged = ExchangeFontValues(exchange, "Font", values.font, defaultFont) &&
+                        (!exchange.IsLoading() || IsUsableFontDescription(values.font));
             break;
         case platform::kDispidEnabled:
             exchanged = exchange.ExchangeBool("Enabled", values.enabled, true);
@@ -521,6 +525,17 @@ bool CVornGuiOleControl::SetInvalidationBatching(bool on) {
         InvalidateRootRect(pending.IsEmpty() ? nullptr : &pending);
     }
     return previous;
+}
+
+void CVornGuiOleControl::UpdateNow() {
+    if (!GetRoot() || GetEditCopy() || drawing_)
+        return;
+    if (batchPending_) {
+        const platform::Rect pending = std::exchange(batchRect_, platform::Rect{});
+        batchPending_ = false;
+        InvalidateRootRect(pending.IsEmpty() ? nullptr : &pending);
+    }
+    UpdateControlNow();
 }
 
 void CVornGuiOleControl::InvalidateRoot(const platform::Rect* rect) {

@@ -247,6 +247,9 @@ public:
     bool InPersistence() const { return inPersistence_; }
     bool DoPropExchange(platform::PropertyExchange& exchange) override;
     bool IsDrawing() const { return drawing_; }
+    // Paints the pending invalid area now: not while an edit copy is showing or the control is
+    // drawing already. Invalidations collected by batching are issued first.
+    void UpdateNow() override;
 
     // Paints the control onto surface, where it occupies bounds; only the invalid rectangle
     // (in the same coordinates) needs bringing up to date. The root lays itself out when the

@@ -277,7 +277,7 @@ void CObjectExchangeContext::WriteObject(std::string_view key, CVornObject* obje
 }
 
 void CObjectExchangeContext::ReadObject(std::string_view key, Ref<CVornObject>& slot,
-                                        const RuntimeClass* requiredClass) {
+                                        const RuntimeClass* requiredClass, bool mayBeInProgress) {
     slot = nullptr;
     int32_t id = -1;
     ExchangeLong(key, id, -1);
@@ -288,13 +288,8 @@ void CObjectExchangeContext::ReadObject(std::string_view key, Ref<CVornObject>& 
     if (id == 0)
         return;
     if (id <= nextId_) {
-        CVornObject* earlier = objects_[static_cast<size_t>(id)].Get();
-        static const RuntimeClass* const arrayClass = ClassRegistry::Find("CVornObjectArray");
-        if (!earlier ||
-            !(earlier->IsKindOf(requiredClass) || (arrayClass && earlier->IsKindOf(arrayClass))))
-            throw ArchiveError(ArchiveError::kBadClass,
-                               "object " + std::to_string(id) + " is not of the required class");
-        slot = Ref<CVornObject>(earlier);
+        slot = Ref<CVornObject>(
+            EarlierObject(id, requiredClass, mayBeInProgress || discardedReads_ > 0));
         return;
     }
     nextId_ = id;
@@ -311,9 +306,46 @@ void CObjectExchangeContext::ReadObject(std::string_view key, Ref<CVornObject>& 
     slot = Ref<CVornObject>::Adopt(created);
     objects_.resize(static_cast<size_t>(id) + 1);
     objects_[static_cast<size_t>(id)] = Ref<CVornObject>(created);
+    inProgress_.resize(objects_.size());
+    inProgress_[static_cast<size_t>(id)] = true;
     created->SetPersistenceId(id);
     created->DoPropExchange(*this);
+    inProgress_[static_cast<size_t>(id)] = false;
     currentId_ = savedId;
+}
+
+// A stored back-reference: an object read completely before, of the required class. An object
+// still being read is one of the referring object's own containers; a counted reference to it
+// would make the loaded tree a cycle that is never freed.
+CVornObject* CObjectExchangeContext::EarlierObject(int32_t id, const RuntimeClass* requiredClass,
+                                                   bool mayBeInProgress) const {
+    CVornObject* earlier = objects_[static_cast<size_t>(id)].Get();
+    if (!earlier || !earlier->IsKindOf(requiredClass))
+        throw ArchiveError(ArchiveError::kBadClass,
+                           "object " + std::to_string(id) + " is not of the required class");
+    if (inProgress_[static_cast<size_t>(id)] && !mayBeInProgress)
+        throw ArchiveError(ArchiveError::kBadIndex,
+                           "object " + std::to_string(id) + " refers to one of its containers");
+    return earlier;
+}
+
+void CObjectExchangeContext::ExchangeOwnerRef(std::string_view key, CVornObject*& owner) {
+    if (!IsLoading()) {
+        WriteObject(key, owner);
+        return;
+    }
+    // An owner first met here (a stream of a part of a tree) is read and let go: nothing holds
+    // it once the load ends, so the helper is left without one rather than with a pointer that
+    // would dangle. Its values may refer to the objects around it; as nothing keeps it, that
+    // makes no cycle, and nothing read later may refer to it or its parts.
+    const int32_t known = nextId_;
+    Ref<CVornObject> read;
+    ++discardedReads_;
+    ReadObject(key, read, &CVornObject::kRuntimeClass, true);
+    --discardedReads_;
+    for (size_t id = static_cast<size_t>(known) + 1; id < inProgress_.size(); ++id)
+        inProgress_[id] = true;
+    owner = read && read->PersistenceId() <= known ? read.Get() : nullptr;
 }
 
 void CObjectExchangeContext::ResetObjectIds() {
@@ -322,6 +354,7 @@ void CObjectExchangeContext::ResetObjectIds() {
             objects_[id]->SetPersistenceId(0);
     objects_.clear();
     objects_.resize(1);
+    inProgress_.assign(1, false);
 }
 
 } // namespace vorn

@@ -105,8 +105,15 @@ public:
     void ExchangeObjectRef(std::string_view key, Ref<T>& slot, const RuntimeClass* requiredClass) {
         Ref<CVornObject> object(static_cast<CVornObject*>(slot.Get()));
         ExchangeObjectRef(key, object, requiredClass);
-        slot = Ref<T>(dynamic_cast<T*>(object.Get()));
+        T* typed = dynamic_cast<T*>(object.Get());
+        if (object && !typed)
+            throw ArchiveError(ArchiveError::kBadClass,
+                               "the object under \"" + std::string(key) + "\" is of another class");
+        slot = Ref<T>(typed);
     }
+    // A reference that holds no count (an owner that a helper acts for): it may name an object
+    // that is still being read, such as the container of the referring object.
+    void ExchangeOwnerRef(std::string_view key, CVornObject*& owner);
 
     // Gives every object met so far persistence id 0 again and empties the object table.
     void ResetObjectIds();
@@ -118,14 +125,21 @@ private:
     void Exchange(std::string_view key, T& value, Default defaultValue,
                   bool (platform::PropertyExchange::*operation)(std::string_view, T&, Default));
     void WriteObject(std::string_view key, CVornObject* object);
-    void ReadObject(std::string_view key, Ref<CVornObject>& slot,
-                    const RuntimeClass* requiredClass);
+    void ReadObject(std::string_view key, Ref<CVornObject>& slot, const RuntimeClass* requiredClass,
+                    bool mayBeInProgress = false);
+    CVornObject* EarlierObject(int32_t id, const RuntimeClass* requiredClass,
+                               bool mayBeInProgress) const;
 
     platform::PropertyExchange& exchange_;
     int32_t currentId_ = 0;
     int32_t nextId_ = 0;
     // Every object met so far, by id (entry 0 unused); held so that ids can be reset safely.
     std::vector<Ref<CVornObject>> objects_;
+    // Per id: whether the object's own values are still being read (or it was let go), so that
+    // no counted reference may name it.
+    std::vector<bool> inProgress_ = std::vector<bool>(1);
+    // Nesting of reads whose objects are let go afterwards (ExchangeOwnerRef).
+    int discardedReads_ = 0;
     int32_t version_;
     KeyStyle keyStyle_ = kUnderscoreKeys;
 };

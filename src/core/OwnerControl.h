@@ -45,6 +45,9 @@ public:
     // when the control may fire events; controls without an event interface fire nothing.
     virtual void FireControlEvent(int32_t dispatchId,
                                   const std::vector<platform::Variant>& values) {}
+    // Brings the screen up to date at once with what the tree invalidated; owners without a
+    // screen have nothing to do.
+    virtual void UpdateNow() {}
     // A mouse drag of the tree holds the mouse and shows its own cursor.
     virtual void SetMouseCapture(bool on) {}
     virtual void SetDragCursor(platform::CursorShape shape) {}

@@ -10,8 +10,12 @@ namespace vorn {
 
 VORN_IMPLEMENT_CLASS(CVornFont, CVornControlObject)
 
+bool IsUsableFontDescription(const FontDescription& description) {
+    return std::isfinite(description.size) && description.size > 0.0;
+}
+
 void CheckFontDescription(const FontDescription& description) {
-    if (!(std::isfinite(description.size) && description.size > 0.0))
+    if (!IsUsableFontDescription(description))
         platform::ThrowErrorById(platform::kScodeIllegalCall, platform::kMsgValueOutOfRange);
 }
 
@@ -34,7 +38,7 @@ void CVornFont::DoPropExchange(CObjectExchangeContext& context) {
     const FontDescription defaults;
     context.ExchangeFont("Font", description_, defaults);
     // A stream cannot make a font that a script could not: an unusable size loads as the default.
-    if (context.IsLoading() && !(std::isfinite(description_.size) && description_.size > 0.0))
+    if (context.IsLoading() && !IsUsableFontDescription(description_))
         description_.size = defaults.size;
 }
 

@@ -29,8 +29,9 @@ private:
     FontDescription description_;
 };
 
-// Raises "Value out of range." (8000) for a description that no font can have: a size that is not
-// positive and finite.
+// Whether a font can have the description: its size is positive and finite.
+bool IsUsableFontDescription(const FontDescription& description);
+// Raises "Value out of range." (8000) for a description that no font can have.
 void CheckFontDescription(const FontDescription& description);
 
 } // namespace vorn

@@ -25,9 +25,7 @@ void IVornInterface::CopyFrom(const CVornObject& source, CVornObject* previousPe
 
 void IVornInterface::DoPropExchange(CObjectExchangeContext& context) {
     CVornObject::DoPropExchange(context);
-    Ref<CVornObject> owner(owner_);
-    context.ExchangeObjectRef("Owner", owner, &CVornObject::kRuntimeClass);
-    owner_ = owner.Get();
+    context.ExchangeOwnerRef("Owner", owner_);
 }
 
 } // namespace vorn

@@ -13,7 +13,7 @@ int ClassifyDouble(double value);
 class Vector3D {
 public:
     Vector3D() = default;
-    Vector3D(double x, double y, double z) : x(x), y(y), z(z) {}
+    Vector3D(double xValue, double yValue, double zValue) : x(xValue), y(yValue), z(zValue) {}
     // Unit vector along an axis: 0 +x, 1 -x, 2 +y, 3 -y, 4 +z, 5 -z; any other index (0, 0, 0).
     explicit Vector3D(int direction);
     Vector3D(const Vector3D&) = default;
@@ -38,8 +38,8 @@ public:
 // value into that coordinate to move the end of a grid line along its axis.
 class Vector3DConstrained : public Vector3D {
 public:
-    Vector3DConstrained(const Vector3D& vector, std::int32_t constraint)
-        : Vector3D(vector), constraint(constraint) {}
+    Vector3DConstrained(const Vector3D& vector, std::int32_t marked)
+        : Vector3D(vector), constraint(marked) {}
 
     std::int32_t constraint = 0;
 };

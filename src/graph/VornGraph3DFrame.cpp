@@ -502,6 +502,13 @@ void CVornGraph3DFrame::SetViewMode(int32_t mode) {
     ChangeView([mode](Plot3DViewModel& m) { m.SetViewMode(mode); });
 }
 
+void CVornGraph3DFrame::UpdateNow() {
+    if (!GetImmediateUpdates() || IsEditCopy())
+        return;
+    if (OwnerControl* control = GetControl())
+        control->UpdateNow();
+}
+
 void CVornGraph3DFrame::SetDefaultView() {
     view_.Model().SetDefaultView();
     Changed(true);

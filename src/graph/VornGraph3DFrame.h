@@ -88,6 +88,9 @@ public:
     Plot3DSurface* ChooseTargetPlot();
     // Axes must be autoscaled before the next draw.
     void RequestAutoScale() override { autoScalePending_ = true; }
+    // With ImmediateUpdates on, asks the control to paint the changes now; an edit copy waits
+    // for the preview's paint.
+    void UpdateNow() override;
     // The first axis of each direction whose AutoScale is on takes the union of the extents of
     // every plot that has data and autoscales; then the three first axes rescale. Returns whether
     // any axis took a range (false, changing nothing, without axes or without such plots).

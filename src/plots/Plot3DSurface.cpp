@@ -316,6 +316,8 @@ void Plot3DSurface::SetData(int32_t plotType, std::unique_ptr<Plot3DData> data) 
 void Plot3DSurface::StoreUserData(int32_t plotType, std::unique_ptr<Plot3DData> data) {
     sampleData_ = 0;
     SetData(plotType, std::move(data));
+    if (frame_)
+        frame_->UpdateNow();
 }
 
 void Plot3DSurface::StoreCurve(std::unique_ptr<Plot3DData> data, bool hasW) {

@@ -87,6 +87,37 @@ void DrawPlaneAxes(const GridPlanePass& pass, const SceneContext& frame, GridPla
     }
 }
 
+void DrawPlanes(const GridPlanePass& pass, const SceneContext& frame, int32_t viewMode) {
+    const GlAttribScope enableBits(GL_ENABLE_BIT);
+    if (frame.GetGridSmoothing()) {
+        glEnable(GL_BLEND);
+        glEnable(GL_LINE_SMOOTH);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+        glDisable(GL_LINE_SMOOTH);
+    }
+    const bool userDefinedView = viewMode == Plot3DViewModel::kViewUserDefined;
+    for (const GridPlane plane : GridPlanesOfViewMode(viewMode)) {
+        if (!GridPlaneShown(frame, plane))
+            continue;
+        DrawPlaneOutline(pass, frame, plane);
+        if (!pass.fastDraw)
+            DrawPlaneAxes(pass, frame, plane, userDefinedView);
+    }
+}
+
+// Mesa 22.3 (llvmpipe) draws the first primitive after lines smoothed with per-vertex colours
+// still with the colour interpolation of those lines, whatever the shade model: the plot drawn
+// next would be filled smooth where it asks for flat. A point outside the view volume, drawn once
+// the smoothing is off again, takes that place and draws nothing.
+void SettleSmoothedLines() {
+    constexpr double kFarOutside = 1e6;
+    glBegin(GL_POINTS);
+    glVertex3d(kFarOutside, kFarOutside, kFarOutside);
+    glEnd();
+}
+
 } // namespace
 
 std::vector<GridPlane> GridPlanesOfViewMode(int32_t viewMode) {
@@ -105,23 +136,9 @@ std::vector<GridPlane> GridPlanesOfViewMode(int32_t viewMode) {
 }
 
 void DrawGridPlanes(const GridPlanePass& pass, const SceneContext& frame, int32_t viewMode) {
-    const GlAttribScope enableBits(GL_ENABLE_BIT);
-    if (frame.GetGridSmoothing()) {
-        glEnable(GL_BLEND);
-        glEnable(GL_LINE_SMOOTH);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-        glDisable(GL_BLEND);
-        glDisable(GL_LINE_SMOOTH);
-    }
-    const bool userDefinedView = viewMode == Plot3DViewModel::kViewUserDefined;
-    for (const GridPlane plane : GridPlanesOfViewMode(viewMode)) {
-        if (!GridPlaneShown(frame, plane))
-            continue;
-        DrawPlaneOutline(pass, frame, plane);
-        if (!pass.fastDraw)
-            DrawPlaneAxes(pass, frame, plane, userDefinedView);
-    }
+    DrawPlanes(pass, frame, viewMode);
+    if (frame.GetGridSmoothing())
+        SettleSmoothedLines();
 }
 
 } // namespace vorn

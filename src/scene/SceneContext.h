@@ -26,6 +26,8 @@ public:
     virtual bool GetGridSmoothing() const = 0;
     // Axes must be autoscaled before the next draw.
     virtual void RequestAutoScale() = 0;
+    // New plot data arrived from a script: with ImmediateUpdates on, the graph is drawn at once.
+    virtual void UpdateNow() = 0;
     // Autoscales the axes now; returns whether any axis took a range.
     virtual bool AutoScaleAxes() = 0;
     // The graph as an object of the tree, for links that must hear of it going.

@@ -76,9 +76,10 @@ TEST_F(OleAxis3DTest, EveryPropertyOfTheAxisInterfacesCanBeRead) {
     };
     for (const auto& [object, interface] : objects)
         for (const platform::MemberInfo& member : interface->members)
-            if (member.IsProperty())
+            if (member.IsProperty()) {
                 EXPECT_EQ(Capture([&, object = object] { Get(*object, member.name); }).scode, 0)
                     << interface->name << "." << member.name;
+            }
 }
 
 // Each settable property: its value on a new axis, an assignment, and what the model then holds.
@@ -91,9 +92,9 @@ TEST_F(OleAxis3DTest, PropertiesStartAtTheirDefaultsAndReachTheModel) {
         Variant assigned;
         std::function<Variant()> modelValue;
     };
-    const auto flag = [](bool (CVornAxis3D::*getter)() const, const CVornAxis3D& axis) {
+    const auto flag = [](bool (CVornAxis3D::*getter)() const, const CVornAxis3D& target) {
         return std::function<Variant()>(
-            [getter, &axis] { return Variant::Bool((axis.*getter)()); });
+            [getter, &target] { return Variant::Bool((target.*getter)()); });
     };
     const CVornAxis3D& m = model;
     const Case cases[] = {

@@ -122,8 +122,9 @@ TEST_F(OleContoursTest, LevelSettingsRoundTripFromTheirDefaults) {
             EXPECT_EQ(DoublesOf(read), DoublesOf(c.assigned));
         else
             EXPECT_EQ(Number(read), Number(c.assigned));
-        if (!c.levels.empty())
+        if (!c.levels.empty()) {
             EXPECT_EQ(graph.Levels(), c.levels);
+        }
     }
 }
 

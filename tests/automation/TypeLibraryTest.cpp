@@ -33,10 +33,12 @@ TEST(TypeLibraryTest, EveryInterfaceHasUniqueNamesAndDispatchIds) {
 TEST(TypeLibraryTest, EveryTypeNamedByAMemberExists) {
     auto check = [](const platform::InterfaceInfo& interface, const platform::TypeInfo& type,
                     std::string_view where) {
-        if (type.type == ValueType::kObject)
+        if (type.type == ValueType::kObject) {
             EXPECT_NE(typelib::FindInterface(type.name), nullptr) << interface.name << where;
-        if (type.type == ValueType::kEnumeration)
+        }
+        if (type.type == ValueType::kEnumeration) {
             EXPECT_NE(typelib::FindEnumeration(type.name), nullptr) << interface.name << where;
+        }
     };
     for (const platform::InterfaceInfo* interface : typelib::Interfaces()) {
         for (const platform::MemberInfo& member : interface->members) {

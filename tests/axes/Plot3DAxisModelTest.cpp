@@ -147,7 +147,7 @@ TEST_P(AxisPlacementTest, ModelFollowsItsRowOfThePlacementTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     TwelveModels, AxisPlacementTest, ::testing::ValuesIn(kPlacementCases),
-    [](const ::testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<PlacementCase>& tested) { return tested.param.name; });
 
 TEST(AxisModelKindForTest, AxesOutsideThePlaneHaveNoModel) {
     for (const bool userDefined : {false, true}) {

@@ -218,8 +218,9 @@ TEST(RenderCommandTest, RepeatedDrawingsOfOneAndSeveralGraphsGiveTheSamePixels) 
             CGraph3DCtrl& graph = k == 0 ? first : second;
             SCOPED_TRACE(testing::Message()
                          << "graph " << k << (printFirst ? ", after a PDF" : ""));
-            if (printFirst)
+            if (printFirst) {
                 ASSERT_EQ(RenderControlToFile(graph, toPdf, errors), 0) << errors.str();
+            }
             const std::optional<platform::Bitmap> image = RenderGraphImage(graph, size, errors);
             ASSERT_TRUE(image) << errors.str();
             EXPECT_EQ(Bytes(*image), Bytes(expected[k]));

@@ -178,8 +178,9 @@ TEST(DataBufferTest, DateTextFractions) {
         SCOPED_TRACE(c.text);
         const std::optional<double> days = DateTextToDays(c.text);
         ASSERT_EQ(days.has_value(), c.expected.has_value());
-        if (days)
+        if (days) {
             EXPECT_DOUBLE_EQ(*days, *c.expected);
+        }
     }
 }
 

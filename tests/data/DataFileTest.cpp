@@ -113,8 +113,9 @@ TEST_F(DataFileTest, VectorsAreOneRowOrOneColumnAndOtherShapesStayMatrices) {
         const platform::Variant vector = VectorArgument(Read("v.txt"));
         ASSERT_TRUE(vector.IsArray());
         EXPECT_EQ(vector.GetArray()->DimensionCount(), c.dimensions) << c.text;
-        if (c.dimensions == 1)
+        if (c.dimensions == 1) {
             EXPECT_EQ(std::as_const(*vector.GetArray()).Elements<double>()[2], 3.0) << c.text;
+        }
     }
     WriteText("t.txt", "1 10 100\n2 20 200\n");
     const platform::Variant column = ColumnArgument(*Read("t.txt"), 1);

@@ -91,8 +91,9 @@ TEST(TextTableReaderTest, FieldsAreNumbersByTheCLocaleRules) {
     for (const Case& c : cases) {
         double value = 0.0;
         EXPECT_EQ(TextTableReader::ParseField(c.field, value), c.number) << c.field;
-        if (c.number)
+        if (c.number) {
             EXPECT_EQ(value, c.value) << c.field;
+        }
     }
 }
 

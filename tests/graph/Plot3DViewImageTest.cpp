@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         axis->SetColor(kMinorGridColor, 0xA0A0A0);
                                     }
                                 }}),
-    [](const ::testing::TestParamInfo<SceneCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SceneCase>& tested) { return std::string(tested.param.name); });
 
 TEST(ReferenceComparisonTest, AFailingComparisonWritesTheActualAndADifferenceImage) {
     const std::optional<platform::Bitmap> reference =

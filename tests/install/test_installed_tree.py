@@ -161,7 +161,9 @@ class InstalledTreeTest(unittest.TestCase):
         flags = run(['pkg-config', '--cflags', '--libs', 'vorn3d-qt'],
                     env=self.client_env).stdout.split()
         program = os.path.join(self.work, 'widget-pkg-config')
-        run(['c++', '-std=c++20', '-fPIC', os.path.join(source, 'widget.cpp'), '-o', program]
+        # The package's headers stay out of the client's warnings.
+        run(['c++', '-std=c++20', '-Wall', '-Wextra', '-Werror', os.path.join(source, 'widget.cpp'),
+             '-o', program]
             + flags, env=self.client_env)
         for client in [os.path.join(build, 'widget'), program]:
             with self.subTest(client=client):

@@ -432,8 +432,9 @@ TEST_F(Plot3DContourRendererTest, LabelAndGapCutsOnlyWhereALabelIsDrawn) {
         EXPECT_EQ(!Only(drawn, Primitive::kPolygon).empty(), c.gap) << c.name;
         const std::vector<Points> strips = ContourSpanStrips(line, span);
         EXPECT_EQ(strips.size(), c.gap ? 2u : 1u) << c.name;
-        if (!c.gap)
+        if (!c.gap) {
             EXPECT_TRUE(SameStrips(strips, {line})) << c.name;
+        }
     }
 }
 
@@ -556,7 +557,7 @@ TEST_F(Plot3DContourRendererTest, ContourStylesLeaveTheStateAsTheyFoundIt) {
         glEnable(GL_LIGHTING);
         GLint depthBefore = 0;
         glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);
-        GLint ad0 = 0, ad1 = 0;
+        GLint ad0 = 0;
         glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &ad0);
         vorn::DrawPlot(*plot, *frame, model, &contexts, false, 96);
         GLfloat colour[4] = {};

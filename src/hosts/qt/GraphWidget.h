@@ -68,6 +68,8 @@ protected:
 
 private:
     void InvalidateControl(const platform::Rect* rect) override;
+    // Paints the pending updates before returning.
+    void UpdateNow() override { repaint(); }
     bool AmbientUserMode() const override { return mode_ == Mode::Run; }
     uint32_t AmbientBackColor() const override;
     void OnPropertyChanged(int32_t dispatchId) override { emit propertyChanged(dispatchId); }

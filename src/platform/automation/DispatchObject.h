@@ -3,14 +3,13 @@
 // lookup (case-insensitive, as automation clients expect) and invocation by dispatch id. Variants
 // of type VT_DISPATCH carry these objects; the component's wrappers implement them.
 #include "platform/automation/MemberTable.h"
+#include "platform/automation/Variant.h"
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 namespace vorn::platform {
-
-class Variant;
 
 // How a member is invoked. Callers may combine the flags (a method call that is also a property
 // read is kInvokeMethod | kInvokePropertyGet, as script languages issue it for `x = obj.Name`).

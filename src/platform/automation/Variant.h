@@ -2,7 +2,6 @@
 // The automation variant: a type code and a value, as scripts hand them to the component, with
 // safe arrays of one or more dimensions (first dimension varying fastest) and by-reference forms.
 #include "platform/automation/AutomationError.h"
-#include "platform/automation/DispatchObject.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +11,8 @@
 #include <vector>
 
 namespace vorn::platform {
+
+class DispatchObject;
 
 enum VarType : uint16_t {
     VT_EMPTY = 0,
@@ -205,3 +206,6 @@ template <class T> std::span<const T> SafeArray::Elements() const {
 }
 
 } // namespace vorn::platform
+
+// After the variant is complete: the dispatch interface passes variants by value.
+#include "platform/automation/DispatchObject.h"

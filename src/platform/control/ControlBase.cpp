@@ -18,6 +18,11 @@ void ControlBase::InvalidateControl(const Rect* rect) {
         site_->InvalidateControl(rect);
 }
 
+void ControlBase::UpdateControlNow() {
+    if (site_)
+        site_->UpdateNow();
+}
+
 void ControlBase::BoundPropertyChanged(int32_t dispatchId) {
     if (site_)
         site_->OnPropertyChanged(dispatchId);

@@ -48,6 +48,8 @@ public:
     bool IsModified() const { return modified_; }
     // `rect` in client pixels, null for everything.
     void InvalidateControl(const Rect* rect = nullptr);
+    // Has the container paint the invalid parts of the control at once.
+    void UpdateControlNow();
     bool AmbientUserMode() const { return site_ ? site_->AmbientUserMode() : true; }
     uint32_t AmbientBackColor() const { return site_ ? site_->AmbientBackColor() : 0x80000005; }
     void BoundPropertyChanged(int32_t dispatchId);

@@ -27,6 +27,9 @@ public:
     // goes. Containers that always route the mouse to the control need do nothing.
     virtual void SetCapture(bool on) {}
     virtual void SetCursor(CursorShape shape) {}
+    // Paints what the control has invalidated before returning (the platform's UpdateWindow). A
+    // container without a screen has nothing to bring up to date.
+    virtual void UpdateNow() {}
     // Shows the control's about box. A container that cannot show windows does nothing.
     virtual void ShowAboutBox(const std::string& title, const std::string& text) {}
 };

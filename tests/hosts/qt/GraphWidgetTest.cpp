@@ -317,5 +317,24 @@ TEST(GraphWidgetLifeTest, AutomationObjectOutlivesTheWidget) {
     automation.Release();
 }
 
+// With ImmediateUpdates on, new plot data are painted before the plot call returns; with it
+// off the paint waits for the event loop.
+TEST_F(GraphWidgetTest, NewDataArePaintedWithinThePlotCallOnlyWithImmediateUpdates) {
+    auto grid = platform::SafeArray::Create(platform::VT_R8, {{3, 0}, {3, 0}});
+    for (size_t k = 0; k < 9; ++k)
+        grid->Elements<double>()[k] = static_cast<double>(k % 4);
+    for (const bool immediate : {true, false}) {
+        SCOPED_TRACE(immediate ? "on" : "off");
+        Put(widget, "ImmediateUpdates", Variant::Bool(immediate));
+        QApplication::processEvents();
+        PaintCounter paints(widget);
+        platform::InvokeByName(widget.automation(), "Plot3DSimpleSurface", platform::kInvokeMethod,
+                               {Variant::Array(grid)});
+        EXPECT_EQ(paints.count, immediate ? 1 : 0);
+        QApplication::processEvents();
+        EXPECT_GE(paints.count, 1);
+    }
+}
+
 } // namespace
 } // namespace vorn
