@@ -5,6 +5,7 @@
 #include "commands/Suggestion.h"
 #include "control/ControlRendering.h"
 #include "platform/control/ControlSite.h"
+#include "platform/gdi/PdfSurface.h"
 
 #include <algorithm>
 #include <cctype>
@@ -145,6 +146,13 @@ std::optional<platform::Bitmap> RenderGraphImage(CGraph3DCtrl& control, platform
 }
 
 int RenderControlToFile(CGraph3DCtrl& control, const RenderOptions& options, std::ostream& errors) {
+    if (options.print) {
+        if (const double dpi = PdfResolutionFor(options.size);
+            dpi < platform::PdfSurface::kDefaultDpi)
+            errors << "note: the page is printed at " << dpi << " dpi instead of "
+                   << platform::PdfSurface::kDefaultDpi << ": at that resolution it would be wider "
+                   << "than the renderer's " << kMaxPrintedSide << " pixels\n";
+    }
     std::string error;
     if (WriteControlImageFile(control, options.output,
                               {options.size, options.antialias, options.print}, error))
