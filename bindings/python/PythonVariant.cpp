@@ -19,6 +19,12 @@ namespace {
 
 // Integers beyond 32 bits travel as doubles, which hold them exactly up to 2^53.
 constexpr double kLargestExactInteger = 9007199254740992.0;
+// Object arrays may hold arrays, and even themselves: deeper nesting than this is refused
+// rather than recursed into without end.
+constexpr int kMaxNesting = 32;
+
+// `value` as a variant, inside `depth` enclosing arrays.
+Variant Convert(py::handle value, int depth);
 
 Variant IntegerToVariant(py::handle value) {
     int overflow = 0;
@@ -189,7 +195,7 @@ std::string TextOf(py::handle element) {
 
 // Texts and mixed elements: one text or variant per element, in the same order. An element that
 // is None is an empty variant (inside an array there is no argument to leave out).
-Variant ElementwiseArrayToVariant(const py::array& array, VarType type) {
+Variant ElementwiseArrayToVariant(const py::array& array, VarType type, int depth) {
     auto safeArray = SafeArray::Create(type, DimensionsOf(array));
     const py::list elements = array.attr("ravel")(py::arg("order") = "F").attr("tolist")();
     for (size_t i = 0; i < safeArray->ElementCount(); ++i) {
@@ -197,23 +203,27 @@ Variant ElementwiseArrayToVariant(const py::array& array, VarType type) {
         if (type == platform::VT_BSTR)
             safeArray->Strings()[i] = TextOf(element);
         else
-            safeArray->Variants()[i] = element.is_none() ? Variant() : ToVariant(element);
+            safeArray->Variants()[i] = element.is_none() ? Variant() : Convert(element, depth + 1);
     }
     return Variant::Array(std::move(safeArray));
 }
 
-Variant ArrayToVariant(const py::array& array) {
+Variant ArrayToVariant(const py::array& array, int depth) {
+    if (depth >= kMaxNesting)
+        throw py::value_error("arrays nested more than " + std::to_string(kMaxNesting) +
+                              " deep (or holding themselves) cannot be passed to an automation "
+                              "member");
     if (array.ndim() == 0)
-        return ToVariant(array.attr("item")());
+        return Convert(array.attr("item")(), depth + 1);
     const char kind = array.dtype().kind();
     if (kind == 'U' || kind == 'S')
-        return ElementwiseArrayToVariant(array, platform::VT_BSTR);
+        return ElementwiseArrayToVariant(array, platform::VT_BSTR, depth);
     if (kind == 'O')
-        return ElementwiseArrayToVariant(array, platform::VT_VARIANT);
+        return ElementwiseArrayToVariant(array, platform::VT_VARIANT, depth);
     return NumericArrayToVariant(array);
 }
 
-Variant NumpyScalarToVariant(py::handle value) {
+Variant NumpyScalarToVariant(py::handle value, int depth) {
     const py::array array = py::module_::import("numpy").attr("asarray")(value);
     const py::dtype dtype = array.dtype();
     const char kind = dtype.kind();
@@ -227,7 +237,7 @@ Variant NumpyScalarToVariant(py::handle value) {
                                                     : Variant::UI2(item.cast<uint16_t>()));
     if (kind == 'c')
         throw py::type_error("complex numbers cannot be passed to an automation member");
-    return ToVariant(item);
+    return Convert(item, depth);
 }
 
 const char* DtypeOf(VarType type) {
@@ -270,9 +280,7 @@ py::object ArrayFromVariant(const SafeArray& array) {
     return flat.attr("reshape")(shape, py::arg("order") = "F");
 }
 
-} // namespace
-
-Variant ToVariant(py::handle value) {
+Variant Convert(py::handle value, int depth) {
     if (value.is_none())
         return Variant::Missing();
     if (PyBool_Check(value.ptr()))
@@ -287,14 +295,20 @@ Variant ToVariant(py::handle value) {
         return Variant::Dispatch(value.cast<platform::DispatchObject*>());
     const py::module_ numpy = py::module_::import("numpy");
     if (py::isinstance(value, numpy.attr("generic")))
-        return NumpyScalarToVariant(value);
+        return NumpyScalarToVariant(value, depth);
     if (py::isinstance<py::array>(value))
-        return ArrayToVariant(value.cast<py::array>());
+        return ArrayToVariant(value.cast<py::array>(), depth);
     if (PyList_Check(value.ptr()) || PyTuple_Check(value.ptr()))
-        return ArrayToVariant(numpy.attr("asarray")(value).cast<py::array>());
+        return ArrayToVariant(numpy.attr("asarray")(value).cast<py::array>(), depth);
     throw py::type_error("values of type " +
                          py::str(py::type::of(value).attr("__name__")).cast<std::string>() +
                          " cannot be passed to an automation member");
+}
+
+} // namespace
+
+Variant ToVariant(py::handle value) {
+    return Convert(value, 0);
 }
 
 py::object FromVariant(const Variant& value) {

@@ -5,6 +5,7 @@
 #include "commands/Suggestion.h"
 #include "control/ControlRendering.h"
 #include "platform/control/ControlSite.h"
+#include "platform/gdi/PdfSurface.h"
 
 #include <algorithm>
 #include <cctype>
@@ -133,6 +134,11 @@ std::optional<platform::Bitmap> RenderGraphImage(CGraph3DCtrl& control, platform
 int RenderControlToFile(CGraph3DCtrl& control, const RenderOptions& options, std::ostream& errors) {
     bool written = false;
     if (EndsWith(options.output, ".pdf")) {
+        if (const double dpi = PdfResolutionFor(options.size);
+            dpi < platform::PdfSurface::kDefaultDpi)
+            errors << "note: the page is printed at " << dpi << " dpi instead of "
+                   << platform::PdfSurface::kDefaultDpi << ": at that resolution it would be wider "
+                   << "than the renderer's " << kMaxPrintedSide << " pixels\n";
         written = PrintControlToPdf(control, options.size, options.output);
         if (!SceneRendered(control, errors))
             return 1;

@@ -5,6 +5,9 @@
 #include "platform/gdi/MetafileRecorder.h"
 #include "platform/gdi/PdfSurface.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vorn {
 
 platform::Bitmap RenderControlImage(CVornGuiOleControl& control, platform::Size size) {
@@ -18,11 +21,19 @@ platform::Bitmap RenderControlImage(CVornGuiOleControl& control, platform::Size 
     return image;
 }
 
+double PdfResolutionFor(platform::Size size) {
+    const int side = std::max({size.cx, size.cy, 1});
+    return std::min(platform::PdfSurface::kDefaultDpi,
+                    std::floor(static_cast<double>(kMaxPrintedSide) *
+                               platform::ImageSurface::kScreenDpi / side));
+}
+
 bool PrintControlToPdf(CVornGuiOleControl& control, platform::Size size, const std::string& path) {
     control.SetControlSize(size);
-    const double scale = platform::PdfSurface::kDefaultDpi / platform::ImageSurface::kScreenDpi;
+    const double dpi = PdfResolutionFor(size);
+    const double scale = dpi / platform::ImageSurface::kScreenDpi;
     const platform::Size page{static_cast<int>(size.cx * scale), static_cast<int>(size.cy * scale)};
-    platform::PdfSurface pdf(path, page);
+    platform::PdfSurface pdf(path, page, dpi);
     const platform::Rect bounds{0, 0, page.cx, page.cy};
     control.OnDraw(pdf, bounds, bounds);
     return pdf.Finish();

@@ -16,8 +16,17 @@ class CVornGuiOleControl;
 // The control resized to size and drawn onto an image of that size.
 platform::Bitmap RenderControlImage(CVornGuiOleControl& control, platform::Size size);
 
+// The widest page, in printer pixels, that the 3D scene is drawn onto: the off-screen OpenGL
+// target of the renderer holds no more pixels a side.
+constexpr int kMaxPrintedSide = 16384;
+
+// The printer resolution of a PDF page for a control of `size` screen pixels: the printer's
+// 300 dpi, or less where the page would be wider or taller than kMaxPrintedSide at 300 dpi (the
+// page keeps its size; the scene on it has fewer pixels).
+double PdfResolutionFor(platform::Size size);
+
 // The control resized to size (screen pixels) and printed onto one PDF page of the same size at
-// printer resolution. False when the file could not be written.
+// PdfResolutionFor(size). False when the file could not be written.
 bool PrintControlToPdf(CVornGuiOleControl& control, platform::Size size, const std::string& path);
 
 // The control image: the control as it looks now, drawn through the metafile path over the

@@ -6,6 +6,8 @@
 #include "platform/control/PropertyBag.h"
 #include "platform/files/AtomicFileWriter.h"
 
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -22,8 +24,27 @@ bool LooksNamed(std::span<const uint8_t> bytes) {
     return false;
 }
 
+// Whether `start`, the first bytes of a file, can begin a saved state: the named form's brace,
+// or the sequential form's positive version followed by the extent and a stock-property mask of
+// the eight stock properties. Too few bytes to tell are left to the loader.
+bool MayBeSavedState(std::span<const uint8_t> start) {
+    constexpr size_t kHeaderBytes = 16;
+    if (LooksNamed(start) || start.size() < kHeaderBytes)
+        return true;
+    int32_t version = 0;
+    uint32_t stockMask = 0;
+    std::memcpy(&version, start.data(), sizeof version);
+    std::memcpy(&stockMask, start.data() + 12, sizeof stockMask);
+    return version > 0 && stockMask <= 0xFF;
+}
+
+// A file name in a message: quoted, an embedded NUL shown as "\0" so that the message keeps
+// what follows it.
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted = "\"";
+    for (const char c : text)
+        quoted += c == '\0' ? std::string("\\0") : std::string(1, c);
+    return quoted + "\"";
 }
 
 // Why the control refused the data, from the Error event it fired.
@@ -46,6 +67,11 @@ std::vector<uint8_t> SaveControlState(CVornOleControl& control, StateForm form) 
         platform::PropertyBag bag;
         if (!control.DoPropExchange(bag))
             throw ControlStateError("the graph cannot be saved");
+        for (const auto& [key, value] : bag.Entries())
+            if (const auto* text = std::get_if<std::string>(&value);
+                text && !platform::IsValidUtf8(*text))
+                throw ControlStateError("the graph cannot be saved as JSON: the text under \"" +
+                                        key + "\" is not valid UTF-8 (the binary form keeps it)");
         const std::string text = bag.ToJson();
         return {text.begin(), text.end()};
     }
@@ -91,13 +117,24 @@ void ImportStyleFile(CVornOleControl& control, const std::string& path) {
 }
 
 void LoadControlStateFile(CVornOleControl& control, const std::string& path) {
+    if (!platform::IsUsableFilePath(path))
+        throw ControlStateError("cannot open " + Quoted(path) +
+                                ": a file name cannot be empty or hold a NUL character");
     std::ifstream file(path, std::ios::binary);
     if (!file)
         throw ControlStateError("cannot open " + Quoted(path));
+    std::error_code unknown;
+    if (std::filesystem::is_regular_file(path, unknown) &&
+        std::filesystem::file_size(path, unknown) > kMaxStateFileBytes)
+        throw ControlStateError("cannot load " + Quoted(path) + ": the file is too large");
     std::vector<uint8_t> bytes;
     char chunk[65536];
     while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
         bytes.insert(bytes.end(), chunk, chunk + file.gcount());
+        // What the file begins with is known from its first chunk: a device or pipe that does
+        // not start as a saved graph is not read on.
+        if (bytes.size() == static_cast<size_t>(file.gcount()) && !MayBeSavedState(bytes))
+            throw ControlStateError("cannot load " + Quoted(path) + ": it is not a saved graph");
         if (bytes.size() > kMaxStateFileBytes)
             throw ControlStateError("cannot load " + Quoted(path) + ": the file is too large");
     }

@@ -322,6 +322,38 @@ TEST_F(GraphAxisTest, LogAxisNeverTakesTheLogarithmOfANonPositiveEnd) {
     EXPECT_EQ(axis.GetMaximum(), 500.0);
 }
 
+// The equality boundaries of the guards: an end of exactly 0 is not positive either.
+TEST_F(GraphAxisTest, LogAxisEndsOfExactlyZeroAreMovedLikeNegativeOnes) {
+    struct Case {
+        double minimum, maximum;
+        double loggedMinimum, loggedMaximum;
+    };
+    const Case cases[] = {
+        {0, 10, 1e-5, 10},     // 10^(ceil(log10 10) - 6)
+        {0, 1000, 1e-3, 1000}, //
+        {-1, 0, 1, 100},       // a maximum of 0 gives the default decades
+        {0, 0, 1e-6, 1},       // equal ends widen to -1 .. 1 first
+    };
+    axis.SetLog(true);
+    for (const Case& c : cases) {
+        axis.SetMinMax(c.minimum, c.maximum);
+        EXPECT_DOUBLE_EQ(axis.GetMinimum(), c.loggedMinimum) << c.minimum << " … " << c.maximum;
+        EXPECT_DOUBLE_EQ(axis.GetMaximum(), c.loggedMaximum) << c.minimum << " … " << c.maximum;
+    }
+}
+
+// An end set equal to the other is past it too: the other moves one unit away.
+TEST_F(GraphAxisTest, AnEndSetEqualToTheOtherMovesTheOther) {
+    axis.SetMinMax(0, 10);
+    axis.SetMinimum(10);
+    EXPECT_EQ(axis.GetMinimum(), 10.0);
+    EXPECT_EQ(axis.GetMaximum(), 11.0);
+    axis.SetMinMax(10, 20);
+    axis.SetMaximum(10);
+    EXPECT_EQ(axis.GetMinimum(), 9.0);
+    EXPECT_EQ(axis.GetMaximum(), 10.0);
+}
+
 TEST_F(GraphAxisTest, InvertedChangesNoScaleButSkipsTheLabelAtTheMaximum) {
     axis.SetMinMax(0, 10);
     const double step = axis.GetMajorStep();
@@ -379,7 +411,8 @@ TEST_F(GraphAxisTest, ATooFineMinorWalkIsDroppedAndTheRestKept) {
         ExpectValues(sink.Ticks(Kind::kMajor), {0, 2, 4, 6, 8, 10});
         ExpectValues(sink.GridLines(Kind::kMajor), {2, 4, 6, 8});
         ExpectValues(sink.Ticks(Kind::kValuePair), {3});
-        EXPECT_EQ(sink.LabelTexts(), (std::vector<std::string>{"0", "2", "mid", "4", "6", "8", "10"}));
+        EXPECT_EQ(sink.LabelTexts(),
+                  (std::vector<std::string>{"0", "2", "mid", "4", "6", "8", "10"}));
         EXPECT_TRUE(sink.Ticks(Kind::kMinor).empty());
         EXPECT_TRUE(sink.GridLines(Kind::kMinor).empty());
     }

@@ -2,6 +2,7 @@
 
 #include "automation/Graph3DCtrl.h"
 #include "commands/SettingsCommand.h"
+#include "control/ControlRendering.h"
 #include "platform/control/ControlSite.h"
 #include "platform/gdi/Bitmap.h"
 
@@ -79,6 +80,24 @@ TEST(RenderCommandTest, WritesAPdfThroughThePrintingPath) {
     std::ostringstream out, errors;
     ASSERT_EQ(RunRenderCommand({"--size", "200x150", "-o", path.string()}, out, errors), 0)
         << errors.str();
+    std::ifstream pdf(path, std::ios::binary);
+    std::string magic(5, '\0');
+    pdf.read(magic.data(), 5);
+    EXPECT_EQ(magic, "%PDF-");
+}
+
+// At 300 dpi a page wider or taller than 5242 screen pixels would exceed the renderer's
+// 16384-pixel target: such pages are printed at the resolution that fits, and the command says so.
+TEST(RenderCommandTest, APdfPageBeyondTheRendererIsPrintedAtALowerResolution) {
+    const std::pair<platform::Size, double> resolutions[] = {
+        {{640, 480}, 300}, {{5242, 100}, 300}, {{100, 5243}, 299}, {{16384, 100}, 96}};
+    for (const auto& [size, dpi] : resolutions)
+        EXPECT_EQ(PdfResolutionFor(size), dpi) << size.cx << " x " << size.cy;
+    const std::filesystem::path path = OutputFile("wide.pdf");
+    std::ostringstream out, errors;
+    ASSERT_EQ(RunRenderCommand({"--size", "6000x100", "-o", path.string()}, out, errors), 0)
+        << errors.str();
+    EXPECT_NE(errors.str().find("printed at 262 dpi"), std::string::npos) << errors.str();
     std::ifstream pdf(path, std::ios::binary);
     std::string magic(5, '\0');
     pdf.read(magic.data(), 5);

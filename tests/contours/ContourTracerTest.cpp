@@ -87,6 +87,22 @@ TEST(ContourTracerTest, CellsWithANonFiniteCornerAreNotValid) {
     EXPECT_TRUE(ContourTracer(*data, vornCartesian, vornZ).CellValid(0, 0));
 }
 
+// Each corner of a cell on its own, with each kind of non-finite value.
+TEST(ContourTracerTest, ANonFiniteValueInAnyOneCornerMakesTheCellInvalid) {
+    const double bad[] = {kNan, std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity()};
+    EXPECT_TRUE(ContourTracer(*SimpleSurface(2, 2, CellGrid(0, 1, 2, 3)), vornCartesian, vornZ)
+                    .CellValid(0, 0));
+    for (int corner = 0; corner < 4; ++corner)
+        for (const double value : bad) {
+            double z[4] = {0, 1, 2, 3};
+            z[corner] = value;
+            const auto data = SimpleSurface(2, 2, CellGrid(z[0], z[1], z[2], z[3]));
+            EXPECT_FALSE(ContourTracer(*data, vornCartesian, vornZ).CellValid(0, 0))
+                << "corner c" << corner << " = " << value;
+        }
+}
+
 TEST(ContourTracerTest, ANanMagnitudeCrossesNothing) {
     const auto data = SimpleSurface(2, 2, {0, 0, 0, 0}, {0, kNan, 1, 1});
     const ContourTracer tracer(*data, vornCartesian, vornMagnitude);

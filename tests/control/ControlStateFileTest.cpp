@@ -7,12 +7,14 @@
 #include "platform/automation/MessageTable.h"
 #include "platform/control/PropertyBag.h"
 #include "support/FileSizeLimit.h"
+#include "support/LargestAllocation.h"
 #include "support/ScriptAccess.h"
 #include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -241,6 +243,106 @@ TEST(ControlStateFileTest, DamagedFilesFromDiskAreRefusedAndChangeNothing) {
             EXPECT_EQ(graph.GetRoot(), root);
             EXPECT_EQ(graph.GetGraphFrame()->GetPlots()->GetCount(), 2);
         }
+    }
+}
+
+// Names and files that are no saved graph are refused before anything is read from them: a
+// device that never ends, a name the system would cut at a NUL, a file beyond the largest state.
+TEST(ControlStateFileTest, FilesThatAreNoSavedGraphAreRefusedBeforeTheyAreRead) {
+    const test::TemporaryDirectory folder;
+    const fs::path huge = folder.Path() / "huge.bin";
+    std::ofstream(huge, std::ios::binary) << "x";
+    fs::resize_file(huge, kMaxStateFileBytes + 1); // sparse: nothing of it is on the disk
+    const fs::path saved = folder.Path() / "graph.bin";
+    const std::string nul = saved.string() + std::string(1, '\0') + ".json";
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "it is not a saved graph"},
+        {"/dev/urandom", "it is not a saved graph"},
+        {nul, "NUL character"},
+        {"", "cannot be empty"},
+        {huge.string(), "the file is too large"},
+    };
+    platform::HeadlessControlSite site;
+    CGraph3DCtrl graph(&site);
+    SaveControlStateFile(graph, saved.string());
+    Call(*GetObject(graph, "Plots"), "Add");
+    for (const Case& c : cases) {
+        try {
+            LoadControlStateFile(graph, c.path);
+            ADD_FAILURE() << c.reason << ": loaded";
+        } catch (const ControlStateError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(graph.GetGraphFrame()->GetPlots()->GetCount(), 2) << c.reason;
+    }
+}
+
+// Text that is not UTF-8 cannot be written as JSON that other readers accept: that save is
+// refused with the key, the file on disk stays, and the binary form keeps the text.
+TEST(ControlStateFileTest, TextThatIsNotUtf8IsRefusedByTheNamedFormOnly) {
+    platform::HeadlessControlSite site;
+    CGraph3DCtrl graph(&site);
+    Put(graph, "Caption", Variant::String("bad \xFF\xFE text"));
+    const test::TemporaryDirectory folder;
+    const fs::path json = folder.Path() / "graph.json";
+    std::ofstream(json, std::ios::binary) << "{}";
+    try {
+        SaveControlStateFile(graph, json.string());
+        ADD_FAILURE() << "saved";
+    } catch (const ControlStateError& error) {
+        EXPECT_NE(std::string(error.what()).find("\"Caption\" is not valid UTF-8"),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(ReadAll(json), "{}");
+    const fs::path binary = folder.Path() / "graph.bin";
+    SaveControlStateFile(graph, binary.string());
+    CGraph3DCtrl loaded(&site);
+    LoadControlStateFile(loaded, binary.string());
+    EXPECT_EQ(Get(loaded, "Caption").GetString(), "bad \xFF\xFE text");
+}
+
+// A hostile count anywhere in a saved state (a text or block length, an array count, a grid's
+// rows or columns): loading sets aside no more than the file can back, and never a block over
+// 64 MiB, in either form.
+TEST(ControlStateFileTest, HostileCountsAllocateNoMoreThanTheFileCanHold) {
+    constexpr size_t kLimit = size_t{64} << 20;
+    constexpr int32_t kHostile = 0x7FFFFFF0;
+    platform::HeadlessControlSite site;
+    CGraph3DCtrl source(&site);
+    Configure(source);
+    CGraph3DCtrl target(&site);
+    const std::vector<uint8_t> binary = SaveControlState(source, StateForm::kSequential);
+    for (size_t at = 0; at + sizeof kHostile <= binary.size(); ++at) {
+        std::vector<uint8_t> damaged = binary;
+        std::memcpy(damaged.data() + at, &kHostile, sizeof kHostile);
+        const test::LargestAllocation largest;
+        try {
+            LoadControlState(target, damaged);
+        } catch (const ControlStateError&) {
+        }
+        ASSERT_LE(largest.Bytes(), kLimit) << "count at byte " << at;
+    }
+    const std::vector<uint8_t> saved = SaveControlState(source, StateForm::kNamed);
+    const auto bag = platform::PropertyBag::FromJson(
+        {reinterpret_cast<const char*>(saved.data()), saved.size()});
+    ASSERT_TRUE(bag);
+    for (const auto& [key, value] : bag->Entries()) {
+        if (!std::holds_alternative<int64_t>(value))
+            continue;
+        platform::PropertyBag damaged = *bag;
+        damaged.Set(key, int64_t{kHostile});
+        const std::vector<uint8_t> text = Bytes(damaged);
+        const test::LargestAllocation largest;
+        try {
+            LoadControlState(target, text);
+        } catch (const ControlStateError&) {
+        }
+        ASSERT_LE(largest.Bytes(), kLimit) << key;
     }
 }
 

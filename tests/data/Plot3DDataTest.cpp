@@ -112,6 +112,11 @@ TEST(Plot3DDataTest, NodeGridIsTheLeastOfTheGridSizes) {
         {"parametric",
          std::make_unique<Plot3DDataParametric>(Indexed(4, 5), Indexed(3, 6), Indexed(5, 2)), 3, 2},
         {"simple", std::make_unique<Plot3DDataSimpleSurface>(Indexed(2, 7)), 2, 7},
+        // A stored surface can lack the column of x or the row of y that every node reads.
+        {"surface x without a column",
+         std::make_unique<Plot3DDataSurface>(Indexed(3, 0), Indexed(1, 4), Indexed(5, 6)), 0, 0},
+        {"surface y without a row",
+         std::make_unique<Plot3DDataSurface>(Indexed(3, 1), Indexed(0, 4), Indexed(5, 6)), 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.data->GetRows(), c.rows) << c.name;

@@ -26,6 +26,13 @@ class DamagedFilesTest(unittest.TestCase):
                 self.assertEqual(graph.Plots.Count, 2)
                 self.assertEqual(graph.ViewLatitude, 40)
 
+    def test_a_name_with_a_nul_character_is_refused_not_cut(self):
+        graph = vorn3d.Graph()
+        path = os.path.join(DATA, "stock-font-size-zero.json") + "\0.ignored"
+        with self.assertRaises(Exception) as raised:
+            graph.load(path)
+        self.assertIn("NUL character", str(raised.exception))
+
     @unittest.skipUnless(CLI, "VORN3D_CLI names the vorn3d command line")
     def test_the_command_line_refuses_each_file_with_its_name(self):
         runs = [("--load", name) for name in STATES] + [("--import-style", name) for name in STYLES]

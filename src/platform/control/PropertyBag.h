@@ -17,6 +17,10 @@
 
 namespace vorn::platform {
 
+// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or code points past
+// U+10FFFF), as every JSON reader requires of a text.
+bool IsValidUtf8(std::string_view text);
+
 class PropertyBag : public PropertyExchange {
 public:
     using Value = std::variant<int64_t, double, bool, std::string>;
@@ -29,6 +33,7 @@ public:
     std::string ToJson() const;
 
     bool IsLoading() const override { return loading_; }
+    bool IsNamedForm() const override { return true; }
     bool ExchangeLong(std::string_view key, int32_t& value, int32_t defaultValue) override;
     bool ExchangeULong(std::string_view key, uint32_t& value, uint32_t defaultValue) override;
     bool ExchangeShort(std::string_view key, int16_t& value, int16_t defaultValue) override;

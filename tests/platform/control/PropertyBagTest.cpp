@@ -161,5 +161,28 @@ TEST(PropertyBagTest, AValueOfAnotherKindOrRangeIsRefused) {
     }
 }
 
+TEST(PropertyBagTest, Utf8IsValidatedAsJsonReadersRequire) {
+    struct Case {
+        std::string_view text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"plain", true},
+        {"gr\xC3\xBCn \xE2\x82\xAC \xF0\x9F\x98\x80", true}, // two, three and four bytes
+        {"\xF4\x8F\xBF\xBF", true},                          // U+10FFFF
+        {"\xFF", false},
+        {"\x80", false},             // a continuation byte alone
+        {"\xC3", false},             // cut short
+        {"\xC3\x28", false},         // no continuation
+        {"\xC0\xAF", false},         // overlong '/'
+        {"\xE0\x80\xAF", false},     // overlong, three bytes
+        {"\xED\xA0\x80", false},     // a surrogate
+        {"\xF4\x90\x80\x80", false}, // past U+10FFFF
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsValidUtf8(c.text), c.valid) << ::testing::PrintToString(std::string(c.text));
+}
+
 } // namespace
 } // namespace vorn::platform
