@@ -173,6 +173,7 @@ constexpr MemberBinding<F> kBindings[] = {
     Property<F, &F::GetGraphFrameVisible, &F::SetGraphFrameVisible>(9),
     Property<F, &F::GetDither, &F::SetDither>(10),
     Property<F, &F::GetFastDraw, &F::SetFastDraw>(11),
+    Property<F, &F::GetShadedDrag, &F::SetShadedDrag>(38),
     FrameColor<kGridFrameColor>(12),
     Property<F, &F::GetGridSmoothing, &F::SetGridSmoothing>(13),
     Property<F, &F::GetGridXY, &F::SetGridXY>(14),

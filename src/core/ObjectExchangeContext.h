@@ -56,6 +56,7 @@ public:
     CObjectExchangeContext& operator=(const CObjectExchangeContext&) = delete;
 
     bool IsLoading() const { return exchange_.IsLoading(); }
+    bool IsNamedForm() const { return exchange_.IsNamedForm(); }
     int32_t Version() const { return version_; }
     bool VersionAtLeast(int32_t version) const { return version_ >= version; }
     bool VersionBelow(int32_t version) const { return version_ < version; }

@@ -173,7 +173,7 @@ void Plot3DView::SetUpLighting() const {
 void Plot3DView::RenderScene() {
     ++scenePasses_;
     frame_.RefreshAxisMappings();
-    fastDrawNow_ = frame_.GetFastDraw() && dragInProgress_;
+    fastDrawNow_ = frame_.GetFastDraw() && !frame_.GetShadedDrag() && dragInProgress_;
     SetUpSceneState();
     model_.SetupMatrices();
     DrawGridPlanes(GetGridPlanePass(), frame_, model_.GetViewMode());
@@ -200,11 +200,32 @@ bool Plot3DView::AnyPlotTransparent() const {
 void Plot3DView::DrawPlots() {
     BeginPlots(AnyPlotTransparent());
     constexpr int32_t kScreenDotsPerInch = static_cast<int32_t>(platform::ImageSurface::kScreenDpi);
+    const bool shadedDrag = dragInProgress_ && frame_.GetShadedDrag();
     CVornDataPlots* plots = frame_.GetPlots();
     for (int32_t i = 0; plots && i < plots->GetCount(); ++i)
         if (auto* plot = plots->GetAt<Plot3DSurface>(i))
-            DrawPlot(*plot, frame_, model_, &holder_, fastDrawNow_, kScreenDotsPerInch);
+            DrawPlot(shadedDrag ? DragStandIn(i, *plot) : *plot, frame_, model_, &holder_,
+                     fastDrawNow_, kScreenDotsPerInch);
     EndPlots();
+}
+
+Plot3DSurface& Plot3DView::DragStandIn(int32_t index, Plot3DSurface& plot) {
+    if (!standInsMade_) {
+        const CVornDataPlots* plots = frame_.GetPlots();
+        for (int32_t i = 0; plots && i < plots->GetCount(); ++i) {
+            const auto* each = plots->GetAt<Plot3DSurface>(i);
+            dragStandIns_.push_back(
+                each ? each->MakeDragStandIn(CVornGraph3DFrame::kShadedDragNodes) : nullptr);
+        }
+        standInsMade_ = true;
+    }
+    const auto slot = static_cast<size_t>(index);
+    return slot < dragStandIns_.size() && dragStandIns_[slot] ? *dragStandIns_[slot] : plot;
+}
+
+void Plot3DView::DropDragStandIns() {
+    dragStandIns_.clear();
+    standInsMade_ = false;
 }
 
 bool Plot3DView::CaptureMatrices() {
@@ -242,6 +263,7 @@ void Plot3DView::BeginDrag(uint32_t keyState) {
     if (OwnerControl* control = frame_.GetControl())
         control->SetMouseCapture(true);
     dragInProgress_ = true;
+    DropDragStandIns();
     cursorSaved_ = true;
     fastDrawn_ = false;
     lastPoint_ = pressPoint_;
@@ -317,6 +339,7 @@ void Plot3DView::OnLeftButtonUp(uint32_t keyState, platform::Point point) {
     if (!dragInProgress_)
         return;
     dragInProgress_ = false;
+    DropDragStandIns();
     OwnerControl* control = frame_.GetControl();
     if (cursorSaved_ && control)
         control->SetDragCursor(platform::CursorShape::kDefault);

@@ -6,12 +6,14 @@
 #include "data/Vector3D.h"
 #include "platform/control/InputCodes.h"
 #include "platform/gdi/Rect.h"
+#include "plots/Plot3DSurface.h"
 #include "render/GridPlanes.h"
 #include "scene/AggregateRenderContext.h"
 #include "scene/CapturedProjection.h"
 #include "scene/Plot3DViewModel.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace vorn {
 
@@ -117,10 +119,17 @@ private:
     void RotateBy(double dx, double dy);
     void PanBy(double dx, double dy);
     void ZoomBy(double dy);
+    // What stands in for plot `index` in a shaded drag frame: its coarse copy, or the plot.
+    Plot3DSurface& DragStandIn(int32_t index, Plot3DSurface& plot);
+    void DropDragStandIns();
 
     CVornGraph3DFrame& frame_;
     bool sceneNeedsRedraw_ = true;
     bool fastDrawNow_ = false;
+    // The coarse copies of the plots (null: the plot itself) drawn during a shaded drag, made
+    // at its first frame and dropped when it ends.
+    std::vector<Ref<Plot3DSurface>> dragStandIns_;
+    bool standInsMade_ = false;
     bool zoomPanRotate_ = true;
     Plot3DViewModel model_;
     AggregateRenderContext holder_;

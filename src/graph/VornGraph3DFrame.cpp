@@ -619,6 +619,7 @@ void CVornGraph3DFrame::CopyFrom(const CVornObject& source, CVornObject* previou
     dither_ = other->dither_;
     smoothing_ = other->smoothing_;
     fastDraw_ = other->fastDraw_;
+    shadedDrag_ = other->shadedDrag_;
     acceleration_ = other->acceleration_;
     lighting_ = other->lighting_;
     gridXY_ = other->gridXY_;
@@ -653,6 +654,12 @@ void CVornGraph3DFrame::DoPropExchange(CObjectExchangeContext& context) {
     context.ExchangeLong("Smoothing", smoothing_);
     context.ExchangeLong("Acceleration", acceleration_);
     view_.Model().DoPropExchange(context);
+    // Not part of the sequential stream, whose layout is fixed: only the named form keeps it,
+    // and a graph read from a sequential stream has it off.
+    if (context.IsNamedForm())
+        context.ExchangeBool("ShadedDrag", shadedDrag_, false);
+    else if (context.IsLoading())
+        shadedDrag_ = 0;
     view_.SetZoomPanRotate(trackMode_ == kTrackZoomPanRotate);
     if (context.IsLoading())
         AfterExchange(true);

@@ -99,6 +99,7 @@ TEST_F(Graph3DCtrlDispatchTest, GraphPropertiesReadBackWhatWasAssigned) {
         {"GraphFrameVisible", Variant::Bool(false), Variant::Bool(false)},
         {"Dither", Variant::Bool(true), Variant::Bool(true)},
         {"FastDraw", Variant::Bool(false), Variant::Bool(false)},
+        {"ShadedDrag", Variant::I4(1), Variant::Bool(true)},
         {"GridFrameColor", Variant::I4(0xFF), Variant::UI4(0xFF)},
         {"GridSmoothing", Variant::Bool(false), Variant::Bool(false)},
         {"GridXY", Variant::Bool(false), Variant::Bool(false)},
