@@ -66,6 +66,8 @@ QComboBox* MessageCombo(int id, std::initializer_list<std::pair<uint32_t, int32_
 
 // A button that shows a colour and opens the colour chooser (BindColor).
 QPushButton* ColorButton(int id, QWidget* parent);
+// The button shows the colour (a resolved OLE colour) as its face.
+void ShowColor(QPushButton& button, uint32_t rgb);
 
 // The services over Qt's message box, colour and font dialogs; the callbacks stay empty.
 PageServices DialogPageServices();
@@ -116,6 +118,9 @@ protected:
     // Calls a method of the member's object; a refusal is reported. The page shows the edit
     // copy afterwards. True when the call succeeded.
     bool Call(const EditCopyMember& method, std::vector<platform::Variant> arguments);
+    // Runs a change of the edit copy that no automation member makes; a refusal is reported and
+    // the page shows the edit copy afterwards. True when the change succeeded.
+    bool Run(const std::function<void()>& change);
     PageServices* Services() const { return services_; }
     // While loading, the widgets' change signals store nothing.
     bool Loading() const { return loading_; }

@@ -69,7 +69,8 @@ TEST_F(PropertySheetTest, TheGraphPageShowsItsSubPagesInOrder) {
     std::vector<QString> pages;
     for (int i = 0; i < sheet->Tabs().count(); ++i)
         pages.push_back(sheet->Tabs().tabText(i));
-    EXPECT_EQ(pages, (std::vector<QString>{"Graph", "Plots", "Axes", "Value Pairs", "About"}));
+    EXPECT_EQ(pages,
+              (std::vector<QString>{"Graph", "Plots", "Axes", "Value Pairs", "Format", "About"}));
     const QTabWidget& tabs = dynamic_cast<COlePropPageGraph3D&>(*sheet->Pages().front()).Tabs();
     std::vector<QString> captions;
     for (int i = 0; i < tabs.count(); ++i)
@@ -287,8 +288,8 @@ TEST_F(PropertySheetTest, TheAboutPageTellsTheVersionAndAnOlderSaveAsVersion) {
     for (const Case& c : cases) {
         GraphSavingAs graph(c.setting);
         const auto sheet = Open({&graph});
-        sheet->Tabs().setCurrentIndex(4);
-        QWidget& about = *sheet->Pages()[4];
+        sheet->Tabs().setCurrentIndex(5);
+        QWidget& about = *sheet->Pages()[5];
         EXPECT_EQ(about.findChild<QLabel*>("product")->text(), "VornGraph3D Control  (Ostrel)");
         EXPECT_EQ(about.findChild<QLabel*>("version")->text(), "Version: " VORN_VERSION_STRING);
         EXPECT_EQ(about.findChild<QLabel*>("savesAs")->text(), c.savesAs);
