@@ -62,7 +62,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    // The control fires its events while something is connected to graphEvent.
+    // The control fires its events while something is connected to graphEvent. Qt may call these
+    // with its connection lock held, so they count the connections themselves instead of asking
+    // isSignalConnected, which would take that lock again.
     void connectNotify(const QMetaMethod& signal) override;
     void disconnectNotify(const QMetaMethod& signal) override;
 
@@ -94,12 +96,14 @@ private:
     // Gives the control its new size; the graph lays itself out for it.
     void ResizeControl();
     void RenderImage();
+    void RecountGraphEventConnections();
 
     Mode mode_;
     Ref<CGraph3DCtrl> control_;
     platform::Bitmap image_{0, 0};
     bool imageStale_ = true;
     int antialias_ = 1;
+    int graphEventConnections_ = 0;
 };
 
 } // namespace vorn
