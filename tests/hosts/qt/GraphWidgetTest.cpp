@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <set>
+#include <vector>
 
 namespace vorn {
 namespace {
@@ -131,6 +133,32 @@ TEST_F(GraphWidgetTest, EventsReachTheSignalWhileConnected) {
     EXPECT_EQ(spy[0][1].toList(), (QVariantList{short(30), short(45)}));
 
     QObject::disconnect(&widget, &GraphWidget::graphEvent, nullptr, nullptr);
+    EXPECT_FALSE(widget.control().CanFireEvents());
+}
+
+TEST_F(GraphWidgetTest, ReceiversThatGoAwayLeaveTheEventsOffWithoutADeadlock) {
+    // Qt shares one connection lock among objects whose addresses fall into the same slot of a
+    // small pool; a receiver sharing the widget's slot once hung the test in its destructor.
+    std::vector<std::unique_ptr<QObject>> receivers;
+    for (int i = 0; i < 500; ++i) {
+        receivers.push_back(std::make_unique<QObject>());
+        QObject::connect(&widget, &GraphWidget::graphEvent, receivers.back().get(), [] {});
+    }
+    EXPECT_TRUE(widget.control().CanFireEvents());
+    receivers.clear();
+    EXPECT_FALSE(widget.control().CanFireEvents());
+
+
+    // Disconnecting every signal towards one receiver names no signal: the rest still listen.
+    QObject first;
+    QObject second;
+    QObject::connect(&widget, &GraphWidget::graphEvent, &first, [] {});
+    QObject::connect(&widget, &GraphWidget::graphEvent, &second, [] {});
+    widget.disconnect(&first);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(widget.control().CanFireEvents());
+    widget.disconnect(&second);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(widget.control().CanFireEvents());
 }
 
