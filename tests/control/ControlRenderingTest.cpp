@@ -292,6 +292,22 @@ TEST(ControlRenderingTest, TheSameGraphExportsTheSameTwiceAndAfterAnImage) {
     EXPECT_TRUE(a == b);
 }
 
+TEST(ControlRenderingTest, AnExistingDocumentIsReplacedWholeWithNoTemporaryLeft) {
+    const test::TemporaryDirectory directory;
+    SurfaceGraph graph;
+    for (const char* name : {"old.pdf", "old.svg", "old.eps"}) {
+        const std::filesystem::path path = directory.Path() / name;
+        std::ofstream(path) << "an older file";
+        std::string error;
+        ASSERT_TRUE(WriteControlImageFile(graph.control, path.string(), {kSize}, error)) << error;
+        EXPECT_EQ(ReadFile(path).find("an older file"), std::string::npos) << name;
+        EXPECT_GT(std::filesystem::file_size(path), 20000u) << name;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.Path()),
+                            std::filesystem::directory_iterator()),
+              3);
+}
+
 TEST(ControlRenderingTest, AnUnwritableDocumentFailsWithItsName) {
     SurfaceGraph graph;
     for (const char* path : {"/nonexistent-dir/graph.pdf", "/nonexistent-dir/graph.svg"}) {

@@ -1,5 +1,6 @@
 #include "platform/gdi/VectorSurface.h"
 
+#include "platform/gdi/CairoFileStream.h"
 #include "platform/gdi/ImageSurface.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
+#include <utility>
 
 namespace vorn::platform {
 
@@ -17,24 +19,34 @@ namespace {
 
 constexpr double kPointsPerPixel = 72.0 / ImageSurface::kScreenDpi;
 
-cairo_surface_t* CreateDocument(const std::string& path, ImageFileFormat format, Size pixels) {
+std::unique_ptr<AtomicFileWriter> BeginFile(const std::string& path) {
+    std::optional<AtomicFileWriter> file = AtomicFileWriter::Begin(path);
+    return file ? std::make_unique<AtomicFileWriter>(std::move(*file)) : nullptr;
+}
+
+// A document writing into `file`, or a surface in the error state without one.
+cairo_surface_t* CreateDocument(AtomicFileWriter* file, ImageFileFormat format, Size pixels) {
+    if (!file)
+        return cairo_image_surface_create(CAIRO_FORMAT_INVALID, 0, 0);
     const double width = std::max(pixels.cx, 0);
     const double height = std::max(pixels.cy, 0);
     switch (format) {
     case ImageFileFormat::Svg: {
-        cairo_surface_t* svg = cairo_svg_surface_create(path.c_str(), width, height);
+        cairo_surface_t* svg =
+            cairo_svg_surface_create_for_stream(WriteToAtomicFile, file, width, height);
         cairo_svg_surface_set_document_unit(svg, CAIRO_SVG_UNIT_PX);
         return svg;
     }
     case ImageFileFormat::Eps: {
-        cairo_surface_t* eps = cairo_ps_surface_create(path.c_str(), width * kPointsPerPixel,
-                                                       height * kPointsPerPixel);
+        cairo_surface_t* eps = cairo_ps_surface_create_for_stream(
+            WriteToAtomicFile, file, width * kPointsPerPixel, height * kPointsPerPixel);
         cairo_ps_surface_set_eps(eps, true);
         return eps;
     }
     default:
-        return cairo_pdf_surface_create(path.c_str(), width * kPointsPerPixel,
-                                        height * kPointsPerPixel);
+        return cairo_pdf_surface_create_for_stream(WriteToAtomicFile, file,
+                                                   width * kPointsPerPixel,
+                                                   height * kPointsPerPixel);
     }
 }
 
@@ -244,9 +256,17 @@ private:
 } // namespace
 
 VectorSurface::VectorSurface(const std::string& path, ImageFileFormat format, Size pixels)
-    : Surface(CreateDocument(path, format, pixels), DeviceKind::Vector, 32,
+    : VectorSurface(BeginFile(path), format, pixels) {}
+
+VectorSurface::VectorSurface(std::unique_ptr<AtomicFileWriter> file, ImageFileFormat format,
+                             Size pixels)
+    : Surface(CreateDocument(file.get(), format, pixels), DeviceKind::Vector, 32,
               ImageSurface::kScreenDpi, PixelsToUnits(format)),
-      format_(format) {}
+      file_(std::move(file)), format_(format) {}
+
+VectorSurface::~VectorSurface() {
+    Finish();
+}
 
 void VectorSurface::DrawScene(const VectorScene& scene, const Rect& rect) {
     cairo_t* cr = Context();
@@ -337,9 +357,14 @@ void VectorSurface::Fail(const std::string& reason) {
 }
 
 bool VectorSurface::Finish() {
+    if (std::exchange(finished_, true))
+        return written_;
     cairo_surface_finish(Target());
-    return failure_.empty() && cairo_surface_status(Target()) == CAIRO_STATUS_SUCCESS &&
-           cairo_status(Context()) == CAIRO_STATUS_SUCCESS;
+    // A document that failed leaves the file at the path as it was.
+    written_ = failure_.empty() && cairo_surface_status(Target()) == CAIRO_STATUS_SUCCESS &&
+               cairo_status(Context()) == CAIRO_STATUS_SUCCESS && file_ && file_->Commit();
+    file_.reset();
+    return written_;
 }
 
 } // namespace vorn::platform
