@@ -91,6 +91,7 @@ TEST(ViewerWindowTest, StatusBarShowsThePickedPlotNodeAndValuesInTrackModeOne) {
     const platform::Rect area = widget.graph().GetView().LayoutRect();
     QTest::mouseMove(&widget, QPoint(area.left + 3, area.top + 3));
     settle();
+    // On an X server the moves arrive as pointer motion, possibly after one round of events.
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return window.statusBar()->currentMessage().isEmpty(); }, 2000))
         << window.statusBar()->currentMessage().toStdString();
