@@ -464,14 +464,13 @@ void Plot3DSurfaceRenderer::SetupLines() const {
     const double scaled = state_.viewModel->ZoomFactor() * width;
     const GLushort pattern = StipplePattern(plot_.GetLineStyle());
     if (pattern != 0) {
-        glEnable(GL_LINE_STIPPLE);
-        glLineStipple(static_cast<GLint>(scaled), pattern);
+        SetGlLineStipple(static_cast<GLint>(scaled), pattern);
     } else {
-        glDisable(GL_LINE_STIPPLE);
+        DisableGlLineStipple();
     }
     // A width of 0 is no width OpenGL accepts: the lines keep the scene's width.
     if (scaled > 0.0)
-        glLineWidth(static_cast<GLfloat>(scaled));
+        SetGlLineWidth(static_cast<GLfloat>(scaled));
 }
 
 void Plot3DSurfaceRenderer::DrawMesh() {
@@ -510,7 +509,7 @@ void Plot3DSurfaceRenderer::DrawMesh() {
 void Plot3DSurfaceRenderer::DrawPoints(bool fast, bool useColorMap) {
     ApplyColor(state_.pointColor);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glLineWidth(1.0f);
+    SetGlLineWidth(1.0f);
     const int64_t rowStep = fast ? std::max(rows_ / kFastPointsAcross, 1)
                                  : static_cast<int64_t>(plot_.GetPointFrequency());
     const int64_t colStep = fast ? std::max(cols_ / kFastPointsAcross, 1)

@@ -96,8 +96,19 @@ void GraphWidget::ResizeControl() {
 }
 
 void GraphWidget::RenderImage() {
-    image_ = RenderControlImage(*control_, DeviceSize());
+    image_ = RenderControlImage(*control_, DeviceSize(), antialias_);
     imageStale_ = false;
+}
+
+bool GraphWidget::setAntialias(int samples) {
+    if (!IsAntialiasChoice(samples))
+        return false;
+    if (samples == antialias_)
+        return true;
+    antialias_ = samples;
+    imageStale_ = true;
+    update();
+    return true;
 }
 
 void GraphWidget::paintEvent(QPaintEvent* event) {

@@ -17,6 +17,9 @@ namespace vorn {
 
 class GraphWidget : public QWidget, private platform::ControlSite {
     Q_OBJECT
+    // Samples per pixel of the 3D scene on screen: 1 (off, the default) draws the exact pixels;
+    // 2, 4 or 8 smooth its edges at the cost of drawing time.
+    Q_PROPERTY(int antialias READ antialias WRITE setAntialias)
 
 public:
     // In Design mode the widget is a form designer's container: plots without data show their
@@ -34,6 +37,10 @@ public:
     platform::DispatchObject& automation() const { return *control_; }
 
     QSize sizeHint() const override { return {640, 480}; }
+
+    int antialias() const { return antialias_; }
+    // False, changing nothing, for a count other than 1, 2, 4 or 8.
+    bool setAntialias(int samples);
 
 signals:
     // An event of _DVornGraph3DEvents with its values (see ToQVariant); automation objects among
@@ -95,6 +102,7 @@ private:
     Ref<CGraph3DCtrl> control_;
     platform::Bitmap image_{0, 0};
     bool imageStale_ = true;
+    int antialias_ = 1;
     int graphEventConnections_ = 0;
 };
 
