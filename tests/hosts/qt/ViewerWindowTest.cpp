@@ -75,7 +75,7 @@ TEST(ViewerWindowTest, StatusBarShowsThePickedPlotNodeAndValuesInTrackModeOne) {
     widget.graph().SetTrackMode(1);
     // The design-mode sample surface covers the middle of the plot area.
     QTest::mouseMove(&widget, widget.rect().center());
-    QCoreApplication::processEvents();
+    QTest::qWaitFor([&] { return !window.statusBar()->currentMessage().isEmpty(); }, 2000);
     const QString shown = window.statusBar()->currentMessage();
     EXPECT_TRUE(shown.startsWith("Plot 1 (Plot-1), node (")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("x = ") && shown.contains("z = ")) << shown.toStdString();
@@ -84,7 +84,8 @@ TEST(ViewerWindowTest, StatusBarShowsThePickedPlotNodeAndValuesInTrackModeOne) {
     QCoreApplication::processEvents();
     const platform::Rect area = widget.graph().GetView().LayoutRect();
     QTest::mouseMove(&widget, QPoint(area.left + 3, area.top + 3));
-    QCoreApplication::processEvents();
+    // On an X server the moves arrive as pointer motion, possibly after one round of events.
+    QTest::qWaitFor([&] { return window.statusBar()->currentMessage().isEmpty(); }, 2000);
     EXPECT_EQ(window.statusBar()->currentMessage(), "");
 }
 
