@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 
 namespace vorn::bench {
 namespace {
@@ -46,10 +47,14 @@ void NoisyScenePass(benchmark::State& state, int side, int32_t style) {
     RunScenes(state, scene, floor);
 }
 
-// One mouse move of a left-button drag and the scene pass it asks for, with FastDraw as set.
-void DragFrame(benchmark::State& state, int side, int32_t style, bool fastDraw) {
+// How a drag frame is drawn: FastDraw's points, ShadedDrag's coarse surface, or in full.
+enum class DragMode { kFastDraw, kShaded, kFull };
+
+// One mouse move of a left-button drag and the scene pass it asks for.
+void DragFrame(benchmark::State& state, int side, int32_t style, DragMode mode) {
     GraphScene scene(Hills(side), style, false);
-    scene.Graph().SetFastDraw(fastDraw);
+    scene.Graph().SetFastDraw(mode == DragMode::kFastDraw);
+    scene.Graph().SetShadedDrag(mode == DragMode::kShaded);
     RenderControlImage(scene.Control(), kImageSize);
     platform::Point point{320, 240};
     scene.Control().OnMouseDown(platform::MouseButton::kLeft, 0, point);
@@ -97,14 +102,19 @@ const bool kRegistered = [] {
                                      NoisyScenePass, 200, s.style)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
+    const std::pair<const char*, DragMode> modes[] = {{"FastDraw", DragMode::kFastDraw},
+                                                      {"ShadedDrag", DragMode::kShaded},
+                                                      {"full", DragMode::kFull}};
     for (const int side : {1000, 2000})
-        for (const bool fast : {true, false})
-            benchmark::RegisterBenchmark((std::string("Drag/Surface/") + std::to_string(side) +
-                                          (fast ? "/FastDraw" : "/full"))
-                                             .c_str(),
-                                         DragFrame, side, vornSurface, fast)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
+        for (const Style& s :
+             {Style{"Surface", vornSurface}, Style{"SurfaceLine", vornSurfaceLine}})
+            for (const auto& [modeName, mode] : modes)
+                benchmark::RegisterBenchmark(
+                    (std::string("Drag/") + s.name + "/" + std::to_string(side) + "/" + modeName)
+                        .c_str(),
+                    DragFrame, side, s.style, mode)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

@@ -173,6 +173,7 @@ constexpr MemberBinding<F> kBindings[] = {
     Property<F, &F::GetGraphFrameVisible, &F::SetGraphFrameVisible>(9),
     Property<F, &F::GetDither, &F::SetDither>(10),
     Property<F, &F::GetFastDraw, &F::SetFastDraw>(11),
+    Property<F, &F::GetShadedDrag, &F::SetShadedDrag>(38),
     FrameColor<kGridFrameColor>(12),
     Property<F, &F::GetGridSmoothing, &F::SetGridSmoothing>(13),
     Property<F, &F::GetGridXY, &F::SetGridXY>(14),
@@ -245,6 +246,12 @@ void CGraph3DCtrl::OnLiveTreeChanged(bool redraw) {
         SetBackColor(frame->GetColor(kBackColor));
     }
     CGraphCtrlBase::OnLiveTreeChanged(redraw);
+}
+
+void CGraph3DCtrl::OnEditCopyChanged(bool redraw) {
+    if (auto* frame = dynamic_cast<CVornGraph3DFrame*>(GetEditCopy()))
+        frame->GetView().SetSceneNeedsRedraw(true);
+    CGraphCtrlBase::OnEditCopyChanged(redraw);
 }
 
 bool CGraph3DCtrl::CanFireEvents() const {
@@ -394,7 +401,7 @@ void CGraph3DCtrl::OnFontChanged() {
     }
     SetModifiedFlag(true);
     BoundPropertyChanged(platform::kDispidFont);
-    InvalidateControl(nullptr);
+    OnStockFontChanged();
 }
 
 } // namespace vorn

@@ -650,6 +650,13 @@ constexpr MemberInfo kGraph3DMembers[] = {
      {},
      "Specifies how the graph is drawn during interactive operations such as rotating, zooming, "
      "and panning."},
+    {"ShadedDrag",
+     38,
+     kProperty,
+     kBool,
+     {},
+     "Draws each plot as a shaded surface of at most 250 x 250 nodes in its own style while the "
+     "user drags, instead of the points of FastDraw; the full plot is drawn when the drag ends."},
     {"GridFrameColor", 12, kProperty, kColor, {}, "Specifies the color of the grid frame."},
     {"GridSmoothing", 13, kProperty, kBool, {}, "Specifies the smoothing mode for grid lines."},
     {"GridXY", 14, kProperty, kBool, {}, "Draws the X-Y grid plane when true."},

@@ -212,6 +212,22 @@ void ContourData::SetLevelList(const platform::Variant& levels, bool notify) {
     SetLevelList(converted->Values(), notify);
 }
 
+void ContourData::SetLevelMode(int32_t mode) {
+    if (mode < kLevelModeCount || mode > kLevelModeList)
+        ThrowIllegal(platform::kMsgValueNotInEnumeration);
+    if (mode == attributes_.levelMode)
+        return;
+    if (mode == kLevelModeList) {
+        EnsureLevels();
+        std::vector<double> levels;
+        for (int32_t i = 0; i < GetContourCount(); ++i)
+            levels.push_back(GetContour(i)->GetLevel());
+        attributes_.levelList->SetValues(levels);
+    }
+    attributes_.levelMode = mode;
+    SettingsChanged();
+}
+
 platform::Variant ContourData::GetLevelListVariant() const {
     return attributes_.levelList->ToVariant();
 }

@@ -89,6 +89,9 @@ public:
     void SetLevelList(const platform::Variant& levels, bool notify = true);
     platform::Variant GetLevelListVariant() const;
     int32_t GetLevelMode() const { return attributes_.levelMode; }
+    // Chooses which setting makes the levels (ContourLevelMode); else 8001. Switching to the
+    // list keeps the levels the current settings make, so that the list starts from them.
+    void SetLevelMode(int32_t mode);
     bool LevelListContains(double level) const;
 
     Contours* GetContours() const { return contours_.Get(); }

@@ -8,8 +8,6 @@
 #include "data/Vector3D.h"
 
 #include <cstdint>
-#include <cstring>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -28,21 +26,39 @@ public:
     void Compact();
 
 private:
-    struct PointHash {
-        size_t operator()(const Vector3D& p) const;
-    };
-    struct SamePoint {
-        bool operator()(const Vector3D& a, const Vector3D& b) const {
-            return a.x == b.x && a.y == b.y && a.z == b.z;
-        }
-    };
     // The lines that end at one point: almost always one or two, rarely more (a level through a
     // grid node, or lines that close on themselves).
     struct Ends {
         uint32_t first[2] = {kNone, kNone};
         std::vector<uint32_t> more;
     };
-    using EndIndex = std::unordered_map<Vector3D, Ends, PointHash, SamePoint>;
+    // Ends by point, in one open-addressed array (linear probing, removal by shifting back), so
+    // that chaining allocates nothing per point.
+    class EndTable {
+    public:
+        const Ends* Find(const Vector3D& point) const;
+        Ends* Find(const Vector3D& point);
+        Ends& FindOrAdd(const Vector3D& point);
+        void Remove(const Vector3D& point);
+        void Clear();
+
+    private:
+        struct Slot {
+            Vector3D point;
+            Ends ends;
+            bool used = false;
+        };
+        static size_t Hash(const Vector3D& point);
+        static bool Same(const Vector3D& a, const Vector3D& b) {
+            return a.x == b.x && a.y == b.y && a.z == b.z;
+        }
+        // The slot of `point`, or the free slot where it would go.
+        size_t Probe(const Vector3D& point) const;
+        void Grow();
+
+        std::vector<Slot> slots_;
+        size_t used_ = 0;
+    };
 
     // The first live line at `point` after position `after` (-1: from the start); npos if none.
     uint32_t FirstAt(const Vector3D& point, int64_t after) const;
@@ -51,7 +67,7 @@ private:
 
     static constexpr uint32_t kNone = UINT32_MAX;
     std::vector<ContourLine>& lines_;
-    EndIndex ends_;
+    EndTable ends_;
     bool emptied_ = false;
 };
 

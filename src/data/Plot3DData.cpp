@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace vorn {
 namespace {
@@ -85,6 +86,47 @@ int Plot3DDataXYZ::GetRows() const {
 
 int Plot3DDataXYZ::GetCols() const {
     return LeastOf(x_.Cols(), y_.Cols(), z_.Cols());
+}
+
+std::vector<int> SpreadIndices(int count, int limit) {
+    limit = std::max(limit, 2);
+    if (count <= limit) {
+        std::vector<int> all(static_cast<size_t>(std::max(count, 0)));
+        std::iota(all.begin(), all.end(), 0);
+        return all;
+    }
+    // The least step that reaches the last index within the limit.
+    const int step = (count - 1 + limit - 2) / (limit - 1);
+    std::vector<int> picked;
+    for (int k = 0; k < count - 1; k += step)
+        picked.push_back(k);
+    picked.push_back(count - 1);
+    return picked;
+}
+
+std::unique_ptr<Plot3DData> PickNodes(const Plot3DData& data, const std::vector<int>& rows,
+                                      const std::vector<int>& cols) {
+    const int n = static_cast<int>(rows.size());
+    const int m = static_cast<int>(cols.size());
+    PlotDataMatrix x(n, m);
+    PlotDataMatrix y(n, m);
+    PlotDataMatrix z(n, m);
+    std::optional<PlotDataMatrix> w;
+    if (data.HasW())
+        w.emplace(n, m);
+    for (int a = 0; a < n; ++a) {
+        for (int b = 0; b < m; ++b) {
+            // Cartesian reads the grids' values as they are.
+            const Vector3D p = data.GetPoint(rows[a], cols[b], vornCartesian);
+            x.At(a, b) = p.x;
+            y.At(a, b) = p.y;
+            z.At(a, b) = p.z;
+            if (w)
+                w->At(a, b) = data.W()->At(rows[a], cols[b]);
+        }
+    }
+    return std::make_unique<Plot3DDataParametric>(std::move(x), std::move(y), std::move(z),
+                                                  std::move(w));
 }
 
 Vector3D Plot3DDataXYZ::GetPoint(int i, int j, int32_t coordinateSystem) const {

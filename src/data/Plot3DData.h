@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace vorn {
 
@@ -150,5 +151,15 @@ protected:
 private:
     PlotDataMatrix z_;
 };
+
+// Indices 0, s, 2s, ... spread over `count` with the last index always included, at most `limit`
+// of them (at least 2, or all when count is smaller): the rows or columns a coarser copy keeps.
+std::vector<int> SpreadIndices(int count, int limit);
+
+// The nodes of `data` at the given rows and columns (indices within its grid) as a parametric
+// data set of the grids' own values, with w when the data set has it: a coarser copy of the same
+// surface in any coordinate system.
+std::unique_ptr<Plot3DData> PickNodes(const Plot3DData& data, const std::vector<int>& rows,
+                                      const std::vector<int>& cols);
 
 } // namespace vorn

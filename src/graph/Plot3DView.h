@@ -6,12 +6,14 @@
 #include "data/Vector3D.h"
 #include "platform/control/InputCodes.h"
 #include "platform/gdi/Rect.h"
+#include "plots/Plot3DSurface.h"
 #include "render/GridPlanes.h"
 #include "scene/AggregateRenderContext.h"
 #include "scene/CapturedProjection.h"
 #include "scene/Plot3DViewModel.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace vorn {
 
@@ -20,7 +22,8 @@ class CVornGraph3DFrame;
 
 namespace platform {
 class Surface;
-}
+class VectorSurface;
+} // namespace platform
 
 class Plot3DView {
 public:
@@ -42,6 +45,10 @@ public:
     GridPlanePass GetGridPlanePass() { return {model_, holder_.GetFont3D(), fastDrawNow_}; }
     // The mouse interaction reports drags through it.
     void SetDragInProgress(bool on) { dragInProgress_ = on; }
+    // Samples per pixel of the images the view renders into memory (1: the exact pixels);
+    // a change recreates the render target and asks for a new scene pass.
+    void SetAntialias(int samples);
+    int Antialias() const { return holder_.Antialias(); }
     // How many scene passes have run: a paint that only copied the kept image adds none.
     int ScenePassCount() const { return scenePasses_; }
     // True when the last drawing could not reach its target because the render target had no
@@ -63,7 +70,7 @@ public:
     void PlaceWindow(const platform::Rect& windowRect, const platform::Rect& layoutRect);
 
     // Brings the scene onto the drawable: a memory image gets a pass through the view's render
-    // target, printers get bands, metafiles one image.
+    // target, printers get bands, metafiles one image, exported documents vector primitives.
     void Draw(CDCDrawable& drawable);
     // One pass through the current render target into surface (null when the view window paints
     // itself): the scene is rendered only when it needs to be, else the kept image is copied.
@@ -72,6 +79,8 @@ public:
     void RenderScene();
     void PrintPass(CDCDrawable& drawable);
     void MetafilePass(CDCDrawable& drawable);
+    // The scene captured as vector primitives and drawn into an exported document.
+    void VectorPass(platform::VectorSurface& document);
 
     // Picking: captures the matrices of the current view parameters as a scene pass sets them up
     // (without the mirroring of inverted axes) and the viewport. False when the render target
@@ -106,6 +115,7 @@ public:
     static constexpr int32_t kDoubleClickHeight = 4;
 
 private:
+    void RenderScenePasses();
     void SetUpSceneState() const;
     void SetUpLighting() const;
     bool AnyPlotTransparent() const;
@@ -117,10 +127,17 @@ private:
     void RotateBy(double dx, double dy);
     void PanBy(double dx, double dy);
     void ZoomBy(double dy);
+    // What stands in for plot `index` in a shaded drag frame: its coarse copy, or the plot.
+    Plot3DSurface& DragStandIn(int32_t index, Plot3DSurface& plot);
+    void DropDragStandIns();
 
     CVornGraph3DFrame& frame_;
     bool sceneNeedsRedraw_ = true;
     bool fastDrawNow_ = false;
+    // The coarse copies of the plots (null: the plot itself) drawn during a shaded drag, made
+    // at its first frame and dropped when it ends.
+    std::vector<Ref<Plot3DSurface>> dragStandIns_;
+    bool standInsMade_ = false;
     bool zoomPanRotate_ = true;
     Plot3DViewModel model_;
     AggregateRenderContext holder_;

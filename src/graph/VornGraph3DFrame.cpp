@@ -2,6 +2,7 @@
 
 #include "core/ObjectExchangeContext.h"
 #include "core/OwnerControl.h"
+#include "core/VornFont.h"
 #include "drawing/DCDrawManager.h"
 #include "drawing/DCDrawable.h"
 #include "platform/automation/AutomationError.h"
@@ -36,13 +37,16 @@ void FillBackground(const CVornGraph3DFrame& frame, CDCDrawable& drawable,
     drawable.Surface().FillRect(rect, rgb);
 }
 
-// The caption text's size, measured on a scratch surface in the font the caption draws with.
-platform::Size MeasureCaption(const CVornDrawObj* caption) {
+// The caption text's size, measured on a scratch surface in the font the caption draws with:
+// the control's stock font.
+platform::Size MeasureCaption(const CVornDrawObj* caption, const OwnerControl* control) {
     const CVornTextImage* text = caption ? caption->GetTextImage() : nullptr;
     if (!text || text->GetText().empty())
         return {};
     platform::Bitmap scratch(1, 1);
-    const platform::ImageSurface surface(scratch);
+    platform::ImageSurface surface(scratch);
+    const platform::FontScope font(
+        surface, ToSurfaceFont(control ? control->GetControlFont() : FontDescription{}));
     return text->MeasureText(surface);
 }
 
@@ -250,8 +254,8 @@ void CVornGraph3DFrame::SetBounds(const platform::Rect& rect) {
     CVornGraphFrameBase::SetBounds(rect);
     CVornDrawObj* caption = GetCaption();
     const bool framed = GetGraphFrameVisible();
-    layout_ = LayOutGraphFrame(rect, MeasureCaption(caption), GetGraphFrame() && framed,
-                               GetPlotFrame() && framed);
+    layout_ = LayOutGraphFrame(rect, MeasureCaption(caption, GetControl()),
+                               GetGraphFrame() && framed, GetPlotFrame() && framed);
     if (caption)
         caption->SetBounds(caption->HasOption(kOptionNoScaleRects) ? layout_.caption : rect);
     if (!view_.HasWindow())
@@ -356,7 +360,7 @@ bool CVornGraph3DFrame::OnMouseWheel(int32_t rotation, uint32_t keyState, platfo
 }
 
 bool CVornGraph3DFrame::WantsKey(uint32_t keyCode) const {
-    return !platform::IsArrowKey(keyCode) || GetKeyboardMode() != 0;
+    return !platform::IsArrowKey(keyCode) || GetKeyboardMode() == kKeyboardHandled;
 }
 
 bool CVornGraph3DFrame::OnKeyMessage(uint32_t message, uint32_t keyCode, uint32_t keyState) {
@@ -431,9 +435,9 @@ bool CVornGraph3DFrame::SwapGridSmoothing(bool on) {
 }
 
 void CVornGraph3DFrame::SetKeyboardMode(int32_t mode) {
-    if (mode != 0 && mode != 1)
+    if (mode != kKeyboardNone && mode != kKeyboardHandled)
         ThrowNotInEnumeration();
-    SetOption(kOptionKeyboardMode, mode == 1);
+    SetOption(kOptionKeyboardMode, mode == kKeyboardHandled);
 }
 
 uint32_t CVornGraph3DFrame::GetCaptionColor() const {
@@ -619,6 +623,7 @@ void CVornGraph3DFrame::CopyFrom(const CVornObject& source, CVornObject* previou
     dither_ = other->dither_;
     smoothing_ = other->smoothing_;
     fastDraw_ = other->fastDraw_;
+    shadedDrag_ = other->shadedDrag_;
     acceleration_ = other->acceleration_;
     lighting_ = other->lighting_;
     gridXY_ = other->gridXY_;
@@ -653,6 +658,12 @@ void CVornGraph3DFrame::DoPropExchange(CObjectExchangeContext& context) {
     context.ExchangeLong("Smoothing", smoothing_);
     context.ExchangeLong("Acceleration", acceleration_);
     view_.Model().DoPropExchange(context);
+    // Not part of the sequential stream, whose layout is fixed: only the named form keeps it,
+    // and a graph read from a sequential stream has it off.
+    if (context.IsNamedForm())
+        context.ExchangeBool("ShadedDrag", shadedDrag_, false);
+    else if (context.IsLoading())
+        shadedDrag_ = 0;
     view_.SetZoomPanRotate(trackMode_ == kTrackZoomPanRotate);
     if (context.IsLoading())
         AfterExchange(true);

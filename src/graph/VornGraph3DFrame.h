@@ -32,6 +32,8 @@ public:
         kOptionKeyboardMode = 0x20,
         kOptionWindowless = 0x4000,
     };
+    // KeyboardMode: whether the arrow keys belong to the container or to the graph.
+    enum KeyboardMode : int32_t { kKeyboardNone = 0, kKeyboardHandled = 1 };
     static constexpr int32_t kLightCount = 4;
 
     CVornGraph3DFrame();
@@ -129,6 +131,12 @@ public:
     void SetSmoothing(bool on) { SetLong(smoothing_, on); }
     bool GetFastDraw() const { return fastDraw_ != 0; }
     void SetFastDraw(bool on) { SetLong(fastDraw_, on); }
+    // While the user drags, a surface of at most kShadedDragNodes nodes across in each plot's
+    // own style stands in for the plot (instead of FastDraw's points); the full grid is drawn
+    // when the drag ends. Off by default; saved in the named form only.
+    bool GetShadedDrag() const { return shadedDrag_ != 0; }
+    void SetShadedDrag(bool on) { SetLong(shadedDrag_, on); }
+    static constexpr int32_t kShadedDragNodes = 250;
     bool GetLighting() const override { return lighting_ != 0; }
     void SetLighting(bool on) { SetLong(lighting_, on); }
     bool GetGridXY() const override { return gridXY_ != 0; }
@@ -148,7 +156,9 @@ public:
     void SetImmediateUpdates(bool on) { SetOption(kOptionImmediateUpdates, on); }
     bool GetWindowless() const { return HasOption(kOptionWindowless); }
     void SetWindowless(bool on) { SetOption(kOptionWindowless, on); }
-    int32_t GetKeyboardMode() const { return HasOption(kOptionKeyboardMode) ? 1 : 0; }
+    int32_t GetKeyboardMode() const {
+        return HasOption(kOptionKeyboardMode) ? kKeyboardHandled : kKeyboardNone;
+    }
     void SetKeyboardMode(int32_t mode);
 
     uint32_t GetCaptionColor() const;
@@ -201,6 +211,7 @@ private:
     int32_t dither_ = 0;
     int32_t smoothing_ = 0;
     int32_t fastDraw_ = 1;
+    int32_t shadedDrag_ = 0;
     int32_t acceleration_ = 0;
     int32_t lighting_ = 0;
     int32_t gridXY_ = 1;

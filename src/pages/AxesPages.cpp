@@ -1,12 +1,14 @@
 #include "pages/AxesPages.h"
 
 #include "axes/VornAxis3D.h"
+#include "graph/VornGraph3DFrame.h"
 #include "platform/automation/DispatchObject.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -80,7 +82,7 @@ COleSubPropPageAxesCaption::COleSubPropPageAxesCaption(const AxisChoice& axis, Q
     auto* captionRow = new QHBoxLayout;
     captionRow->addWidget(caption);
     captionRow->addWidget(font);
-    layout->addRow("Ca&ption:", captionRow);
+    layout->addRow(MnemonicLabel("Ca&ption:", caption), captionRow);
     QPushButton* color = ColorButton(564, this);
     layout->addRow("&Caption color:", color);
     layout->addRow(CheckGroup(
@@ -310,19 +312,18 @@ void SwitchAxis(CVornPropPage& page, AxisChoice& axis, int row) {
 }
 
 QStringList AxisNames(CGraph3DCtrl& control) {
-    const Variant axes = InvokeOnEditCopy(control, {{}, "Axes"}, platform::kInvokePropertyGet);
-    const int32_t count =
-        platform::ConvertToType(
-            platform::InvokeByName(*axes.GetDispatch(), "Count", platform::kInvokePropertyGet),
-            {platform::ValueType::kLong}, "Count")
-            .GetI4();
     QStringList names;
-    for (int32_t i = 1; i <= count; ++i) {
-        AxisChoice each;
-        each.SetIndex(i);
-        names.push_back(QString::fromStdString(
-            InvokeOnEditCopy(control, each.Axis("Name"), platform::kInvokePropertyGet)
-                .GetString()));
+    const auto* frame = dynamic_cast<const CVornGraph3DFrame*>(control.GetEditCopy());
+    if (!frame)
+        return names;
+    // The axes' names are empty by default: such an axis is called by its direction.
+    static const char* const kDirectionNames[] = {"X axis", "Y axis", "Z axis"};
+    const CVornObjectArray& axes = *frame->GetAxes();
+    for (int32_t i = 0; i < axes.GetCount(); ++i) {
+        const auto* axis = axes.GetAt<CVornAxis3D>(i);
+        const std::string& name = axis->GetName();
+        names.push_back(name.empty() ? QString(kDirectionNames[axis->GetDirection()])
+                                     : QString::fromStdString(name));
     }
     return names;
 }

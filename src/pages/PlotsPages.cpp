@@ -1,4 +1,5 @@
 #include "pages/PlotsPages.h"
+#include "pages/PlotContourPage.h"
 
 #include "graph/VornGraphArrays.h"
 #include "graph/VornGraphFrameBase.h"
@@ -161,6 +162,7 @@ COlePropPagePlots3D::COlePropPagePlots3D(QWidget* parent)
     AddSubPage(new COleSubPropPagePlotPoint(plot_, this));
     AddSubPage(new COleSubPropPagePlotLine(plot_, this));
     AddSubPage(new COleSubPropPagePlotFill(plot_, this));
+    AddSubPage(new COleSubPropPagePlotContour(plot_, this));
     AddSubPage(new COleSubPropPagePlotProjection(plot_, this));
     BindCheck(multiPlot, plot_.Plot("MultiPlot"));
     BindEdit(name, plot_.Plot("Name"));

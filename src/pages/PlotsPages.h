@@ -1,6 +1,6 @@
 #pragma once
 // The Plots page and its sub-pages: the plot chosen in the page's list is edited by the Style,
-// Point, Line, Fill and Projection sub-pages.
+// Point, Line, Fill, Contour and Projection sub-pages.
 #include "pages/VornPropPage.h"
 
 class QListWidget;

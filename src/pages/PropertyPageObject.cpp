@@ -2,6 +2,7 @@
 
 #include "automation/PropertyPageServer.h"
 #include "pages/AxesPages.h"
+#include "pages/FormatPage.h"
 #include "pages/GraphPages.h"
 #include "pages/PlotsPages.h"
 #include "pages/PropPageAbout.h"
@@ -69,6 +70,7 @@ constexpr std::array kServedPages = {
     ServedPage{"COlePropPagePlots3D", &Make<COlePropPagePlots3D>},
     ServedPage{"COlePropPageAxes3D", &Make<COlePropPageAxes3D>},
     ServedPage{"COlePPGraphValue", &Make<COlePPGraphValue>},
+    ServedPage{"COlePPGraphFormat", &Make<COlePPGraphFormat>},
     ServedPage{"CPropPageAbout", &Make<CPropPageAbout>},
 };
 

@@ -1,6 +1,7 @@
 #include "pages/PropertySheet.h"
 
 #include "pages/AxesPages.h"
+#include "pages/FormatPage.h"
 #include "pages/GraphPages.h"
 #include "pages/PPPreview.h"
 #include "pages/PlotsPages.h"
@@ -37,6 +38,7 @@ CVornPropertySheet::CVornPropertySheet(std::vector<CGraph3DCtrl*> controls, QWid
     AddPage(new COlePropPagePlots3D(this));
     AddPage(new COlePropPageAxes3D(this));
     AddPage(new COlePPGraphValue(this));
+    AddPage(new COlePPGraphFormat(this));
     AddPage(new CPropPageAbout(this));
     setWindowTitle(QStringLiteral("Properties"));
 }

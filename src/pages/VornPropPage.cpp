@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -59,14 +60,13 @@ private:
     bool previous_;
 };
 
-// The button shows the colour as its face.
+} // namespace
+
 void ShowColor(QPushButton& button, uint32_t rgb) {
     const QColor color = QColor::fromRgb(platform::ArgbFromOleColor(rgb));
     button.setStyleSheet(QStringLiteral("background-color: %1").arg(color.name()));
     button.setProperty("oleColor", rgb);
 }
-
-} // namespace
 
 QPushButton* ColorButton(int id, QWidget* parent) {
     auto* button = Make<QPushButton>(id, parent);
@@ -94,6 +94,12 @@ QComboBox* MessageCombo(int id, std::initializer_list<std::pair<uint32_t, int32_
         values.push_back(value);
     }
     return combo;
+}
+
+QLabel* MnemonicLabel(const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text);
+    label->setBuddy(buddy);
+    return label;
 }
 
 QString PageMessage(uint32_t id) {
@@ -200,11 +206,15 @@ bool CVornPropPage::Call(const EditCopyMember& method, std::vector<Variant> argu
 
 bool CVornPropPage::Change(const EditCopyMember& member, uint16_t kind,
                            std::vector<Variant> arguments) {
+    return Run([&] { InvokeOnEditCopy(*control_, member, kind, std::move(arguments)); });
+}
+
+bool CVornPropPage::Run(const std::function<void()>& change) {
     if (!control_ || loading_)
         return false;
     bool taken = true;
     try {
-        InvokeOnEditCopy(*control_, member, kind, std::move(arguments));
+        change();
     } catch (const platform::AutomationError& error) {
         taken = false;
         if (services_ && services_->reportError)

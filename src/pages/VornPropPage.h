@@ -25,6 +25,7 @@ class QAbstractButton;
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -64,8 +65,15 @@ QComboBox* EnumerationCombo(std::string_view enumeration, std::vector<int32_t>& 
 QComboBox* MessageCombo(int id, std::initializer_list<std::pair<uint32_t, int32_t>> entries,
                         std::vector<int32_t>& values, QWidget* parent);
 
+// A form label whose mnemonic (the letter after "&", underlined) gives the focus to `buddy`: a
+// label before a row of several widgets names the first of them, as a label with a single
+// field does by itself.
+QLabel* MnemonicLabel(const QString& text, QWidget* buddy);
+
 // A button that shows a colour and opens the colour chooser (BindColor).
 QPushButton* ColorButton(int id, QWidget* parent);
+// The button shows the colour (a resolved OLE colour) as its face.
+void ShowColor(QPushButton& button, uint32_t rgb);
 
 // The services over Qt's message box, colour and font dialogs; the callbacks stay empty.
 PageServices DialogPageServices();
@@ -116,6 +124,9 @@ protected:
     // Calls a method of the member's object; a refusal is reported. The page shows the edit
     // copy afterwards. True when the call succeeded.
     bool Call(const EditCopyMember& method, std::vector<platform::Variant> arguments);
+    // Runs a change of the edit copy that no automation member makes; a refusal is reported and
+    // the page shows the edit copy afterwards. True when the change succeeded.
+    bool Run(const std::function<void()>& change);
     PageServices* Services() const { return services_; }
     // While loading, the widgets' change signals store nothing.
     bool Loading() const { return loading_; }

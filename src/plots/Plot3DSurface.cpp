@@ -546,6 +546,25 @@ Plot3DExtents Plot3DSurface::ComputeExtents() const {
     return extents;
 }
 
+Ref<Plot3DSurface> Plot3DSurface::MakeDragStandIn(int maxNodes) const {
+    if (!data_ || plotType_ == kCurve)
+        return nullptr;
+    const int rows = data_->GetRows();
+    const int cols = data_->GetCols();
+    if (rows <= maxNodes && cols <= maxNodes)
+        return nullptr;
+    Ref<Plot3DSurface> standIn = MakeRef<Plot3DSurface>();
+    CloneMap cloneMap;
+    standIn->CopyFrom(*this, nullptr, &cloneMap);
+    standIn->SetData(kParametric, PickNodes(*data_, SpreadIndices(rows, maxNodes),
+                                            SpreadIndices(cols, maxNodes)));
+    // Colours as the full plot shows them, not from the range of the nodes kept.
+    standIn->colorMap_ = colorMap_;
+    standIn->stale_.colors = true;
+    ++standIn->dataVersion_;
+    return standIn;
+}
+
 const Plot3DExtents& Plot3DSurface::GetExtents() const {
     if (extentsStale_) {
         extents_ = ComputeExtents();

@@ -251,6 +251,10 @@ public:
     // 1 or more; else 8000.
     void SetPointFrequency(int32_t frequency);
     int32_t GetPointFrequency() const { return pointFrequency_; }
+    // A copy of this plot for drawing while the user drags: the same settings over at most
+    // `maxNodes` rows and columns of its nodes, the colour map kept. Null when the plot has no
+    // more nodes than that in either direction, or is a curve: it is then drawn itself.
+    Ref<Plot3DSurface> MakeDragStandIn(int maxNodes) const;
     void SetCacheData(bool on) { SetLong(cacheData_, on ? 1 : 0); }
     bool GetCacheData() const { return cacheData_ != 0; }
     // 0-3, else 8000. A valid value always re-seeds the map and notifies, even when unchanged.

@@ -62,6 +62,7 @@ TEST(TypeLibraryTest, MembersCarryTheirIdsKindsAndTypes) {
     const Case cases[] = {
         {"_DVornGraph3D", "TrackMode", 3, MemberKind::kProperty, ValueType::kEnumeration, 0, 0},
         {"_DVornGraph3D", "Plots", 25, MemberKind::kReadOnlyProperty, ValueType::kObject, 0, 0},
+        {"_DVornGraph3D", "ShadedDrag", 38, MemberKind::kProperty, ValueType::kBool, 0, 0},
         {"_DVornGraph3D", "ReadyState", -525, MemberKind::kReadOnlyProperty, ValueType::kLong, 0,
          0},
         {"_DVornGraph3D", "Plot3DCurve", 33, MemberKind::kMethod, ValueType::kNone, 3, 4},

@@ -103,7 +103,8 @@ TEST_F(PlotsPagesTest, TheSubPagesFollowInOrder) {
     std::vector<QString> captions;
     for (int i = 0; i < page->Tabs().count(); ++i)
         captions.push_back(page->Tabs().tabText(i));
-    EXPECT_EQ(captions, (std::vector<QString>{"Style", "Point", "Line", "Fill", "Projection"}));
+    EXPECT_EQ(captions,
+              (std::vector<QString>{"Style", "Point", "Line", "Fill", "Contour", "Projection"}));
 }
 
 TEST_F(PlotsPagesTest, EverySubPageEditsTheChosenPlotOfTheEditCopyOnly) {
@@ -120,7 +121,7 @@ TEST_F(PlotsPagesTest, EverySubPageEditsTheChosenPlotOfTheEditCopyOnly) {
     Enter(2, "561", "3");
     Choose(3, "556", "Flat");
     for (const char* projection : {"133", "1009", "1010", "1011"})
-        Item<QCheckBox>(4, projection)->click();
+        Item<QCheckBox>(5, projection)->click();
     const Plot3DSurface& edited = EditedPlot(0);
     const Plot3DSurface& live = LivePlot(0);
     EXPECT_EQ(edited.GetName(), "Tide");

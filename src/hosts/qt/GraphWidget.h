@@ -13,10 +13,17 @@
 #include <QVariantList>
 #include <QWidget>
 
+#include <optional>
+
+class QPrinter;
+
 namespace vorn {
 
 class GraphWidget : public QWidget, private platform::ControlSite {
     Q_OBJECT
+    // Samples per pixel of the 3D scene on screen: 1 (off, the default) draws the exact pixels;
+    // 2, 4 or 8 smooth its edges at the cost of drawing time.
+    Q_PROPERTY(int antialias READ antialias WRITE setAntialias)
 
 public:
     // In Design mode the widget is a form designer's container: plots without data show their
@@ -34,6 +41,15 @@ public:
     platform::DispatchObject& automation() const { return *control_; }
 
     QSize sizeHint() const override { return {640, 480}; }
+
+    // Prints the graph on one page of the printer through the control's printing path, as
+    // large as the page's printable area allows with the graph's aspect, centred. False when
+    // the printer could not be started.
+    bool print(QPrinter& printer);
+
+    int antialias() const { return antialias_; }
+    // False, changing nothing, for a count other than 1, 2, 4 or 8.
+    bool setAntialias(int samples);
 
 signals:
     // An event of _DVornGraph3DEvents with its values (see ToQVariant); automation objects among
@@ -55,7 +71,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    // The control fires its events while something is connected to graphEvent.
+    // The control fires its events while something is connected to graphEvent. Qt may call these
+    // with its connection lock held, so they count the connections themselves instead of asking
+    // isSignalConnected, which would take that lock again.
     void connectNotify(const QMetaMethod& signal) override;
     void disconnectNotify(const QMetaMethod& signal) override;
 
@@ -87,11 +105,36 @@ private:
     // Gives the control its new size; the graph lays itself out for it.
     void ResizeControl();
     void RenderImage();
+    void RecountGraphEventConnections();
+
+    // Input merging. A move or wheel turn that arrives while an earlier one's burst is still
+    // open (the event loop has not turned since) waits as the pending one, the moves replaced
+    // by the latest, the wheel turns summed; the burst's end hands the pending input to the
+    // control. A slow redraw therefore never builds a backlog behind the mouse.
+    void OpenBurst();
+    void EndBurst();
+    // Hands the pending move or wheel turn to the control now (before a button or a key).
+    void FlushPendingInput();
 
     Mode mode_;
     Ref<CGraph3DCtrl> control_;
     platform::Bitmap image_{0, 0};
     bool imageStale_ = true;
+    int antialias_ = 1;
+    int graphEventConnections_ = 0;
+
+    struct PendingMove {
+        uint32_t keyState;
+        platform::Point point;
+    };
+    struct PendingWheel {
+        int32_t rotation;
+        uint32_t keyState;
+        platform::Point point;
+    };
+    bool burstOpen_ = false;
+    std::optional<PendingMove> pendingMove_;
+    std::optional<PendingWheel> pendingWheel_;
 };
 
 } // namespace vorn

@@ -58,6 +58,13 @@ constexpr Entry kMessages[] = {
     {429, "Array dimension mismatch."},
     {433, "Smooth"},
     {434, "Flat"},
+    {435, "Levels"},
+    {436, "Interval"},
+    {437, "Level List"},
+    {438, "X"},
+    {439, "Y"},
+    {440, "Z"},
+    {441, "Magnitude"},
     {445, "Plot Area Events"},
     {446, "All Events"},
     {478, "Cylindrical"},
@@ -68,6 +75,63 @@ constexpr Entry kMessages[] = {
     {483, "Color Spectrum"},
     {484, "Grayscale"},
     {485, "Zoom Pan Rotate"},
+    // The Format page's built-in format strings: number styles, then dates, times and durations.
+    {448, ".###"},
+    {449, ".##0"},
+    {450, ".#####0"},
+    {451, ".######"},
+    {452, "."},
+    {453, "e"},
+    {454, "E"},
+    {455, ".###e"},
+    {456, ".###E"},
+    {457, ".##0e"},
+    {458, ".##0E"},
+    {459, ".#####0E"},
+    {460, ".### k\"Hz\""},
+    {461, ".### k\"V\""},
+    {462, "k\"V\""},
+    {463, "k\"A\""},
+    {464, "k\"g\""},
+    {465, "k\"Hz\""},
+    {466, ".#0\" Deg\""},
+    {467, ".#0%"},
+    {468, "%*100"},
+    {469, ".#0%*100"},
+    {470, "$.#0"},
+    {471, "$."},
+    {472, "*.001"},
+    {473, "*1000"},
+    {474, "*100+100"},
+    {475, "+1000"},
+    {476, "-150"},
+    {477, ".##0*.001\" km\""},
+    {535, "m/d/yyyy"},
+    {536, "m/d/yy"},
+    {537, "mm/dd/yy"},
+    {538, "m/d"},
+    {539, "mmm d\", \"yyyy"},
+    {540, "mmm d"},
+    {541, "mmmm d"},
+    {542, "ddd"},
+    {543, "dddd"},
+    {544, "\"q\"q yy"},
+    {545, "w"},
+    {546, "\"Week \"ww"},
+    {547, "y"},
+    {548, "m/d/yyyy h:n:s.##########"},
+    {549, "mm/dd/yy hh:nn:ss"},
+    {550, "hh:nn:ss"},
+    {551, "h:nn"},
+    {552, "n:ss"},
+    {553, "h:nn:ss AM/PM"},
+    {554, "h:nn:ss am/pm"},
+    {555, "h:nn:ss A/P"},
+    {556, "h:n:s.##########"},
+    {557, "hhh:nn:ss"},
+    {558, "hhh\"h \"nn\"m\""},
+    {559, "nnn:ss"},
+    {560, "sss.###"},
     {566, "VornUI 3D Graph Property Page (Ostrel)"},
     {567, "VornUI 3D Graph 3D Sub Property Page (Ostrel)"},
     {568, "VornUI 3D Graph Light Sub Property Page (Ostrel)"},
@@ -127,7 +191,7 @@ constexpr Entry kMessages[] = {
     {8066, "(Saves as 1.1)"},
 };
 
-constexpr Entry kNumberedErrors[] = {
+constexpr NumberedErrorEntry kNumberedErrors[] = {
     {30000, "An unexpected error has occurred."},
     {30002, "You have passed an invalid value for one of the parameters to the function, method "
             "or property."},
@@ -157,12 +221,22 @@ std::string_view LoadMessage(uint32_t id) {
     return FindMessage(id).value_or(std::string_view{});
 }
 
+std::span<const NumberedErrorEntry> NumberedErrorTexts() {
+    return kNumberedErrors;
+}
+
 std::optional<std::string_view> FindNumberedErrorText(int32_t number) {
     // Negated in unsigned arithmetic so that the most negative number has a magnitude too.
     const uint32_t magnitude =
         number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
     const uint32_t key = magnitude & 0xFFFF;
-    return Find(kNumberedErrors, key);
+    const auto found = std::find_if(std::begin(kNumberedErrors), std::end(kNumberedErrors),
+                                    [key](const NumberedErrorEntry& entry) {
+                                        return static_cast<uint32_t>(entry.number) == key;
+                                    });
+    if (found == std::end(kNumberedErrors))
+        return std::nullopt;
+    return found->text;
 }
 
 } // namespace vorn::platform

@@ -33,6 +33,7 @@ public:
     std::string ToJson() const;
 
     bool IsLoading() const override { return loading_; }
+    bool IsNamedForm() const override { return true; }
     bool ExchangeLong(std::string_view key, int32_t& value, int32_t defaultValue) override;
     bool ExchangeULong(std::string_view key, uint32_t& value, uint32_t defaultValue) override;
     bool ExchangeShort(std::string_view key, int16_t& value, int16_t defaultValue) override;

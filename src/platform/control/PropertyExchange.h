@@ -17,6 +17,9 @@ public:
     virtual ~PropertyExchange() = default;
 
     virtual bool IsLoading() const = 0;
+    // Whether values are found by their key (the named form) rather than by their place in a
+    // sequence: only such a store can take values that a sequential stream has no room for.
+    virtual bool IsNamedForm() const { return false; }
     virtual bool ExchangeLong(std::string_view key, int32_t& value, int32_t defaultValue) = 0;
     virtual bool ExchangeULong(std::string_view key, uint32_t& value, uint32_t defaultValue) = 0;
     virtual bool ExchangeShort(std::string_view key, int16_t& value, int16_t defaultValue) = 0;
