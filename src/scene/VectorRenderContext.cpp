@@ -43,11 +43,12 @@ bool VectorRenderContext::Present(RenderDevice* device) {
     return false;
 }
 
-void VectorRenderContext::BeginPlotLayer() {
-    if (!stream_ || inPlotLayer_)
+void VectorRenderContext::BeginPlotLayer(double opacity) {
+    if (!stream_)
         return;
-    inPlotLayer_ = true;
-    if (EndPage() && !BeginPage(GL2PS_SIMPLE_SORT)) {
+    const bool ended = EndPage();
+    layerOpacity_ = opacity;
+    if (ended && !BeginPage(GL2PS_SIMPLE_SORT)) {
         failed_ = true;
         error_ = "the 3D scene could not be captured";
     }
@@ -57,7 +58,7 @@ bool VectorRenderContext::BeginCapture(int floats) {
     floats_ = floats;
     overflowed_ = false;
     failed_ = false;
-    inPlotLayer_ = false;
+    layerOpacity_ = 1;
     error_.clear();
     scene_ = {};
     return BeginPage(GL2PS_BSP_SORT);
@@ -102,7 +103,7 @@ bool VectorRenderContext::EndPage() {
         failed_ = true;
         return false;
     }
-    scene_.Append(std::move(*layer));
+    scene_.Append(std::move(*layer), layerOpacity_);
     return true;
 }
 

@@ -246,7 +246,9 @@ bool AnyOverlap(const std::vector<VectorPrimitive>& primitives, const Segment& a
 
 } // namespace
 
-void VectorScene::Append(VectorScene&& later) {
+void VectorScene::Append(VectorScene&& later, double opacity) {
+    for (VectorPrimitive& primitive : later.primitives_)
+        primitive.opacity = opacity;
     primitives_.insert(primitives_.end(), std::make_move_iterator(later.primitives_.begin()),
                        std::make_move_iterator(later.primitives_.end()));
 }
