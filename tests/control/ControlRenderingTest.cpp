@@ -265,8 +265,9 @@ TEST(ControlRenderingTest, VectorDocumentsHoldNoRasterImages) {
                 << error;
             const std::string content = ReadFile(path);
             EXPECT_EQ(content.find(c.image), std::string::npos);
-            if (style < 0 && std::string(c.name) == "graph.svg")
+            if (style < 0 && std::string(c.name) == "graph.svg") {
                 EXPECT_NE(content.find("fill-opacity:0.4;"), std::string::npos);
+            }
             // The scene came through: far more than the decorations alone.
             EXPECT_GT(content.size(), 20000u);
         }
