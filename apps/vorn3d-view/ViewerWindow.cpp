@@ -3,8 +3,8 @@
 #include "OpenDataDialog.h"
 #include "commands/SettingsCommand.h"
 #include "control/ControlRendering.h"
-#include "platform/gdi/ImageFileFormat.h"
 #include "pages/PropertySheet.h"
+#include "platform/gdi/ImageFileFormat.h"
 
 #include <QActionGroup>
 #include <QFileDialog>
@@ -90,8 +90,8 @@ void ViewerWindow::chooseImageFile() {
     QStringList filters;
     for (const platform::ImageFileType& type : platform::ImageFileTypes())
         filters << QString("%1 (*%2)").arg(tr(type.description), type.extension);
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save Image"), "graph.png",
-                                                      filters.join(";;"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Save Image"), "graph.png", filters.join(";;"));
     if (!path.isEmpty())
         showError(tr("Save Image"), saveImage(path));
 }

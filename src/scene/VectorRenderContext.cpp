@@ -15,9 +15,7 @@ namespace {
 // Lines lie a little in front of the polygons they sit on, as the grid and wire lines on a
 // surface do on screen; hidden polygons are left out; the 3D text comes as polygons already.
 constexpr GLint kCaptureOptions = GL2PS_SILENT | GL2PS_USE_CURRENT_VIEWPORT | GL2PS_NO_TEXT |
-                                  GL2PS_NO_PIXMAP | GL2PS_SIMPLE_LINE_OFFSET |
-                                  GL2PS_OCCLUSION_CULL;
-
+                                  GL2PS_NO_PIXMAP | GL2PS_SIMPLE_LINE_OFFSET | GL2PS_OCCLUSION_CULL;
 
 } // namespace
 

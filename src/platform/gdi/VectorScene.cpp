@@ -57,7 +57,8 @@ private:
     }
 
     static bool Number(std::string_view token, double& value) {
-        const auto [end, result] = std::from_chars(token.data(), token.data() + token.size(), value);
+        const auto [end, result] =
+            std::from_chars(token.data(), token.data() + token.size(), value);
         return result == std::errc() && end == token.data() + token.size() && std::isfinite(value);
     }
 

@@ -44,8 +44,7 @@ cairo_surface_t* CreateDocument(AtomicFileWriter* file, ImageFileFormat format, 
         return eps;
     }
     default:
-        return cairo_pdf_surface_create_for_stream(WriteToAtomicFile, file,
-                                                   width * kPointsPerPixel,
+        return cairo_pdf_surface_create_for_stream(WriteToAtomicFile, file, width * kPointsPerPixel,
                                                    height * kPointsPerPixel);
     }
 }
@@ -231,15 +230,14 @@ public:
             mesh_ = cairo_pattern_create_mesh();
         const VectorVertex* corners = triangle.corners;
         cairo_mesh_pattern_begin_patch(mesh_);
-        cairo_mesh_pattern_move_to(mesh_, DeviceX(rect, corners[0].x),
-                                   DeviceY(rect, corners[0].y));
+        cairo_mesh_pattern_move_to(mesh_, DeviceX(rect, corners[0].x), DeviceY(rect, corners[0].y));
         for (int k = 1; k < 3; ++k)
             cairo_mesh_pattern_line_to(mesh_, DeviceX(rect, corners[k].x),
                                        DeviceY(rect, corners[k].y));
         for (int k = 0; k < 3; ++k)
             cairo_mesh_pattern_set_corner_color_rgba(mesh_, k, corners[k].color.red,
-                                                     corners[k].color.green,
-                                                     corners[k].color.blue, opacity);
+                                                     corners[k].color.green, corners[k].color.blue,
+                                                     opacity);
         cairo_mesh_pattern_end_patch(mesh_);
     }
 
@@ -317,7 +315,8 @@ void VectorSurface::DrawTriangles(const std::vector<VectorPrimitive>& primitives
     double pieces = 0;
     for (size_t i = begin; i < end; ++i)
         pieces += std::pow(4.0, PieceDepth(primitives[i].triangle));
-    const double meshBytes = kBytesPerMesh + kBytesPerMeshTriangle * static_cast<double>(end - begin);
+    const double meshBytes =
+        kBytesPerMesh + kBytesPerMeshTriangle * static_cast<double>(end - begin);
     if (format_ == ImageFileFormat::Svg || pieces * kBytesPerPiece <= meshBytes) {
         const std::vector<SharedEdges> shared = FindSharedEdges(primitives, begin, end);
         for (size_t i = begin; i < end; ++i)
@@ -343,8 +342,7 @@ void VectorSurface::DrawLine(const VectorLine& line, const Rect& rect, double op
     cairo_set_source_rgba(cr, line.color.red, line.color.green, line.color.blue, opacity);
     cairo_set_line_width(cr, line.width);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    cairo_set_dash(cr, line.dashes.data(), static_cast<int>(line.dashes.size()),
-                   line.dashOffset);
+    cairo_set_dash(cr, line.dashes.data(), static_cast<int>(line.dashes.size()), line.dashOffset);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
 }
