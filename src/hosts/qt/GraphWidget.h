@@ -13,6 +13,10 @@
 #include <QVariantList>
 #include <QWidget>
 
+#include <optional>
+
+class QPrinter;
+
 namespace vorn {
 
 class GraphWidget : public QWidget, private platform::ControlSite {
@@ -37,6 +41,11 @@ public:
     platform::DispatchObject& automation() const { return *control_; }
 
     QSize sizeHint() const override { return {640, 480}; }
+
+    // Prints the graph on one page of the printer through the control's printing path, as
+    // large as the page's printable area allows with the graph's aspect, centred. False when
+    // the printer could not be started.
+    bool print(QPrinter& printer);
 
     int antialias() const { return antialias_; }
     // False, changing nothing, for a count other than 1, 2, 4 or 8.
@@ -98,12 +107,34 @@ private:
     void RenderImage();
     void RecountGraphEventConnections();
 
+    // Input merging. A move or wheel turn that arrives while an earlier one's burst is still
+    // open (the event loop has not turned since) waits as the pending one, the moves replaced
+    // by the latest, the wheel turns summed; the burst's end hands the pending input to the
+    // control. A slow redraw therefore never builds a backlog behind the mouse.
+    void OpenBurst();
+    void EndBurst();
+    // Hands the pending move or wheel turn to the control now (before a button or a key).
+    void FlushPendingInput();
+
     Mode mode_;
     Ref<CGraph3DCtrl> control_;
     platform::Bitmap image_{0, 0};
     bool imageStale_ = true;
     int antialias_ = 1;
     int graphEventConnections_ = 0;
+
+    struct PendingMove {
+        uint32_t keyState;
+        platform::Point point;
+    };
+    struct PendingWheel {
+        int32_t rotation;
+        uint32_t keyState;
+        platform::Point point;
+    };
+    bool burstOpen_ = false;
+    std::optional<PendingMove> pendingMove_;
+    std::optional<PendingWheel> pendingWheel_;
 };
 
 } // namespace vorn
