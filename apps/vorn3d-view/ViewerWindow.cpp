@@ -3,6 +3,7 @@
 #include "OpenDataDialog.h"
 #include "commands/RenderCommand.h"
 #include "commands/SettingsCommand.h"
+#include "hosts/qt/ControlVerbs.h"
 #include "pages/PropertySheet.h"
 
 #include <QActionGroup>
@@ -69,8 +70,9 @@ void ViewerWindow::createViewMenu() {
     connect(menu, &QMenu::aboutToShow, this, &ViewerWindow::checkCurrentViewMode);
     checkCurrentViewMode();
     menu->addSeparator();
-    menu->addAction(tr("&Properties..."), this,
-                    [this] { ShowPropertySheet(graph_->control(), this); });
+    // The control's verbs, here and in the graph's context menu.
+    graph_->setPropertiesHandler([this] { ShowPropertySheet(graph_->control(), this); });
+    AddControlVerbs(*menu, graph_->control(), this, graph_->propertiesHandler());
 }
 
 void ViewerWindow::checkCurrentViewMode() {

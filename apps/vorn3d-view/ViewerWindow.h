@@ -1,7 +1,8 @@
 #pragma once
 // The main window of vorn3d-view: the graph widget with a File menu (plotting data files, opening
 // and saving graphs, saving the graph as an image, quitting) and a View menu choosing the view
-// mode and opening the property sheet.
+// mode and offering the control's verbs (the property sheet, importing and exporting a style,
+// the about box), which the graph's context menu offers too.
 #include "commands/DataOptions.h"
 #include "hosts/qt/GraphWidget.h"
 

@@ -1,13 +1,16 @@
 #include "hosts/qt/GraphWidget.h"
 
 #include "control/ControlRendering.h"
+#include "hosts/qt/ControlVerbs.h"
 #include "hosts/qt/QtInput.h"
 #include "hosts/qt/QtVariant.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QPaintEvent>
@@ -146,6 +149,14 @@ void GraphWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 void GraphWidget::mouseMoveEvent(QMouseEvent* event) {
     control_->OnMouseMove(KeyStateFromQt(event->buttons(), event->modifiers()),
                           ToControlPoint(event->position()));
+}
+
+void GraphWidget::contextMenuEvent(QContextMenuEvent* event) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName("controlVerbs");
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    AddControlVerbs(*menu, *control_, this, propertiesHandler_);
+    menu->popup(event->globalPos());
 }
 
 void GraphWidget::wheelEvent(QWheelEvent* event) {

@@ -13,6 +13,8 @@
 #include <QVariantList>
 #include <QWidget>
 
+#include <functional>
+
 namespace vorn {
 
 class GraphWidget : public QWidget, private platform::ControlSite {
@@ -35,6 +37,14 @@ public:
 
     QSize sizeHint() const override { return {640, 480}; }
 
+    // What the "Properties..." verb of the context menu runs (the property sheet is in a
+    // library of its own); without one the menu offers the other verbs. The context menu is
+    // Qt's: setContextMenuPolicy(Qt::NoContextMenu) turns it off.
+    void setPropertiesHandler(std::function<void()> handler) {
+        propertiesHandler_ = std::move(handler);
+    }
+    const std::function<void()>& propertiesHandler() const { return propertiesHandler_; }
+
 signals:
     // An event of _DVornGraph3DEvents with its values (see ToQVariant); automation objects among
     // them are valid only while the signal is delivered, so connect directly.
@@ -55,6 +65,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // Offers the control's verbs.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     // The control fires its events while something is connected to graphEvent.
     void connectNotify(const QMetaMethod& signal) override;
     void disconnectNotify(const QMetaMethod& signal) override;
@@ -92,6 +104,7 @@ private:
     Ref<CGraph3DCtrl> control_;
     platform::Bitmap image_{0, 0};
     bool imageStale_ = true;
+    std::function<void()> propertiesHandler_;
 };
 
 } // namespace vorn
