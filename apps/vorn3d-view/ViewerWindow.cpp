@@ -1,9 +1,10 @@
 #include "ViewerWindow.h"
 
 #include "OpenDataDialog.h"
-#include "commands/RenderCommand.h"
 #include "commands/SettingsCommand.h"
+#include "control/ControlRendering.h"
 #include "hosts/qt/ControlVerbs.h"
+#include "platform/gdi/ImageFileFormat.h"
 #include "pages/PropertySheet.h"
 
 #include <QActionGroup>
@@ -87,12 +88,14 @@ void ViewerWindow::showError(const QString& title, const QString& error) {
 }
 
 void ViewerWindow::chooseImageFile() {
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Save Image"), "graph.png", tr("PNG image (*.png);;PDF document (*.pdf)"));
-    if (path.isEmpty())
-        return;
-    if (const QString error = saveImage(path); !error.isEmpty())
-        QMessageBox::warning(this, tr("Save Image"), error);
+    // Every format that `vorn3d render` writes, chosen by the extension.
+    QStringList filters;
+    for (const platform::ImageFileType& type : platform::ImageFileTypes())
+        filters << QString("%1 (*%2)").arg(tr(type.description), type.extension);
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save Image"), "graph.png",
+                                                      filters.join(";;"));
+    if (!path.isEmpty())
+        showError(tr("Save Image"), saveImage(path));
 }
 
 void ViewerWindow::chooseDataFiles() {
@@ -143,12 +146,12 @@ QString ViewerWindow::saveGraph(const QString& path) {
 }
 
 QString ViewerWindow::saveImage(const QString& path) {
-    RenderOptions options;
+    ImageFileOptions options;
     options.size = graph_->control().GetControlSize();
-    options.output = path.toStdString();
-    std::ostringstream errors;
-    RenderControlToFile(graph_->control(), options, errors);
-    return QString::fromStdString(errors.str()).trimmed();
+    std::string error;
+    if (WriteControlImageFile(graph_->control(), path.toStdString(), options, error))
+        return {};
+    return QString::fromStdString(error);
 }
 
 } // namespace vorn

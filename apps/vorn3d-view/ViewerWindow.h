@@ -20,7 +20,8 @@ public:
 
     GraphWidget& graphWidget() const { return *graph_; }
 
-    // Draws the graph at its current size into a PNG file, or a PDF page for a ".pdf" path.
+    // Draws the graph at its current size into the image file that the path's extension names
+    // (PNG antialiased, or PDF, SVG, EPS as vector graphics).
     // Returns why it could not, or an empty text when the file was written.
     QString saveImage(const QString& path);
     // Reads the step's data files and calls its plot method on the graph, as the command line's

@@ -1,5 +1,6 @@
 // The vorn3d command line: describes the component and, as the library grows, renders graphs
 // headless from the automation interface.
+#include "commands/CommandHelp.h"
 #include "commands/ContoursCommand.h"
 #include "commands/FormatCommand.h"
 #include "commands/RegisterCommand.h"
@@ -34,9 +35,13 @@ void PrintUsage(std::ostream& out) {
         << "                                       --set \"Plots(1).Style=4\" --save graph.json\n"
         << "       vorn3d render [--design] [DATA OPTION | --set PATH=VALUE | --load FILE |\n"
         << "                     --import-style FILE]... [--size WxH]\n"
-        << "                     -o FILE\n"
-        << "                                       draw the graph into a PNG file (a PDF page\n"
-        << "                                       through the printing path for FILE.pdf);\n"
+        << "                     [--antialias 1|2|4|8] [--print] -o FILE\n"
+        << "                                       draw the graph into FILE as its extension\n"
+        << "                                       says: .png (antialiased with 4 samples a\n"
+        << "                                       pixel unless --antialias says otherwise; 1\n"
+        << "                                       gives the exact pixels), or .pdf, .svg, .eps\n"
+        << "                                       as vector graphics (--print: a PDF page\n"
+        << "                                       through the printing path);\n"
         << "                                       --design shows the sample surfaces\n"
         << "       vorn3d contours [DATA OPTION | --set PATH=VALUE | --load FILE |\n"
         << "                       --import-style FILE]... [--plot N]\n"
@@ -61,12 +66,41 @@ void PrintUsage(std::ostream& out) {
         << "line, a first line of words is a header, an empty field or nan is NaN; .npy\n"
         << "(NumPy, 1-D or 2-D, any numeric type); FILE.npz:NAME (an array of an archive);\n"
         << "- reads text from standard input. Example:\n"
-        << "  vorn3d render --simple z.csv -o z.png\n";
+        << "  vorn3d render --simple z.csv -o z.png\n"
+        << "\n"
+        << "vorn3d help COMMAND, or vorn3d COMMAND --help, describes each option of a command\n"
+        << "with an example: settings (the form above without a command word), render,\n"
+        << "contours, format, register, unregister.\n";
+}
+
+bool IsHelpOption(std::string_view argument) {
+    return argument == "--help" || argument == "-h";
+}
+
+// `vorn3d help [COMMAND]`: the usage, or the help of one command.
+int RunHelpCommand(int argc, char** argv) {
+    if (argc == 2) {
+        PrintUsage(std::cout);
+        return 0;
+    }
+    std::vector<std::string_view> commands;
+    for (const vorn::CommandHelp& help : vorn::CommandHelps())
+        commands.push_back(help.command);
+    const vorn::CommandHelp* help = argc == 3 ? vorn::FindCommandHelp(argv[2]) : nullptr;
+    if (!help) {
+        std::cerr << "error: "
+                  << (argc == 3 ? vorn::UnknownWordMessage("command", argv[2], commands)
+                                : std::string("help takes one command"))
+                  << "\nrun vorn3d --help for the usage\n";
+        return 2;
+    }
+    std::cout << vorn::HelpText(*help);
+    return 0;
 }
 
 // What the first argument may be besides the settings options.
-constexpr std::string_view kCommands[] = {"--version", "--help",     "format", "render",
-                                          "register",  "unregister", "get"};
+constexpr std::string_view kCommands[] = {"--version", "--help",     "format", "render", "contours",
+                                          "register",  "unregister", "get",    "help"};
 
 // Names a first argument that is no command, with the command it most likely misspells; a known
 // command with unusable arguments gets the usage.
@@ -92,9 +126,17 @@ int main(int argc, char** argv) {
         PrintVersion();
         return 0;
     }
-    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    if (argc == 2 && IsHelpOption(argv[1])) {
         PrintUsage(std::cout);
         return 0;
+    }
+    if (argc >= 2 && std::string_view(argv[1]) == "help")
+        return RunHelpCommand(argc, argv);
+    if (argc == 3 && IsHelpOption(argv[2])) {
+        if (const vorn::CommandHelp* help = vorn::FindCommandHelp(argv[1])) {
+            std::cout << vorn::HelpText(*help);
+            return 0;
+        }
     }
     if (argc >= 3 && std::string_view(argv[1]) == "format") {
         const std::vector<std::string> values(argv + 3, argv + argc);

@@ -6,6 +6,7 @@
 #include "PythonVariant.h"
 #include "RefHolder.h"
 #include "automation/TypeLibrary.h"
+#include "control/ControlRendering.h"
 #include "platform/automation/DispatchCall.h"
 #include "platform/automation/EnumVariant.h"
 #include "platform/automation/MessageTable.h"
@@ -298,10 +299,16 @@ PYBIND11_MODULE(vorn3d, module) {
              "Fires an event with the given values as the graph's interaction does, so that "
              "hosts can exercise their handlers.")
         .def("render", &PythonGraph::Render, py::arg("path"), py::arg("width") = 640,
-             py::arg("height") = 480,
-             "Draws the graph headless into a PNG file, or a PDF page when path ends in .pdf.")
+             py::arg("height") = 480, py::arg("antialias") = vorn::kDefaultAntialias,
+             py::arg("print") = false,
+             "Draws the graph headless into the file in the format its extension names: .png "
+             "(antialias samples per pixel: 1, 2, 4 or 8; 1 gives the exact pixels), or .pdf, "
+             ".svg or .eps as vector graphics (print=True: a PDF page through the printing "
+             "path). ValueError for another extension, before anything is drawn.")
         .def("image", &PythonGraph::Image, py::arg("width") = 640, py::arg("height") = 480,
-             "The graph drawn headless: an H x W x 4 uint8 array of RGBA, top row first.")
+             py::arg("antialias") = vorn::kDefaultAntialias,
+             "The graph drawn headless: an H x W x 4 uint8 array of RGBA, top row first, with "
+             "antialias samples per pixel (1, 2, 4 or 8; 1 gives the exact pixels).")
         .def("_repr_png_", &PythonGraph::Png, py::arg("width") = 640, py::arg("height") = 480,
              "The graph drawn as PNG bytes: how Jupyter shows a graph inline.")
         .def("show", &PythonGraph::Show,

@@ -3,6 +3,7 @@
 #include "PythonVariant.h"
 #include "automation/TypeLibrary.h"
 #include "commands/RenderCommand.h"
+#include "control/ControlRendering.h"
 #include "control/ControlStateFile.h"
 
 #include <spawn.h>
@@ -33,6 +34,13 @@ platform::Size CheckedSize(int width, int height) {
             throw py::value_error("an image side must be 1 to " + std::to_string(kMaxRenderSide) +
                                   " pixels, not " + std::to_string(side));
     return {width, height};
+}
+
+int CheckedAntialias(int antialias) {
+    if (!IsAntialiasChoice(antialias))
+        throw py::value_error("antialias takes 1, 2, 4 or 8 samples per pixel, not " +
+                              std::to_string(antialias));
+    return antialias;
 }
 
 platform::MouseButton ToButton(int button) {
@@ -248,19 +256,24 @@ void PythonGraph::Load(const std::string& path) {
     LoadControlStateFile(*this, path);
 }
 
-void PythonGraph::Render(const std::string& path, int width, int height) {
-    RenderOptions options;
-    options.size = CheckedSize(width, height);
-    options.output = path;
-    std::ostringstream errors;
-    if (RenderControlToFile(*this, options, errors) != 0)
-        throw std::runtime_error(Reason(errors));
+void PythonGraph::Render(const std::string& path, int width, int height, int antialias,
+                         bool print) {
+    const std::optional<platform::ImageFileFormat> format = platform::ImageFileFormatOf(path);
+    if (!format)
+        throw py::value_error(platform::UnsupportedImageFileMessage(path));
+    if (print && format != platform::ImageFileFormat::Pdf)
+        throw py::value_error("print=True writes PDF only: \"" + path + "\" does not end in .pdf");
+    const ImageFileOptions options{CheckedSize(width, height), CheckedAntialias(antialias), print};
+    std::string error;
+    if (!WriteControlImageFile(*this, path, options, error))
+        throw std::runtime_error(error);
 }
 
-py::array_t<uint8_t> PythonGraph::Image(int width, int height) {
+py::array_t<uint8_t> PythonGraph::Image(int width, int height, int antialias) {
     const platform::Size size = CheckedSize(width, height);
     std::ostringstream errors;
-    const std::optional<platform::Bitmap> image = RenderGraphImage(*this, size, errors);
+    const std::optional<platform::Bitmap> image =
+        RenderGraphImage(*this, size, errors, CheckedAntialias(antialias));
     if (!image)
         throw std::runtime_error(Reason(errors));
     py::array_t<uint8_t> pixels({image->Height(), image->Width(), 4});
@@ -270,7 +283,7 @@ py::array_t<uint8_t> PythonGraph::Image(int width, int height) {
 
 py::bytes PythonGraph::Png(int width, int height) {
     const TemporaryFile file(".png");
-    Render(file.Path(), width, height);
+    Render(file.Path(), width, height, kDefaultAntialias, false);
     std::ifstream in(file.Path(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return py::bytes(bytes);

@@ -61,12 +61,13 @@ public:
     // Fires the event with the given values, as the control's interaction does.
     void Fire(const std::string& event, const pybind11::args& values);
 
-    // The graph drawn headless at width x height pixels into a PNG file, or into a PDF page
-    // through the printing path when the path ends in ".pdf"; RuntimeError when the scene cannot
-    // be rendered or the file not written.
-    void Render(const std::string& path, int width, int height);
-    // The graph drawn headless as an H x W x 4 array of RGBA bytes, top row first.
-    pybind11::array_t<uint8_t> Image(int width, int height);
+    // The graph drawn headless at width x height pixels into the file in the format its
+    // extension names (WriteControlImageFile); ValueError for another extension or sample count,
+    // RuntimeError when the scene cannot be rendered or the file not written.
+    void Render(const std::string& path, int width, int height, int antialias, bool print);
+    // The graph drawn headless as an H x W x 4 array of RGBA bytes, top row first, with
+    // `antialias` samples per pixel.
+    pybind11::array_t<uint8_t> Image(int width, int height, int antialias);
 
     // The graph drawn headless as the bytes of a PNG file, for notebooks' inline display.
     pybind11::bytes Png(int width, int height);

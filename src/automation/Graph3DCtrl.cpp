@@ -248,6 +248,12 @@ void CGraph3DCtrl::OnLiveTreeChanged(bool redraw) {
     CGraphCtrlBase::OnLiveTreeChanged(redraw);
 }
 
+void CGraph3DCtrl::OnEditCopyChanged(bool redraw) {
+    if (auto* frame = dynamic_cast<CVornGraph3DFrame*>(GetEditCopy()))
+        frame->GetView().SetSceneNeedsRedraw(true);
+    CGraphCtrlBase::OnEditCopyChanged(redraw);
+}
+
 bool CGraph3DCtrl::CanFireEvents() const {
     return CGraphCtrlBase::CanFireEvents() && GetEnabled();
 }
@@ -395,7 +401,7 @@ void CGraph3DCtrl::OnFontChanged() {
     }
     SetModifiedFlag(true);
     BoundPropertyChanged(platform::kDispidFont);
-    InvalidateControl(nullptr);
+    OnStockFontChanged();
 }
 
 } // namespace vorn

@@ -29,8 +29,10 @@ public:
     ~CGraph3DCtrl() override;
 
     Ref<CVornGuiObject> CreateDefaultRoot() override;
-    // On the live tree the frame marks its scene for a rebuild before the control invalidates.
+    // On the live tree the frame marks its scene for a rebuild before the control invalidates;
+    // on the edit copy its frame does, before the preview is refreshed.
     void OnLiveTreeChanged(bool redraw) override;
+    void OnEditCopyChanged(bool redraw) override;
     // Events also need the graph's Enabled property.
     bool CanFireEvents() const override;
     // After a load the stock Caption and BackColor show the loaded frame's.

@@ -16,16 +16,6 @@ namespace vorn {
 
 namespace {
 
-bool EndsWith(const std::string& text, const std::string& suffix) {
-    if (text.size() < suffix.size())
-        return false;
-    for (size_t i = 0; i < suffix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[text.size() - suffix.size() + i])) !=
-            suffix[i])
-            return false;
-    return true;
-}
-
 std::optional<int> ParseSide(std::string_view text) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -55,6 +45,17 @@ bool TakeSize(RenderOptions& options, const std::string& value, std::ostream& er
     return size.has_value();
 }
 
+bool TakeAntialias(RenderOptions& options, const std::string& value, std::ostream& errors) {
+    const std::optional<int> samples = ParseSide(value);
+    if (!samples || !IsAntialiasChoice(*samples)) {
+        errors << "error: --antialias takes 1, 2, 4 or 8 samples per pixel, not \"" << value
+               << "\"\n";
+        return false;
+    }
+    options.antialias = *samples;
+    return true;
+}
+
 // The options of render besides the state steps. An option that takes no value gets an empty
 // one.
 struct RenderOption {
@@ -66,6 +67,11 @@ struct RenderOption {
 
 constexpr RenderOption kRenderOptions[] = {
     {"--size", true, &TakeSize},
+    {"--antialias", true, &TakeAntialias},
+    {"--print", false,
+     [](RenderOptions& options, const std::string&, std::ostream&) {
+         return options.print = true;
+     }},
     {"--design", false,
      [](RenderOptions& options, const std::string&, std::ostream&) {
          return options.designMode = true;
@@ -108,6 +114,14 @@ std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>
         errors << "error: render needs an output file: -o FILE\n";
         return std::nullopt;
     }
+    if (!platform::ImageFileFormatOf(options.output)) {
+        errors << "error: " << platform::UnsupportedImageFileMessage(options.output) << "\n";
+        return std::nullopt;
+    }
+    if (options.print && platform::ImageFileFormatOf(options.output) != platform::ImageFileFormat::Pdf) {
+        errors << "error: --print writes PDF only: -o FILE.pdf\n";
+        return std::nullopt;
+    }
     return options;
 }
 
@@ -124,36 +138,27 @@ bool SceneRendered(CGraph3DCtrl& control, std::ostream& errors) {
 } // namespace
 
 std::optional<platform::Bitmap> RenderGraphImage(CGraph3DCtrl& control, platform::Size size,
-                                                 std::ostream& errors) {
-    platform::Bitmap image = RenderControlImage(control, size);
+                                                 std::ostream& errors, int antialias) {
+    platform::Bitmap image = RenderControlImage(control, size, antialias);
     if (!SceneRendered(control, errors))
         return std::nullopt;
     return image;
 }
 
 int RenderControlToFile(CGraph3DCtrl& control, const RenderOptions& options, std::ostream& errors) {
-    bool written = false;
-    if (EndsWith(options.output, ".pdf")) {
+    if (options.print) {
         if (const double dpi = PdfResolutionFor(options.size);
             dpi < platform::PdfSurface::kDefaultDpi)
             errors << "note: the page is printed at " << dpi << " dpi instead of "
                    << platform::PdfSurface::kDefaultDpi << ": at that resolution it would be wider "
                    << "than the renderer's " << kMaxPrintedSide << " pixels\n";
-        written = PrintControlToPdf(control, options.size, options.output);
-        if (!SceneRendered(control, errors))
-            return 1;
-    } else {
-        const std::optional<platform::Bitmap> image =
-            RenderGraphImage(control, options.size, errors);
-        if (!image)
-            return 1;
-        written = image->WritePng(options.output);
     }
-    if (!written) {
-        errors << "error: cannot write \"" << options.output << "\"\n";
-        return 1;
-    }
-    return 0;
+    std::string error;
+    if (WriteControlImageFile(control, options.output,
+                              {options.size, options.antialias, options.print}, error))
+        return 0;
+    errors << "error: " << error << "\n";
+    return 1;
 }
 
 int RunRenderCommand(const std::vector<std::string>& arguments, std::ostream& out,

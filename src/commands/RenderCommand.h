@@ -1,9 +1,11 @@
 #pragma once
-// The command line's `render [--design] [--set PATH=VALUE | --load FILE]... [--size WxH] -o FILE`:
-// the graph, with the settings assigned and saved graphs loaded in order, drawn headless into a PNG
-// image, or through the printing path into a PDF page when FILE ends in ".pdf". With --design the
-// graph is drawn as a container shows it at design time: plots without data show their sample
-// surfaces.
+// The command line's `render [--design] [--set PATH=VALUE | --load FILE]... [--size WxH]
+// [--antialias N] [--print] -o FILE`: the graph, with the settings assigned and saved graphs
+// loaded in order, drawn headless into the file in the format its extension names (PNG image;
+// PDF, SVG or EPS vector document; with --print a PDF page through the printing path). With
+// --design the graph is drawn as a container shows it at design time: plots without data show
+// their sample surfaces.
+#include "control/ControlRendering.h"
 #include "commands/SettingsCommand.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Rect.h"
@@ -26,16 +28,19 @@ struct RenderOptions {
     platform::Size size{640, 480};
     std::string output;
     bool designMode = false;
+    int antialias = kDefaultAntialias;
+    bool print = false;
 };
 
 // The options from the arguments after "render", or nothing after an error message on errors.
 std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>& arguments,
                                                   std::ostream& errors);
 
-// The control drawn onto an image of `size`, or nothing after an error message when the 3D scene
-// could not be rendered (no OpenGL context).
+// The control drawn onto an image of `size` with `antialias` samples per pixel (1: the exact
+// pixels), or nothing after an error message when the 3D scene could not be rendered (no OpenGL
+// context).
 std::optional<platform::Bitmap> RenderGraphImage(CGraph3DCtrl& control, platform::Size size,
-                                                 std::ostream& errors);
+                                                 std::ostream& errors, int antialias = 1);
 
 // Draws the control into the options' file. Returns the exit status: 0, or 1 after an error
 // message when the scene could not be rendered or the file not written.

@@ -1,14 +1,39 @@
 #include "control/ControlRendering.h"
 
 #include "control/VornOleControl.h"
+#include "graph/VornGraph3DFrame.h"
 #include "platform/gdi/ImageSurface.h"
 #include "platform/gdi/MetafileRecorder.h"
 #include "platform/gdi/PdfSurface.h"
+#include "platform/gdi/VectorSurface.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <optional>
 
 namespace vorn {
+
+namespace {
+
+// The view of a graph control; null for controls of other kinds.
+Plot3DView* ViewOf(CVornGuiOleControl& control) {
+    auto* frame = dynamic_cast<CVornGraph3DFrame*>(control.GetRoot());
+    return frame ? &frame->GetView() : nullptr;
+}
+
+// False when the graph's view had no OpenGL context to draw its scene with.
+bool SceneRendered(CVornGuiOleControl& control) {
+    const Plot3DView* view = ViewOf(control);
+    return !view || !view->ContextFailed();
+}
+
+} // namespace
+
+bool IsAntialiasChoice(int samples) {
+    return std::find(std::begin(kAntialiasChoices), std::end(kAntialiasChoices), samples) !=
+           std::end(kAntialiasChoices);
+}
 
 platform::Bitmap RenderControlImage(CVornGuiOleControl& control, platform::Size size) {
     control.SetControlSize(size);
@@ -19,6 +44,13 @@ platform::Bitmap RenderControlImage(CVornGuiOleControl& control, platform::Size 
     control.OnDraw(surface, bounds, bounds);
     surface.Flush();
     return image;
+}
+
+platform::Bitmap RenderControlImage(CVornGuiOleControl& control, platform::Size size,
+                                    int antialias) {
+    if (Plot3DView* view = ViewOf(control))
+        view->SetAntialias(antialias);
+    return RenderControlImage(control, size);
 }
 
 double PdfResolutionFor(platform::Size size) {
@@ -37,6 +69,61 @@ bool PrintControlToPdf(CVornGuiOleControl& control, platform::Size size, const s
     const platform::Rect bounds{0, 0, page.cx, page.cy};
     control.OnDraw(pdf, bounds, bounds);
     return pdf.Finish();
+}
+
+bool ExportControlDocument(CVornGuiOleControl& control, platform::Size size,
+                           const std::string& path, platform::ImageFileFormat format,
+                           std::string& error) {
+    control.SetControlSize(size);
+    platform::VectorSurface document(path, format, size);
+    // The page shows what a memory image of the same size would, its background included.
+    document.FillRect({0, 0, size.cx, size.cy},
+                      control.TranslateColor(control.AmbientBackColor()) & 0xFFFFFF);
+    const platform::Rect bounds{0, 0, size.cx, size.cy};
+    control.OnDraw(document, bounds, bounds);
+    if (document.Finish())
+        return true;
+    error = document.FailureReason().empty() ? "cannot write \"" + path + "\""
+                                             : document.FailureReason();
+    return false;
+}
+
+bool WriteControlImageFile(CVornGuiOleControl& control, const std::string& path,
+                           const ImageFileOptions& options, std::string& error) {
+    const std::optional<platform::ImageFileFormat> format = platform::ImageFileFormatOf(path);
+    if (!format) {
+        error = platform::UnsupportedImageFileMessage(path);
+        return false;
+    }
+    if (!IsAntialiasChoice(options.antialias)) {
+        error = "antialias takes 1, 2, 4 or 8 samples per pixel, not " +
+                std::to_string(options.antialias);
+        return false;
+    }
+    if (options.print && *format != platform::ImageFileFormat::Pdf) {
+        error = "printing writes PDF only: \"" + path + "\" does not end in .pdf";
+        return false;
+    }
+    std::optional<platform::Bitmap> image;
+    bool written = false;
+    std::string writeError;
+    if (*format == platform::ImageFileFormat::Png)
+        image = RenderControlImage(control, options.size, options.antialias);
+    else if (options.print)
+        written = PrintControlToPdf(control, options.size, path);
+    else
+        written = ExportControlDocument(control, options.size, path, *format, writeError);
+    if (!SceneRendered(control)) {
+        error = "the 3D scene could not be rendered (no OpenGL context)";
+        return false;
+    }
+    if (image)
+        written = image->WritePng(path);
+    if (!written) {
+        error = writeError.empty() ? "cannot write \"" + path + "\"" : writeError;
+        return false;
+    }
+    return true;
 }
 
 std::unique_ptr<platform::Picture> DrawControlPicture(CVornGuiOleControl& control) {

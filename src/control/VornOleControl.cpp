@@ -580,6 +580,11 @@ void CVornGuiOleControl::InvalidateRootRect(const platform::Rect* rect) {
     InvalidateControl(&mapped);
 }
 
+void CVornGuiOleControl::OnStockFontChanged() {
+    needsRelayout_ = true;
+    InvalidateControl(nullptr);
+}
+
 void CVornGuiOleControl::OnTreeChanged(bool live, bool redraw) {
     CVornOleControl::OnTreeChanged(live, redraw);
     if (live && redraw) {
@@ -629,7 +634,8 @@ void CVornGuiOleControl::DrawTree(CVornGuiObject& root, platform::Size size, boo
     if (bounds.IsEmpty() || !surface.SetMapping(drawRect, bounds))
         return;
     drawable.SetControlSize(size);
-    const platform::FontScope font(surface, platform::Font());
+    // The decorations that bring no font of their own (the caption) draw in the stock font.
+    const platform::FontScope font(surface, ToSurfaceFont(GetControlFont()));
     if (resize)
         root.SetBounds(drawRect);
     const platform::ClipScope clip(

@@ -276,6 +276,8 @@ protected:
     bool OnKeyMessage(uint32_t message, uint32_t keyCode, uint32_t keyState) override;
     // The root decides (the graph leaves the arrow keys to the container in KeyboardMode 0).
     bool WantsKey(uint32_t keyCode) const override;
+    // The stock font changed: the root lays itself out again before the next draw.
+    void OnStockFontChanged();
     // Maps a root rectangle onto the client area and invalidates it there.
     virtual void InvalidateRootRect(const platform::Rect* rect);
     void SetDrawing(bool drawing) { drawing_ = drawing; }

@@ -52,3 +52,17 @@ bool CVornFont::SetDescription(const FontDescription& description) {
 }
 
 } // namespace vorn
+
+namespace vorn {
+
+platform::Font ToSurfaceFont(const FontDescription& description) {
+    constexpr double kPixelsPerPoint = 96.0 / 72.0;
+    platform::FontSpec spec;
+    spec.faceName = description.name;
+    spec.size = description.size * kPixelsPerPoint;
+    spec.bold = description.bold;
+    spec.italic = description.italic;
+    return platform::Font(spec);
+}
+
+} // namespace vorn

@@ -4,6 +4,7 @@
 // control, so the graph redraws. Scripts see it as a standard font object.
 #include "core/FontDescription.h"
 #include "core/VornControlObject.h"
+#include "platform/gdi/Font.h"
 
 namespace vorn {
 
@@ -28,6 +29,10 @@ public:
 private:
     FontDescription description_;
 };
+
+// The two-dimensional drawing font of a description, for surfaces whose logical units are the
+// control's pixels: the size in points becomes points × 96 / 72 units, as on a 96-dpi screen.
+platform::Font ToSurfaceFont(const FontDescription& description);
 
 // Whether a font can have the description: its size is positive and finite.
 bool IsUsableFontDescription(const FontDescription& description);

@@ -10,6 +10,8 @@
 #include "scene/BandedRenderContext.h"
 #include "scene/DIBRenderContext.h"
 #include "scene/MetafileRenderContext.h"
+#include "platform/gdi/VectorSurface.h"
+#include "scene/VectorRenderContext.h"
 #include "scene/VornLight.h"
 
 #include <memory>
@@ -81,6 +83,15 @@ void Plot3DView::DestroyWindow() {
     windowRect_ = {};
 }
 
+void Plot3DView::SetAntialias(int samples) {
+    if (samples == holder_.Antialias())
+        return;
+    holder_.SetAntialias(samples);
+    if (holder_.Current())
+        holder_.Recreate(UseWindowTarget());
+    sceneNeedsRedraw_ = true;
+}
+
 void Plot3DView::PlaceWindow(const platform::Rect& windowRect, const platform::Rect& layoutRect) {
     const int width = windowRect.Width();
     const int height = windowRect.Height();
@@ -107,6 +118,10 @@ void Plot3DView::Draw(CDCDrawable& drawable) {
     }
     if (drawable.IsRasterPrinter()) {
         PrintPass(drawable);
+        return;
+    }
+    if (auto* document = dynamic_cast<platform::VectorSurface*>(&surface)) {
+        VectorPass(*document);
         return;
     }
     const platform::Rect mapped = surface.LogicalToDevice(layoutRect_);
@@ -151,9 +166,21 @@ void Plot3DView::RenderPass(platform::Surface* surface, bool windowPaint) {
             bitmap->SetTargetRect(RelativeToOrigin(*surface, windowRect_));
     if (sceneNeedsRedraw_) {
         sceneNeedsRedraw_ = false;
-        RenderScene();
+        RenderScenePasses();
     }
     sceneNeedsRedraw_ = holder_.Present(device);
+}
+
+void Plot3DView::RenderScenePasses() {
+    auto* bitmap = dynamic_cast<DIBRenderContext*>(holder_.Current());
+    const int passes = bitmap ? bitmap->ScenePasses() : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        if (bitmap)
+            bitmap->BeginScenePass(pass);
+        RenderScene();
+        if (bitmap)
+            bitmap->EndScenePass(pass);
+    }
 }
 
 void Plot3DView::SetUpSceneState() const {
@@ -177,6 +204,8 @@ void Plot3DView::RenderScene() {
     SetUpSceneState();
     model_.SetupMatrices();
     DrawGridPlanes(GetGridPlanePass(), frame_, model_.GetViewMode());
+    if (RenderContext* target = holder_.Current())
+        target->BeginPlotLayer();
     SetUpLighting();
     model_.ApplyAxisMirroring();
     DrawPlots();
@@ -406,6 +435,35 @@ void Plot3DView::MetafilePass(CDCDrawable& drawable) {
     }
     RenderScene();
     image.Present(&device);
+}
+
+void Plot3DView::VectorPass(platform::VectorSurface& document) {
+    const platform::Rect mapped = document.LogicalToDevice(layoutRect_);
+    if (mapped.IsEmpty())
+        return;
+    auto capture = std::make_unique<VectorRenderContext>();
+    VectorRenderContext& target = *capture;
+    const SwappedTarget swapped(holder_, std::move(capture));
+    target.Initialize({nullptr, 0, mapped.Width(), mapped.Height()});
+    if (!target.HasGLContext()) {
+        contextFailed_ = true;
+        return;
+    }
+    std::string error;
+    const std::optional<platform::VectorScene> scene = CaptureVectorScene(
+        target,
+        [this] {
+            model_.SetDepthFit(true);
+            RenderScene();
+            model_.SetDepthFit(false);
+        },
+        error);
+    if (!scene) {
+        document.Fail(error);
+        return;
+    }
+    const platform::ClipScope clip(document, layoutRect_);
+    document.DrawScene(*scene, mapped);
 }
 
 } // namespace vorn

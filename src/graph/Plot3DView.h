@@ -22,7 +22,8 @@ class CVornGraph3DFrame;
 
 namespace platform {
 class Surface;
-}
+class VectorSurface;
+} // namespace platform
 
 class Plot3DView {
 public:
@@ -44,6 +45,10 @@ public:
     GridPlanePass GetGridPlanePass() { return {model_, holder_.GetFont3D(), fastDrawNow_}; }
     // The mouse interaction reports drags through it.
     void SetDragInProgress(bool on) { dragInProgress_ = on; }
+    // Samples per pixel of the images the view renders into memory (1: the exact pixels);
+    // a change recreates the render target and asks for a new scene pass.
+    void SetAntialias(int samples);
+    int Antialias() const { return holder_.Antialias(); }
     // How many scene passes have run: a paint that only copied the kept image adds none.
     int ScenePassCount() const { return scenePasses_; }
     // True when the last drawing could not reach its target because the render target had no
@@ -65,7 +70,7 @@ public:
     void PlaceWindow(const platform::Rect& windowRect, const platform::Rect& layoutRect);
 
     // Brings the scene onto the drawable: a memory image gets a pass through the view's render
-    // target, printers get bands, metafiles one image.
+    // target, printers get bands, metafiles one image, exported documents vector primitives.
     void Draw(CDCDrawable& drawable);
     // One pass through the current render target into surface (null when the view window paints
     // itself): the scene is rendered only when it needs to be, else the kept image is copied.
@@ -74,6 +79,8 @@ public:
     void RenderScene();
     void PrintPass(CDCDrawable& drawable);
     void MetafilePass(CDCDrawable& drawable);
+    // The scene captured as vector primitives and drawn into an exported document.
+    void VectorPass(platform::VectorSurface& document);
 
     // Picking: captures the matrices of the current view parameters as a scene pass sets them up
     // (without the mirroring of inverted axes) and the viewport. False when the render target
@@ -108,6 +115,7 @@ public:
     static constexpr int32_t kDoubleClickHeight = 4;
 
 private:
+    void RenderScenePasses();
     void SetUpSceneState() const;
     void SetUpLighting() const;
     bool AnyPlotTransparent() const;

@@ -2,6 +2,7 @@
 
 #include "core/ObjectExchangeContext.h"
 #include "core/OwnerControl.h"
+#include "core/VornFont.h"
 #include "drawing/DCDrawManager.h"
 #include "drawing/DCDrawable.h"
 #include "platform/automation/AutomationError.h"
@@ -36,13 +37,16 @@ void FillBackground(const CVornGraph3DFrame& frame, CDCDrawable& drawable,
     drawable.Surface().FillRect(rect, rgb);
 }
 
-// The caption text's size, measured on a scratch surface in the font the caption draws with.
-platform::Size MeasureCaption(const CVornDrawObj* caption) {
+// The caption text's size, measured on a scratch surface in the font the caption draws with:
+// the control's stock font.
+platform::Size MeasureCaption(const CVornDrawObj* caption, const OwnerControl* control) {
     const CVornTextImage* text = caption ? caption->GetTextImage() : nullptr;
     if (!text || text->GetText().empty())
         return {};
     platform::Bitmap scratch(1, 1);
-    const platform::ImageSurface surface(scratch);
+    platform::ImageSurface surface(scratch);
+    const platform::FontScope font(
+        surface, ToSurfaceFont(control ? control->GetControlFont() : FontDescription{}));
     return text->MeasureText(surface);
 }
 
@@ -250,8 +254,8 @@ void CVornGraph3DFrame::SetBounds(const platform::Rect& rect) {
     CVornGraphFrameBase::SetBounds(rect);
     CVornDrawObj* caption = GetCaption();
     const bool framed = GetGraphFrameVisible();
-    layout_ = LayOutGraphFrame(rect, MeasureCaption(caption), GetGraphFrame() && framed,
-                               GetPlotFrame() && framed);
+    layout_ = LayOutGraphFrame(rect, MeasureCaption(caption, GetControl()),
+                               GetGraphFrame() && framed, GetPlotFrame() && framed);
     if (caption)
         caption->SetBounds(caption->HasOption(kOptionNoScaleRects) ? layout_.caption : rect);
     if (!view_.HasWindow())

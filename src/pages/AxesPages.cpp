@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -81,7 +82,7 @@ COleSubPropPageAxesCaption::COleSubPropPageAxesCaption(const AxisChoice& axis, Q
     auto* captionRow = new QHBoxLayout;
     captionRow->addWidget(caption);
     captionRow->addWidget(font);
-    layout->addRow("Ca&ption:", captionRow);
+    layout->addRow(MnemonicLabel("Ca&ption:", caption), captionRow);
     QPushButton* color = ColorButton(564, this);
     layout->addRow("&Caption color:", color);
     layout->addRow(CheckGroup(

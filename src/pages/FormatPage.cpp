@@ -74,10 +74,10 @@ COlePropPageFormat::COlePropPageFormat(QString caption, QWidget* parent)
     layout->addLayout(top);
     auto* lists = new QHBoxLayout;
     auto* stylesColumn = new QVBoxLayout;
-    stylesColumn->addWidget(new QLabel("&Built-in format styles", this));
+    stylesColumn->addWidget(MnemonicLabel("&Built-in format styles", styles_));
     stylesColumn->addWidget(styles_);
     auto* stringsColumn = new QVBoxLayout;
-    stringsColumn->addWidget(new QLabel("Format &strings", this));
+    stringsColumn->addWidget(MnemonicLabel("Format &strings", strings_));
     stringsColumn->addWidget(strings_);
     lists->addLayout(stylesColumn);
     lists->addLayout(stringsColumn);

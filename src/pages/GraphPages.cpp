@@ -11,6 +11,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -72,7 +73,7 @@ COleSubPropPageGraph3D::COleSubPropPageGraph3D(QWidget* parent)
     auto* distanceRow = new QHBoxLayout;
     distanceRow->addWidget(distance);
     distanceRow->addWidget(autoDistance);
-    userLayout->addRow("&Distance:", distanceRow);
+    userLayout->addRow(MnemonicLabel("&Distance:", distance), distanceRow);
     layout->addWidget(user);
     layout->addStretch();
 
@@ -177,7 +178,7 @@ COleSubPropPageGraphGeneral::COleSubPropPageGraphGeneral(QWidget* parent)
     auto* captionRow = new QHBoxLayout;
     captionRow->addWidget(caption);
     captionRow->addWidget(font);
-    layout->addRow("Ca&ption:", captionRow);
+    layout->addRow(MnemonicLabel("Ca&ption:", caption), captionRow);
     struct Check {
         int id;
         const char* label;

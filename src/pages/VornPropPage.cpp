@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFontDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -92,6 +93,12 @@ QComboBox* MessageCombo(int id, std::initializer_list<std::pair<uint32_t, int32_
         values.push_back(value);
     }
     return combo;
+}
+
+QLabel* MnemonicLabel(const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text);
+    label->setBuddy(buddy);
+    return label;
 }
 
 QString PageMessage(uint32_t id) {

@@ -25,6 +25,7 @@ class QAbstractButton;
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -66,6 +67,11 @@ QComboBox* EnumerationCombo(std::string_view enumeration, std::vector<int32_t>& 
 // A combo box named by its dialog item id whose entries are messages, each for a value.
 QComboBox* MessageCombo(int id, std::initializer_list<std::pair<uint32_t, int32_t>> entries,
                         std::vector<int32_t>& values, QWidget* parent);
+
+// A form label whose mnemonic (the letter after "&", underlined) gives the focus to `buddy`: a
+// label before a row of several widgets names the first of them, as a label with a single
+// field does by itself.
+QLabel* MnemonicLabel(const QString& text, QWidget* buddy);
 
 // A button that shows a colour and opens the colour chooser (BindColor).
 QPushButton* ColorButton(int id, QWidget* parent);

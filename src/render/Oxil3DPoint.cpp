@@ -82,9 +82,13 @@ void Oxil3DPoint::Draw() {
             glEndList();
         }
     }
+    // Mesa (22.3) replays display lists wrongly in feedback mode (quadric fills crash it): the
+    // vector export's capture builds the glyph directly.
+    GLint renderMode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &renderMode);
     const GlMatrixScope matrix(GL_MODELVIEW);
     const GlAttribScope attributes(GL_ALL_ATTRIB_BITS);
-    if (displayList_ != 0)
+    if (displayList_ != 0 && renderMode != GL_FEEDBACK)
         glCallList(displayList_);
     else
         BuildGeometry();
@@ -165,7 +169,7 @@ void Oxil3DAsteriskPoint::BuildFlatGeometry() {
 void Oxil3DBoldXPoint::BuildFlatGeometry() {
     const float h = halfSize_;
     FlatNormal();
-    glLineWidth(kBoldLineWidth);
+    SetGlLineWidth(kBoldLineWidth);
     glBegin(GL_LINES);
     glVertex2f(-h, -h);
     glVertex2f(h, h);

@@ -112,8 +112,7 @@ void Plot3DAxisPainter::GridLine(Kind kind, double value) {
     // the nested scope was pushed: the nested scope keeps the current bit, and colours are set
     // only right before drawing.
     const GlAttribScope lineBits(GL_LINE_BIT | GL_CURRENT_BIT);
-    glEnable(GL_LINE_STIPPLE);
-    glLineStipple(1, kMinorGridStipple);
+    SetGlLineStipple(1, kMinorGridStipple);
     AxisColor(kMinorGridColor).ApplyGL();
     DrawSegment(a, b);
 }

@@ -302,14 +302,13 @@ void Plot3DContourRenderer::SetupContourLines(const ContourAttributes& attribute
     ApplyColor(Resolve(attributes.lineColor), state_.opacity);
     const double width = PointsToPixels(attributes.lineWidth, state_.dotsPerInch);
     if (const GLushort pattern = StipplePattern(attributes.lineStyle); pattern != 0) {
-        glEnable(GL_LINE_STIPPLE);
-        glLineStipple(1, pattern);
+        SetGlLineStipple(1, pattern);
     } else {
-        glDisable(GL_LINE_STIPPLE);
+        DisableGlLineStipple();
     }
     // A width of 0 is no width OpenGL accepts: the lines keep the scene's width.
     if (const double scaled = state_.viewModel->ZoomFactor() * width; scaled > 0.0)
-        glLineWidth(static_cast<GLfloat>(scaled));
+        SetGlLineWidth(static_cast<GLfloat>(scaled));
 }
 
 void Plot3DContourRenderer::DrawCellContours() const {
@@ -344,7 +343,7 @@ void Plot3DContourRenderer::DrawCellContours() const {
 }
 
 void Plot3DContourRenderer::DrawDots() const {
-    glPointSize(kDotSize);
+    SetGlPointSize(kDotSize);
     const OxilColor dot = state_.plotAreaColor.Complement();
     ApplyColor(dot, state_.opacity);
     glBegin(GL_POINTS);

@@ -1,6 +1,7 @@
 #include "render/Plot3DPoint.h"
 
 #include "plots/Plot3DSurface.h"
+#include "scene/GlLineState.h"
 
 #include <GL/gl.h>
 
@@ -14,7 +15,7 @@ constexpr GLfloat kFastPointSize = 3.0f;
 Plot3DPoint::Plot3DPoint(bool fast, float size, int32_t pointStyle,
                          const Plot3DViewModel& viewModel) {
     if (fast) {
-        glPointSize(kFastPointSize);
+        SetGlPointSize(kFastPointSize);
         return;
     }
     glyph_ = MakeGlyph(pointStyle, size, viewModel);

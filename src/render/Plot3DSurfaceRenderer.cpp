@@ -464,14 +464,13 @@ void Plot3DSurfaceRenderer::SetupLines() const {
     const double scaled = state_.viewModel->ZoomFactor() * width;
     const GLushort pattern = StipplePattern(plot_.GetLineStyle());
     if (pattern != 0) {
-        glEnable(GL_LINE_STIPPLE);
-        glLineStipple(static_cast<GLint>(scaled), pattern);
+        SetGlLineStipple(static_cast<GLint>(scaled), pattern);
     } else {
-        glDisable(GL_LINE_STIPPLE);
+        DisableGlLineStipple();
     }
     // A width of 0 is no width OpenGL accepts: the lines keep the scene's width.
     if (scaled > 0.0)
-        glLineWidth(static_cast<GLfloat>(scaled));
+        SetGlLineWidth(static_cast<GLfloat>(scaled));
 }
 
 void Plot3DSurfaceRenderer::DrawMesh() {
@@ -510,7 +509,7 @@ void Plot3DSurfaceRenderer::DrawMesh() {
 void Plot3DSurfaceRenderer::DrawPoints(bool fast, bool useColorMap) {
     ApplyColor(state_.pointColor);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glLineWidth(1.0f);
+    SetGlLineWidth(1.0f);
     const int64_t rowStep = fast ? std::max(rows_ / kFastPointsAcross, 1)
                                  : static_cast<int64_t>(plot_.GetPointFrequency());
     const int64_t colStep = fast ? std::max(cols_ / kFastPointsAcross, 1)
@@ -659,31 +658,30 @@ void Plot3DSurfaceRenderer::DrawCellEdges(const VertexRecord* records) {
         return i >= 0 && j >= 0 && i + 1 < rows_ && j + 1 < cols_ &&
                CellValid(records, static_cast<GLuint>(i) * cols + j);
     };
-    const auto edge = [this](GLuint from, GLuint to) {
-        indices_.insert(indices_.end(), {from, to});
-        if (indices_.size() >= kBatchIndices)
-            FlushIndices(GL_LINES);
-    };
-    // Each edge of a drawn cell once, running the way the cell that reaches it first (columns
-    // outer, rows inner) runs around it, so that flat shading gives it the same end's colour.
-    for (int i = 0; i < rows_; ++i) {
-        for (int j = 0; j < cols_; ++j) {
-            const GLuint k = static_cast<GLuint>(i) * cols + j;
-            if (j + 1 < cols_ && (cell(i - 1, j) || cell(i, j))) {
-                if (cell(i - 1, j))
-                    edge(k, k + 1);
-                else
-                    edge(k + 1, k);
-            }
-            if (i + 1 < rows_ && (cell(i, j - 1) || cell(i, j))) {
-                if (cell(i, j - 1))
-                    edge(k + cols, k);
-                else
-                    edge(k, k + cols);
+    // The edges along one grid line as line strips, one per run of edges that belong to a drawn
+    // cell: edge n (from node first + n x step to the next) is drawn when present(n).
+    const auto strips = [this](int64_t first, int64_t step, int edges, auto present) {
+        for (int n = 0; n < edges; ++n) {
+            if (present(n)) {
+                if (indices_.empty())
+                    indices_.push_back(static_cast<GLuint>(first + n * step));
+                indices_.push_back(static_cast<GLuint>(first + (n + 1) * step));
+            } else {
+                FlushIndices(GL_LINE_STRIP);
             }
         }
-    }
-    FlushIndices(GL_LINES);
+        FlushIndices(GL_LINE_STRIP);
+    };
+    // Each edge of a drawn cell once: along the rows with the columns rising, along the columns
+    // with the rows falling, as the cells' outlines run around them there.
+    for (int i = 0; i < rows_; ++i)
+        strips(int64_t{i} * cols_, 1, cols_ - 1,
+               [&](int j) { return cell(i - 1, j) || cell(i, j); });
+    for (int j = 0; j < cols_; ++j)
+        strips(int64_t{rows_ - 1} * cols_ + j, -int64_t{cols_}, rows_ - 1, [&](int n) {
+            const int i = rows_ - 2 - n;
+            return cell(i, j - 1) || cell(i, j);
+        });
 }
 
 void Plot3DSurfaceRenderer::DrawCellOutlines(bool hiddenLine) {

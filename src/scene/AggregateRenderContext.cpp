@@ -11,7 +11,7 @@ void AggregateRenderContext::Create(bool useWindow, bool pixelFormatSet) {
     if (useWindow)
         current_ = std::make_unique<WindowRenderContext>(pixelFormatSet);
     else
-        current_ = std::make_unique<DIBRenderContext>();
+        current_ = std::make_unique<DIBRenderContext>(antialias_);
     needsInitialize_ = true;
 }
 

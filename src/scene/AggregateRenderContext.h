@@ -19,6 +19,9 @@ public:
     // As Reset, passing on whether the old target had set the window's pixel format.
     void Recreate(bool useWindow);
     void Release();
+    // Samples per pixel of the bitmap targets created from now on (1: exact pixels).
+    void SetAntialias(int samples) { antialias_ = samples; }
+    int Antialias() const { return antialias_; }
     // Installs another target and hands back the previous one, which is not deleted.
     std::unique_ptr<RenderContext> Swap(std::unique_ptr<RenderContext> target);
     RenderContext* Current() const { return current_.get(); }
@@ -34,6 +37,7 @@ public:
 
 private:
     bool needsInitialize_ = false;
+    int antialias_ = 1;
     std::unique_ptr<RenderContext> current_;
 };
 

@@ -4,7 +4,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 
 namespace vorn {
 
@@ -31,6 +33,63 @@ std::unique_ptr<platform::GlContext> DIBRenderContext::MakeGLContext() {
     return platform::OffscreenGlContext::Create(width_, height_);
 }
 
+namespace {
+
+struct SampleOffset {
+    double x;
+    double y;
+};
+
+// Where in the pixel each pass samples, in sixteenths of a pixel from its centre: the rotated
+// grid for 4 and the spread pattern for 8 that multisampling hardware uses, the diagonal for 2.
+std::span<const SampleOffset> SamplePattern(int samples) {
+    static constexpr SampleOffset kTwo[] = {{4, 4}, {-4, -4}};
+    static constexpr SampleOffset kFour[] = {{-2, -6}, {6, -2}, {-6, 2}, {2, 6}};
+    static constexpr SampleOffset kEight[] = {{1, -3}, {-1, 3}, {5, 1},  {-3, -5},
+                                              {-5, 5}, {-7, -1}, {3, 7}, {7, -7}};
+    switch (samples) {
+    case 2:
+        return kTwo;
+    case 4:
+        return kFour;
+    case 8:
+        return kEight;
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+int DIBRenderContext::ScenePasses() const {
+    return GLContext() ? std::max<int>(1, static_cast<int>(SamplePattern(antialias_).size())) : 1;
+}
+
+void DIBRenderContext::BeginScenePass(int pass) {
+    const std::span<const SampleOffset> pattern = SamplePattern(antialias_);
+    if (pattern.empty())
+        return;
+    auto* context = static_cast<platform::OffscreenGlContext*>(GLContext());
+    const SampleOffset& offset = pattern[static_cast<size_t>(pass) % pattern.size()];
+    context->SetSubpixelViewport(offset.x / 16, offset.y / 16);
+}
+
+void DIBRenderContext::EndScenePass(int pass) {
+    if (ScenePasses() <= 1)
+        return;
+    auto* context = static_cast<platform::OffscreenGlContext*>(GLContext());
+    const std::vector<uint8_t> rgba = context->ReadPixels();
+    if (pass == 0) {
+        passSums_.assign(rgba.size(), 0);
+        passesSummed_ = 0;
+    }
+    if (passSums_.size() != rgba.size())
+        return;
+    for (size_t i = 0; i < rgba.size(); ++i)
+        passSums_[i] += rgba[i];
+    ++passesSummed_;
+}
+
 bool DIBRenderContext::BeginDraw(RenderDevice* device) {
     if (!FontRenderContext::BeginDraw(device) || !MakeCurrent(device))
         return false;
@@ -54,10 +113,20 @@ bool DIBRenderContext::Present(RenderDevice* device) {
 
 void DIBRenderContext::ReadBack() {
     auto* context = static_cast<platform::OffscreenGlContext*>(GLContext());
-    const std::vector<uint8_t> rgba = context->ReadPixels();
-    const int width = context->Width();
-    const int height = context->Height();
-    if (image_.Width() != width || image_.Height() != height)
+    if (passesSummed_ <= 1) {
+        StoreImage(context->ReadPixels(), context->Width(), context->Height());
+        return;
+    }
+    std::vector<uint8_t> rgba(passSums_.size());
+    const uint32_t half = static_cast<uint32_t>(passesSummed_) / 2;
+    for (size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = static_cast<uint8_t>((passSums_[i] + half) / passesSummed_);
+    StoreImage(rgba, context->Width(), context->Height());
+}
+
+void DIBRenderContext::StoreImage(const std::vector<uint8_t>& rgba, int width, int height) {
+    if (image_.Width() != width || image_.Height() != height ||
+        rgba.size() != static_cast<size_t>(width) * height * 4)
         return;
     // OpenGL's rows run bottom-up; the bitmap's top-down. Device bitmaps carry no alpha, so the
     // image is opaque whatever the scene left in the alpha channel.

@@ -4,13 +4,23 @@
 #include "platform/gdi/Rect.h"
 #include "scene/RenderContext.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace vorn {
 
 // The off-screen bitmap target, and the default one: the scene is drawn into an off-screen
 // OpenGL buffer whose pixels are read back into a bitmap (top row first) and copied to the
 // destination device. It keeps the last image, so a repaint without scene changes only copies.
+// Antialiased images take several samples per pixel: the scene is drawn once per sample with the
+// viewport moved by a fraction of a pixel, and the passes are averaged. (The driver's
+// multisampled buffers are not used: llvmpipe draws multisampled lines without any smoothing,
+// and ignores line smoothing while multisampling, so grid lines would stay stair-stepped.)
 class DIBRenderContext : public FontRenderContext {
 public:
+    // Samples per pixel of the image; 1 draws each pixel exactly once.
+    explicit DIBRenderContext(int antialias = 1) : antialias_(antialias) {}
+
     // Target = the window's client rectangle, bitmap of the client size.
     void Initialize(const RenderWindow& window) override;
     // Binds the context and sets the viewport; does nothing before a bitmap exists.
@@ -23,6 +33,13 @@ public:
     // An unchanged size keeps the bitmap and the context, so the font display lists stay valid.
     void SetTarget(RenderDevice* device, const platform::Rect& target, platform::Size size);
     void SetTargetRect(const platform::Rect& target) { target_ = target; }
+
+    // How many times the scene is drawn for one image: once per sample; with several passes each
+    // moves the viewport to its sample's place in the pixel and adds to the average.
+    int ScenePasses() const;
+    void BeginScenePass(int pass);
+    void EndScenePass(int pass);
+    int Antialias() const { return antialias_; }
 
     // Where the image goes on the destination, in its coordinates.
     virtual platform::Rect GetTargetRect() const { return target_; }
@@ -42,8 +59,13 @@ protected:
 
 private:
     void ReadBack();
+    void StoreImage(const std::vector<uint8_t>& rgba, int width, int height);
     void CopyToDevice(RenderDevice& device) const;
 
+    int antialias_;
+    // Channel sums of the passes so far, while more than one pass makes the image.
+    std::vector<uint32_t> passSums_;
+    int passesSummed_ = 0;
     platform::Rect target_;
     int width_ = -1;
     int height_ = -1;

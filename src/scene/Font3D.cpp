@@ -270,17 +270,35 @@ void Font3D::DrawText(const std::string& text, const Vector3D& position, const O
     Vector3D pen = position + direction_ * dx + up_ * dy + offset_;
 
     glMatrixMode(GL_MODELVIEW);
-    for (const Glyph* glyph : glyphs) {
+    // Mesa (22.3) replays display lists wrongly in feedback mode (the triangle strips of one list
+    // run into each other): a pass captured through the feedback buffer tessellates the outlines
+    // again instead.
+    GLint renderMode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &renderMode);
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const Glyph* glyph = glyphs[i];
         {
             const MatrixScope scope;
             glTranslated(pen.x, pen.y, pen.z);
             glScaled(scale_, scale_, scale_);
             glMultMatrixd(orientation_.data());
-            if (glyph->displayList != 0)
+            if (renderMode == GL_FEEDBACK)
+                EmitOutline(characters[i]);
+            else if (glyph->displayList != 0)
                 glCallList(glyph->displayList);
         }
         pen = pen + direction_ * (glyph->advance * scale_);
     }
+}
+
+void Font3D::EmitOutline(char32_t character) {
+    if (!deviceFont_)
+        deviceFont_ =
+            platform::FontFace::Open(currentFont_.faceName, currentFont_.bold, currentFont_.italic);
+    if (!deviceFont_)
+        return;
+    if (const std::optional<platform::GlyphOutline> outline = deviceFont_->Outline(character))
+        GlyphTessellator::EmitSolid(*outline, kExtrusion);
 }
 
 bool Font3D::IsCached(const LogicalFont& font) const {

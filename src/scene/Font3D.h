@@ -115,6 +115,8 @@ private:
     static void DeleteLists(const FontEntry& entry);
     // Null when the glyph cannot be made: no font selected, no face, or an unreadable outline.
     const Glyph* GetGlyph(char32_t character);
+    // The glyph's solid straight from its outline, without a display list.
+    void EmitOutline(char32_t character);
 
     std::int32_t useCounter_ = 0;
     double scale_ = 0.0;

@@ -2,17 +2,27 @@
 // Scopes for OpenGL's state stacks: each pushes in its constructor and pops when it ends, so
 // that a drawing step leaves the state as it found it on every path out of it. A GL context must
 // be current for the whole scope.
+#include "scene/GlLineState.h"
+
 #include <GL/gl.h>
 
 namespace vorn {
 
-// Server attribute groups (glPushAttrib).
+// Server attribute groups (glPushAttrib). Restored line and point state is announced to a
+// running vector capture as well (see GlLineState.h).
 class GlAttribScope {
 public:
-    explicit GlAttribScope(GLbitfield mask) { glPushAttrib(mask); }
-    ~GlAttribScope() { glPopAttrib(); }
+    explicit GlAttribScope(GLbitfield mask) : mask_(mask) { glPushAttrib(mask); }
+    ~GlAttribScope() {
+        glPopAttrib();
+        if (mask_ & (GL_LINE_BIT | GL_POINT_BIT | GL_ENABLE_BIT))
+            AnnounceGlLineState();
+    }
     GlAttribScope(const GlAttribScope&) = delete;
     GlAttribScope& operator=(const GlAttribScope&) = delete;
+
+private:
+    GLbitfield mask_;
 };
 
 // Client attribute groups, such as the vertex array state (glPushClientAttrib).

@@ -193,10 +193,24 @@ void Plot3DViewModel::SetupMatrices() {
     const double d = distance_;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
+    double nearPlane = projectionStyle_ == kPerspective ? 0.001 : -10.0;
+    double farPlane = 100.0;
+    if (depthFit_) {
+        // The box's farthest corner from the centre, and a unit more for the labels outside it.
+        double radius = 0;
+        for (const double x : {0.0, 1.0})
+            for (const double y : {0.0, 1.0})
+                for (const double z : {0.0, 1.0})
+                    radius = std::max(radius, std::hypot(x - center_.x, y - center_.y,
+                                                         z - center_.z));
+        radius += 1.0;
+        nearPlane = projectionStyle_ == kPerspective ? std::max(d - radius, d / 100) : d - radius;
+        farPlane = d + radius;
+    }
     if (projectionStyle_ == kPerspective)
-        gluPerspective(45.0, aspectRatio_, 0.001, 100.0);
+        gluPerspective(45.0, aspectRatio_, nearPlane, farPlane);
     else if (projectionStyle_ == kOrthographic)
-        glOrtho(-d, d, -d, d, -10.0, 100.0);
+        glOrtho(-d, d, -d, d, nearPlane, farPlane);
     const Point3D eye = EyePosition();
     eyeOffset_ = {eye.x - center_.x, eye.y - center_.y, eye.z - center_.z};
     up_ = UpVector();

@@ -77,6 +77,10 @@ public:
     // Loads the projection and model-view matrices of the current parameters (a GL context
     // must be current).
     void SetupMatrices();
+    // Fits the near and far planes around the box and its labels instead of the wide defaults,
+    // so that the scene's depth values spread over the whole depth range: the vector export
+    // sorts the primitives by them. Off unless set; the images keep their pixels.
+    void SetDepthFit(bool on) { depthFit_ = on; }
     // Mirrors inverted axes and chooses the colour-tracked face and the front-face winding.
     void ApplyAxisMirroring() const;
     // The front-face winding ApplyAxisMirroring selects: true for clockwise.
@@ -96,6 +100,7 @@ private:
     int32_t projectionStyle_ = kOrthographic;
     double aspectRatio_ = 1.0;
     bool autoDistance_ = true;
+    bool depthFit_ = false;
     int32_t longitude_ = 45;
     int32_t latitude_ = 45;
     double distance_ = 1.1;

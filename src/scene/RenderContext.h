@@ -32,6 +32,9 @@ public:
     virtual void Unbind(RenderDevice* device);
     // Delivers the image and ends the pass; true when it went straight to the screen.
     virtual bool Present(RenderDevice* device) = 0;
+    // The scene pass has drawn the box (grid planes, axes) and goes on to the plots; targets
+    // that keep the two apart start the plots' layer here.
+    virtual void BeginPlotLayer() {}
     // Whether the window's pixel format has been set (window target only).
     virtual bool HasPixelFormat() const { return false; }
     // Masks all floating-point exceptions (remembering the environment in force, unless a pass is

@@ -1,5 +1,6 @@
 #include "automation/Graph3DCtrl.h"
 #include "automation/TypeLibrary.h"
+#include "control/ControlRendering.h"
 #include "platform/automation/DispatchCall.h"
 #include "platform/automation/MessageTable.h"
 #include "support/ScriptAccess.h"
@@ -343,6 +344,48 @@ TEST_F(Graph3DCtrlDispatchTest, AMissingPlotArgumentReachesTheMethodAndChangesNo
     // An argument left out of the call is not a value of it.
     EXPECT_EQ(static_cast<uint32_t>(Capture([&] { Call(control, "Plot3DCurve", {vector}); }).scode),
               0x800A01C2u);
+}
+
+// The rows of `image` above the plot area that hold pixels of the caption's pure red.
+int CaptionRows(const platform::Bitmap& image, int plotAreaTop) {
+    int rows = 0;
+    for (int y = 0; y < plotAreaTop; ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const uint32_t argb = image.Pixel(x, y);
+            if (((argb >> 16) & 0xFF) > 200 && ((argb >> 8) & 0xFF) < 90 && (argb & 0xFF) < 90) {
+                ++rows;
+                break;
+            }
+        }
+    return rows;
+}
+
+TEST_F(Graph3DCtrlDispatchTest, TheCaptionDrawsInTheStockFontAndIsLaidOutAgainWhenItChanges) {
+    Put(control, "Caption", Variant::String("Heat"));
+    Put(control, "CaptionColor", Variant::I4(0x0000FF));
+    const DispatchRef font = GetObject(control, "Font");
+    struct Drawn {
+        int strip; // the caption's strip: the plot area starts below it
+        int rows;  // the rows the caption's letters cover
+    };
+    const auto draw = [&] {
+        const platform::Bitmap image = RenderControlImage(control, {320, 240});
+        const int top = frame.GetLayout().plotArea.top;
+        return Drawn{top, CaptionRows(image, top)};
+    };
+    const Drawn small = draw();
+    Put(*font, "Size", Variant::R8(28.0));
+    Put(*font, "Bold", Variant::Bool(true));
+    const Drawn large = draw();
+    // 28 points are 37 pixels: the strip and the letters grow about threefold.
+    EXPECT_GT(large.strip, small.strip + 20);
+    EXPECT_GT(large.rows, 2 * small.rows);
+    EXPECT_GE(large.rows, 20);
+    Put(*font, "Size", Variant::R8(8.0));
+    Put(*font, "Bold", Variant::Bool(false));
+    const Drawn again = draw();
+    EXPECT_EQ(again.strip, small.strip);
+    EXPECT_EQ(again.rows, small.rows);
 }
 
 TEST_F(Graph3DCtrlDispatchTest, TheStockFontIsOneObjectThatReportsChanges) {

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace vorn {
@@ -41,6 +42,12 @@ TEST(RenderCommandTest, UnusableArgumentsAreRefusedWithAMessage) {
         {{"--size", "640x480x2", "-o", "a.png"}, "WIDTHxHEIGHT"},
         {{"--size", "99999x10", "-o", "a.png"}, "WIDTHxHEIGHT"},
         {{"--colour", "red", "-o", "a.png"}, "unknown option --colour\n"},
+        {{"-o", "a.jpg"}, "cannot write \"a.jpg\": the file name must end in .png, .pdf, .svg or .eps"},
+        {{"-o", "a"}, "must end in .png, .pdf, .svg or .eps"},
+        {{"--antialias", "3", "-o", "a.png"}, "--antialias takes 1, 2, 4 or 8 samples per pixel"},
+        {{"--antialias", "four", "-o", "a.png"}, "--antialias takes 1, 2, 4 or 8"},
+        {{"-o", "a.png", "--antialias"}, "--antialias needs a value"},
+        {{"--print", "-o", "a.svg"}, "--print writes PDF only"},
     };
     for (const Case& c : cases) {
         std::ostringstream out, errors;
@@ -58,6 +65,43 @@ TEST(RenderCommandTest, SizeAndOutputAreTaken) {
     EXPECT_EQ(options->output, "graph.png");
     EXPECT_EQ(options->size, (platform::Size{320, 200}));
     EXPECT_EQ(ParseRenderArguments({"-o", "x.png"}, errors)->size, (platform::Size{640, 480}));
+}
+
+TEST(RenderCommandTest, AntialiasAndPrintAreTaken) {
+    std::ostringstream errors;
+    const std::optional<RenderOptions> defaults = ParseRenderArguments({"-o", "g.png"}, errors);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->antialias, 4);
+    EXPECT_FALSE(defaults->print);
+    for (const int samples : {1, 2, 4, 8}) {
+        const std::optional<RenderOptions> options = ParseRenderArguments(
+            {"--antialias", std::to_string(samples), "--print", "-o", "g.PDF"}, errors);
+        ASSERT_TRUE(options) << errors.str();
+        EXPECT_EQ(options->antialias, samples);
+        EXPECT_TRUE(options->print);
+    }
+}
+
+TEST(RenderCommandTest, WritesVectorDocumentsByTheExtension) {
+    struct Case {
+        const char* name;
+        const char* start;
+    };
+    for (const Case& c : {Case{"graph.pdf", "%PDF-"}, Case{"graph.svg", "<?xml"},
+                          Case{"graph.eps", "%!PS-Adobe-3.0 EPSF-3.0"}}) {
+        const std::filesystem::path path = OutputFile(c.name);
+        std::ostringstream out, errors;
+        ASSERT_EQ(RunRenderCommand({"--design", "--size", "200x150", "-o", path.string()}, out,
+                                   errors),
+                  0)
+            << errors.str();
+        std::ifstream file(path, std::ios::binary);
+        const std::string content{std::istreambuf_iterator<char>(file),
+                                  std::istreambuf_iterator<char>()};
+        EXPECT_EQ(content.rfind(c.start, 0), 0u) << c.name;
+        // The 3D scene as vector primitives, not the printing path's bands.
+        EXPECT_EQ(content.find("/Subtype /Image"), std::string::npos) << c.name;
+    }
 }
 
 TEST(RenderCommandTest, WritesAPngOfTheRequestedSize) {
@@ -78,12 +122,15 @@ TEST(RenderCommandTest, WritesAPngOfTheRequestedSize) {
 TEST(RenderCommandTest, WritesAPdfThroughThePrintingPath) {
     const std::filesystem::path path = OutputFile("graph.PDF");
     std::ostringstream out, errors;
-    ASSERT_EQ(RunRenderCommand({"--size", "200x150", "-o", path.string()}, out, errors), 0)
+    ASSERT_EQ(RunRenderCommand({"--print", "--size", "200x150", "-o", path.string()}, out, errors),
+              0)
         << errors.str();
     std::ifstream pdf(path, std::ios::binary);
-    std::string magic(5, '\0');
-    pdf.read(magic.data(), 5);
-    EXPECT_EQ(magic, "%PDF-");
+    const std::string content{std::istreambuf_iterator<char>(pdf),
+                              std::istreambuf_iterator<char>()};
+    EXPECT_EQ(content.rfind("%PDF-", 0), 0u);
+    // The scene comes as the bands' raster images.
+    EXPECT_NE(content.find("/Subtype /Image"), std::string::npos);
 }
 
 // At 300 dpi a page wider or taller than 5242 screen pixels would exceed the renderer's
@@ -95,7 +142,8 @@ TEST(RenderCommandTest, APdfPageBeyondTheRendererIsPrintedAtALowerResolution) {
         EXPECT_EQ(PdfResolutionFor(size), dpi) << size.cx << " x " << size.cy;
     const std::filesystem::path path = OutputFile("wide.pdf");
     std::ostringstream out, errors;
-    ASSERT_EQ(RunRenderCommand({"--size", "6000x100", "-o", path.string()}, out, errors), 0)
+    ASSERT_EQ(RunRenderCommand({"--print", "--size", "6000x100", "-o", path.string()}, out, errors),
+              0)
         << errors.str();
     EXPECT_NE(errors.str().find("printed at 262 dpi"), std::string::npos) << errors.str();
     std::ifstream pdf(path, std::ios::binary);

@@ -103,6 +103,26 @@ TEST_F(PropertySheetTest, AChangeReachesTheEditCopyAndThePreviewButNotTheLiveGra
     EXPECT_TRUE(sheet->Preview()->isVisible());
 }
 
+TEST_F(PropertySheetTest, ThePreviewDrawsEveryChangeOfTheEditCopysScene) {
+    const auto sheet = Open({&control});
+    auto* latitude = Item<QLineEdit>(*sheet, 0, "528");
+    const QString firstLatitude = latitude->text();
+    Type(*latitude, "80");
+    Leave(*latitude);
+    ASSERT_NE(sheet->Preview(), nullptr);
+    const auto picture = [&] { return sheet->Preview()->grab().toImage(); };
+    const QImage fromAbove = picture();
+    Type(*latitude, firstLatitude);
+    Leave(*latitude);
+    const QImage first = picture();
+    EXPECT_NE(first, fromAbove) << "a typed latitude turns the preview's box";
+    Item<QCheckBox>(*sheet, 3, "587")->click();
+    const QImage withoutXY = picture();
+    EXPECT_NE(withoutXY, first) << "the X-Y grid plane leaves the preview";
+    Item<QCheckBox>(*sheet, 3, "587")->click();
+    EXPECT_EQ(picture(), first) << "the same edit copy draws the same preview";
+}
+
 TEST_F(PropertySheetTest, ApplyCopiesTheEditsIntoTheLiveGraph) {
     const auto sheet = Open({&control});
     const bool gridXY = Live().GetGridXY();
@@ -312,6 +332,53 @@ TEST_F(PropertySheetTest, TheAboutPageTellsTheVersionAndAnOlderSaveAsVersion) {
         EXPECT_EQ(about.findChild<QLabel*>("product")->text(), "VornGraph3D Control  (Ostrel)");
         EXPECT_EQ(about.findChild<QLabel*>("version")->text(), "Version: " VORN_VERSION_STRING);
         EXPECT_EQ(about.findChild<QLabel*>("savesAs")->text(), c.savesAs);
+    }
+}
+
+// A text that marks a mnemonic: an "&" before a letter ("&&" is a printed ampersand).
+bool HasMnemonic(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] != '&')
+            return true;
+        ++i;
+    }
+    return false;
+}
+
+// Qt shows a mnemonic as an underlined letter in buttons, group boxes and tabs, and in a label
+// that has a buddy to give the focus to; anywhere else the "&" would be printed.
+TEST_F(PropertySheetTest, EveryMnemonicOfThePagesIsShownAsOne) {
+    const auto sheet = Open({&control});
+    int labels = 0;
+    for (const QLabel* label : sheet->findChildren<QLabel*>()) {
+        if (!HasMnemonic(label->text()))
+            continue;
+        ++labels;
+        EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+        if (label->buddy()) {
+            EXPECT_TRUE(label->buddy()->focusPolicy() & Qt::TabFocus)
+                << label->text().toStdString();
+        }
+    }
+    EXPECT_GT(labels, 20) << "the labels of every page were reached";
+    for (const QComboBox* combo : sheet->findChildren<QComboBox*>())
+        for (int i = 0; i < combo->count(); ++i)
+            EXPECT_FALSE(HasMnemonic(combo->itemText(i))) << combo->itemText(i).toStdString();
+    // The labels before a row of widgets name the row's first widget.
+    struct Case {
+        int subPage;
+        const char* text;
+        const char* buddy;
+    };
+    for (const Case& c : {Case{0, "&Distance:", "530"}, Case{2, "Ca&ption:", "543"}}) {
+        auto* graph = dynamic_cast<COlePropPageGraph3D*>(sheet->Pages().front());
+        const QList<QLabel*> found = graph->SubPages()[c.subPage]->findChildren<QLabel*>();
+        const auto label = std::ranges::find(found, QString(c.text), &QLabel::text);
+        ASSERT_NE(label, found.end()) << c.text;
+        ASSERT_NE((*label)->buddy(), nullptr) << c.text;
+        EXPECT_EQ((*label)->buddy()->objectName(), c.buddy);
     }
 }
 

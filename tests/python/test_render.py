@@ -1,4 +1,4 @@
-"""The graph drawn headless from Python: into an array, a PNG file or a PDF page."""
+"""The graph drawn headless from Python: into an array, a PNG file or a vector document."""
 import os
 import tempfile
 import unittest
@@ -51,6 +51,49 @@ class RenderTest(unittest.TestCase):
         self.assertEqual(int.from_bytes(header[20:24], "big"), 200)
         with open(self.path("graph.pdf"), "rb") as pdf:
             self.assertEqual(pdf.read(5), b"%PDF-")
+
+    def test_every_output_takes_its_format_from_the_extension(self):
+        starts = {"g.png": b"\x89PNG", "g.PDF": b"%PDF-", "g.svg": b"<?xml",
+                  "g.eps": b"%!PS-Adobe-3.0 EPSF-3.0"}
+        self.graph.Plot3DSimpleSurface(np.outer(np.sin(np.linspace(0, 3, 12)), np.ones(12)))
+        for name, start in starts.items():
+            with self.subTest(name=name):
+                self.graph.render(self.path(name), 200, 150)
+                with open(self.path(name), "rb") as file:
+                    content = file.read()
+                self.assertTrue(content.startswith(start))
+                self.assertNotIn(b"/Subtype /Image", content)
+        self.graph.render(self.path("printed.pdf"), 200, 150, print=True)
+        with open(self.path("printed.pdf"), "rb") as file:
+            self.assertIn(b"/Subtype /Image", file.read())
+
+    def test_unsupported_extensions_are_refused_before_drawing(self):
+        for name in ["graph.jpg", "graph", "graph.png.old"]:
+            with self.subTest(name=name):
+                with self.assertRaisesRegex(ValueError, r"must end in \.png, \.pdf, \.svg or \.eps"):
+                    self.graph.render(self.path(name))
+                self.assertFalse(os.path.exists(self.path(name)))
+        with self.assertRaisesRegex(ValueError, "PDF only"):
+            self.graph.render(self.path("graph.svg"), print=True)
+
+    def test_images_are_antialiased_unless_one_sample_is_asked_for(self):
+        x = np.linspace(-1, 1, 16)
+        self.graph.Plot3DSurface(x, x, np.outer(x, x))
+        exact = self.graph.image(200, 150, antialias=1)
+        smooth = self.graph.image(200, 150)
+        np.testing.assert_array_equal(self.graph.image(200, 150), smooth)
+        self.assertGreater((exact != smooth).any(axis=2).sum(), 100)
+        colours = lambda image: len(np.unique(image.reshape(-1, 4), axis=0))
+        self.assertGreater(colours(smooth), colours(exact))
+        np.testing.assert_array_equal(self.graph.image(200, 150, antialias=1), exact)
+        # The saved and reloaded graph draws the same pixels.
+        self.graph.save(self.path("graph.vorn"))
+        reloaded = vorn3d.Graph()
+        reloaded.load(self.path("graph.vorn"))
+        np.testing.assert_array_equal(reloaded.image(200, 150), smooth)
+        for samples in [0, 3, 16]:
+            with self.subTest(samples=samples), self.assertRaisesRegex(ValueError, "1, 2, 4 or 8"):
+                self.graph.image(100, 100, antialias=samples)
 
     def test_control_image_is_a_picture_that_saves_as_a_windows_metafile(self):
         self.graph.image(400, 300)

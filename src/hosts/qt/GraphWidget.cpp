@@ -5,6 +5,8 @@
 #include "hosts/qt/QtInput.h"
 #include "hosts/qt/QtVariant.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QEvent>
@@ -97,8 +99,19 @@ void GraphWidget::ResizeControl() {
 }
 
 void GraphWidget::RenderImage() {
-    image_ = RenderControlImage(*control_, DeviceSize());
+    image_ = RenderControlImage(*control_, DeviceSize(), antialias_);
     imageStale_ = false;
+}
+
+bool GraphWidget::setAntialias(int samples) {
+    if (!IsAntialiasChoice(samples))
+        return false;
+    if (samples == antialias_)
+        return true;
+    antialias_ = samples;
+    imageStale_ = true;
+    update();
+    return true;
 }
 
 void GraphWidget::paintEvent(QPaintEvent* event) {
@@ -204,13 +217,29 @@ void GraphWidget::ShowAboutBox(const std::string& title, const std::string& text
 }
 
 void GraphWidget::connectNotify(const QMetaMethod& signal) {
-    if (signal == QMetaMethod::fromSignal(&GraphWidget::graphEvent))
-        control_->OnEventAdvise(true);
+    if (signal != QMetaMethod::fromSignal(&GraphWidget::graphEvent))
+        return;
+    ++graphEventConnections_;
+    control_->OnEventAdvise(true);
 }
 
 void GraphWidget::disconnectNotify(const QMetaMethod& signal) {
-    if (signal == QMetaMethod::fromSignal(&GraphWidget::graphEvent))
-        control_->OnEventAdvise(isSignalConnected(signal));
+    const bool graphEvent = signal == QMetaMethod::fromSignal(&GraphWidget::graphEvent);
+    // An invalid method stands for every signal of a receiver at once.
+    if (signal.isValid() && !graphEvent)
+        return;
+    if (graphEvent) {
+        graphEventConnections_ = std::max(graphEventConnections_ - 1, 0);
+        control_->OnEventAdvise(graphEventConnections_ > 0);
+    }
+    // One call may remove several connections: count them exactly once Qt has let go of its lock.
+    QMetaObject::invokeMethod(this, [this] { RecountGraphEventConnections(); },
+                              Qt::QueuedConnection);
+}
+
+void GraphWidget::RecountGraphEventConnections() {
+    graphEventConnections_ = receivers(SIGNAL(graphEvent(int, QVariantList)));
+    control_->OnEventAdvise(graphEventConnections_ > 0);
 }
 
 } // namespace vorn

@@ -19,6 +19,9 @@ namespace vorn {
 
 class GraphWidget : public QWidget, private platform::ControlSite {
     Q_OBJECT
+    // Samples per pixel of the 3D scene on screen: 1 (off, the default) draws the exact pixels;
+    // 2, 4 or 8 smooth its edges at the cost of drawing time.
+    Q_PROPERTY(int antialias READ antialias WRITE setAntialias)
 
 public:
     // In Design mode the widget is a form designer's container: plots without data show their
@@ -36,6 +39,10 @@ public:
     platform::DispatchObject& automation() const { return *control_; }
 
     QSize sizeHint() const override { return {640, 480}; }
+
+    int antialias() const { return antialias_; }
+    // False, changing nothing, for a count other than 1, 2, 4 or 8.
+    bool setAntialias(int samples);
 
     // What the "Properties..." verb of the context menu runs (the property sheet is in a
     // library of its own); without one the menu offers the other verbs. The context menu is
@@ -67,7 +74,9 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     // Offers the control's verbs.
     void contextMenuEvent(QContextMenuEvent* event) override;
-    // The control fires its events while something is connected to graphEvent.
+    // The control fires its events while something is connected to graphEvent. Qt may call these
+    // with its connection lock held, so they count the connections themselves instead of asking
+    // isSignalConnected, which would take that lock again.
     void connectNotify(const QMetaMethod& signal) override;
     void disconnectNotify(const QMetaMethod& signal) override;
 
@@ -99,11 +108,14 @@ private:
     // Gives the control its new size; the graph lays itself out for it.
     void ResizeControl();
     void RenderImage();
+    void RecountGraphEventConnections();
 
     Mode mode_;
     Ref<CGraph3DCtrl> control_;
     platform::Bitmap image_{0, 0};
     bool imageStale_ = true;
+    int antialias_ = 1;
+    int graphEventConnections_ = 0;
     std::function<void()> propertiesHandler_;
 };
 

@@ -191,7 +191,7 @@ constexpr Entry kMessages[] = {
     {8066, "(Saves as 1.1)"},
 };
 
-constexpr Entry kNumberedErrors[] = {
+constexpr NumberedErrorEntry kNumberedErrors[] = {
     {30000, "An unexpected error has occurred."},
     {30002, "You have passed an invalid value for one of the parameters to the function, method "
             "or property."},
@@ -221,12 +221,22 @@ std::string_view LoadMessage(uint32_t id) {
     return FindMessage(id).value_or(std::string_view{});
 }
 
+std::span<const NumberedErrorEntry> NumberedErrorTexts() {
+    return kNumberedErrors;
+}
+
 std::optional<std::string_view> FindNumberedErrorText(int32_t number) {
     // Negated in unsigned arithmetic so that the most negative number has a magnitude too.
     const uint32_t magnitude =
         number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
     const uint32_t key = magnitude & 0xFFFF;
-    return Find(kNumberedErrors, key);
+    const auto found = std::find_if(std::begin(kNumberedErrors), std::end(kNumberedErrors),
+                                    [key](const NumberedErrorEntry& entry) {
+                                        return static_cast<uint32_t>(entry.number) == key;
+                                    });
+    if (found == std::end(kNumberedErrors))
+        return std::nullopt;
+    return found->text;
 }
 
 } // namespace vorn::platform

@@ -3,6 +3,7 @@
 // its message id, and the error texts stored under the family's error numbers.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace vorn::platform {
@@ -29,6 +30,24 @@ enum MessageId : uint32_t {
     kMsgAddNotSupported = 8023,
     kMsgNoErrorText = 8037,
 };
+
+// The message ids above that name errors, in order, for listings of the errors.
+inline constexpr MessageId kErrorMessageIds[] = {
+    kMsgOutOfMemoryPlot,        kMsgSingleValueOr1DRequired, kMsg2DArrayRequired,
+    kMsgArrayDimensionMismatch, kMsgDuplicateContourLevel,   kMsgSurfaceStyleForLine,
+    kMsgValueOutOfRange,        kMsgValueNotInEnumeration,   kMsgObjectNotPartOfControl,
+    kMsgNewerVersionNeeded,     kMsgErrorsLoadingControl,    kMsgErrorCreatingDefault,
+    kMsgInvalidIndex,           kMsgCantAccessItem,          kMsgCantRemoveItem,
+    kMsgRemoveNotSupported,     kMsgRemoveAllNotSupported,   kMsgAddNotSupported,
+};
+
+struct NumberedErrorEntry {
+    int32_t number;
+    std::string_view text;
+};
+
+// The family's numbered error texts, in order of their numbers.
+std::span<const NumberedErrorEntry> NumberedErrorTexts();
 
 // The text of message `id`, or nothing when the table has no such message.
 std::optional<std::string_view> FindMessage(uint32_t id);

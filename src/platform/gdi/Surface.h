@@ -39,8 +39,9 @@ struct DrawAttributes {
     int lineWidth = 1;
 };
 
-// Raster covers screens and memory bitmaps; printers and metafiles are vector devices.
-enum class DeviceKind { Raster, Printer, Metafile };
+// Raster covers screens and memory bitmaps; printers and metafiles are vector devices, and so are
+// exported documents (PDF, SVG, EPS), which show the graph as a memory image does.
+enum class DeviceKind { Raster, Printer, Metafile, Vector };
 enum class BackgroundMode { Transparent, Opaque };
 enum class ImageFilter { Nearest, Smooth };
 

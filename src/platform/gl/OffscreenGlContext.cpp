@@ -22,6 +22,8 @@ struct FramebufferCalls {
     PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
     PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
     PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
+    // Fractional viewports (OpenGL 4.1); null where the driver lacks them.
+    PFNGLVIEWPORTINDEXEDFPROC viewportIndexedf = nullptr;
 
     bool Complete() const {
         return genFramebuffers && deleteFramebuffers && bindFramebuffer &&
@@ -46,6 +48,7 @@ const FramebufferCalls& Fbo() {
         Load(loaded.deleteRenderbuffers, "glDeleteRenderbuffers");
         Load(loaded.bindRenderbuffer, "glBindRenderbuffer");
         Load(loaded.renderbufferStorage, "glRenderbufferStorage");
+        Load(loaded.viewportIndexedf, "glViewportIndexedf");
         return loaded;
     }();
     return calls;
@@ -119,6 +122,14 @@ OffscreenGlContext::~OffscreenGlContext() {
 void OffscreenGlContext::OnMadeCurrent() {
     if (framebuffer_ != 0)
         Fbo().bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+}
+
+bool OffscreenGlContext::SetSubpixelViewport(double x, double y) {
+    if (!Fbo().viewportIndexedf)
+        return false;
+    Fbo().viewportIndexedf(0, static_cast<GLfloat>(x), static_cast<GLfloat>(y),
+                           static_cast<GLfloat>(Width()), static_cast<GLfloat>(Height()));
+    return true;
 }
 
 bool OffscreenGlContext::AllocateBuffers(int width, int height, std::string& error) {

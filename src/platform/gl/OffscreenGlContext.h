@@ -22,6 +22,10 @@ public:
     // positive or too large, the old buffers then stay.
     bool Resize(int width, int height);
 
+    // Moves the viewport (of the context's size) by a fraction of a pixel; false, changing
+    // nothing, where the driver has no fractional viewports. The context must be current.
+    bool SetSubpixelViewport(double x, double y);
+
     // The colour buffer as RGBA bytes, rows bottom-up as OpenGL stores them, Width() * 4 bytes per
     // row with no padding.
     std::vector<uint8_t> ReadPixels();

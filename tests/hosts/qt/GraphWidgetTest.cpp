@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <set>
+#include <vector>
 
 namespace vorn {
 namespace {
@@ -101,6 +103,32 @@ TEST_F(GraphWidgetTest, PaintsThePlotAreaAndTheSampleSurfaceInSpectrumColours) {
         EXPECT_TRUE(hues.contains(sextant)) << "no saturated pixels of hue " << sextant * 60;
 }
 
+int DistinctColours(const QImage& image) {
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y));
+    return static_cast<int>(colours.size());
+}
+
+// Off by default the widget shows the exact pixels; with samples it smooths the edges, through
+// the Qt property as well, and refuses counts other than 1, 2, 4 and 8.
+TEST_F(GraphWidgetTest, AntialiasIsOffByDefaultAndSmoothsTheEdgesWhenSet) {
+    EXPECT_EQ(widget.antialias(), 1);
+    EXPECT_EQ(widget.property("antialias").toInt(), 1);
+    const QImage exact = widget.grab().toImage();
+    ASSERT_TRUE(widget.setProperty("antialias", 4));
+    EXPECT_EQ(widget.antialias(), 4);
+    const QImage smooth = widget.grab().toImage();
+    EXPECT_NE(smooth, exact);
+    EXPECT_GT(DistinctColours(smooth), DistinctColours(exact));
+    for (const int refused : {0, 3, 16})
+        EXPECT_FALSE(widget.setAntialias(refused)) << refused;
+    EXPECT_EQ(widget.antialias(), 4);
+    ASSERT_TRUE(widget.setAntialias(1));
+    EXPECT_EQ(widget.grab().toImage(), exact);
+}
+
 TEST_F(GraphWidgetTest, PropertyChangeThroughTheControlRepaintsTheWidget) {
     QApplication::processEvents();
     PaintCounter paints(widget);
@@ -131,6 +159,32 @@ TEST_F(GraphWidgetTest, EventsReachTheSignalWhileConnected) {
     EXPECT_EQ(spy[0][1].toList(), (QVariantList{short(30), short(45)}));
 
     QObject::disconnect(&widget, &GraphWidget::graphEvent, nullptr, nullptr);
+    EXPECT_FALSE(widget.control().CanFireEvents());
+}
+
+TEST_F(GraphWidgetTest, ReceiversThatGoAwayLeaveTheEventsOffWithoutADeadlock) {
+    // Qt shares one connection lock among objects whose addresses fall into the same slot of a
+    // small pool; a receiver sharing the widget's slot once hung the test in its destructor.
+    std::vector<std::unique_ptr<QObject>> receivers;
+    for (int i = 0; i < 500; ++i) {
+        receivers.push_back(std::make_unique<QObject>());
+        QObject::connect(&widget, &GraphWidget::graphEvent, receivers.back().get(), [] {});
+    }
+    EXPECT_TRUE(widget.control().CanFireEvents());
+    receivers.clear();
+    EXPECT_FALSE(widget.control().CanFireEvents());
+
+
+    // Disconnecting every signal towards one receiver names no signal: the rest still listen.
+    QObject first;
+    QObject second;
+    QObject::connect(&widget, &GraphWidget::graphEvent, &first, [] {});
+    QObject::connect(&widget, &GraphWidget::graphEvent, &second, [] {});
+    widget.disconnect(&first);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(widget.control().CanFireEvents());
+    widget.disconnect(&second);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(widget.control().CanFireEvents());
 }
 

@@ -57,18 +57,30 @@ TEST(ViewerWindowTest, PropertiesOpensTheModalSheetOnTheGraph) {
     EXPECT_EQ(window.graphWidget().control().GetEditCopy(), nullptr);
 }
 
-TEST(ViewerWindowTest, SaveImageWritesPngOrPdfByTheNameAndTellsWhyNot) {
+TEST(ViewerWindowTest, SaveImageWritesTheFormatOfTheNameAndTellsWhyNot) {
     ViewerWindow window;
     window.resize(400, 300);
     QTemporaryDir directory;
-    for (const char* name : {"graph.png", "graph.pdf"}) {
-        const QString path = directory.filePath(name);
-        EXPECT_EQ(window.saveImage(path).toStdString(), "") << name;
+    struct Case {
+        const char* name;
+        const char* start;
+    };
+    const Case cases[] = {{"graph.png", "\x89PNG"},
+                          {"graph.pdf", "%PDF-"},
+                          {"graph.svg", "<?xml"},
+                          {"graph.EPS", "%!PS-Adobe-3.0 EPSF"}};
+    for (const Case& c : cases) {
+        const QString path = directory.filePath(c.name);
+        EXPECT_EQ(window.saveImage(path).toStdString(), "") << c.name;
         QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-        const QByteArray start = file.read(5);
-        EXPECT_TRUE(start.startsWith(QString(name).endsWith(".pdf") ? "%PDF-" : "\x89PNG")) << name;
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
+        EXPECT_TRUE(file.readAll().startsWith(c.start)) << c.name;
     }
+    const QString refused = directory.filePath("graph.jpg");
+    EXPECT_EQ(window.saveImage(refused).toStdString(),
+              "cannot write \"" + refused.toStdString() +
+                  "\": the file name must end in .png, .pdf, .svg or .eps");
+    EXPECT_FALSE(QFile::exists(refused));
 }
 
 } // namespace

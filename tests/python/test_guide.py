@@ -1,0 +1,58 @@
+"""The user guide's examples run as written: every Python and shell block of docs/guide.md, in
+order, in one folder, as a reader would paste them."""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+GUIDE = os.path.join(os.path.dirname(__file__), "..", "..", "docs", "guide.md")
+BLOCK = re.compile(r"^```(\w+)\n(.*?)^```$", re.MULTILINE | re.DOTALL)
+RUNNERS = {"python": [sys.executable, "-"], "sh": ["bash", "-e", "-u", "-o", "pipefail", "-s"]}
+
+
+def blocks(text):
+    """(language, line number, code) of every fenced block."""
+    for match in BLOCK.finditer(text):
+        yield match.group(1), text.count("\n", 0, match.start()) + 1, match.group(2)
+
+
+def program_folder(folder):
+    """A folder with `vorn3d` and `vorn3d-view` as the shell examples call them."""
+    programs = os.path.join(folder, "bin")
+    os.mkdir(programs)
+    cli = os.environ["VORN3D_CLI"]
+    viewer = os.path.join(os.path.dirname(cli), "vorn3d-view")
+    for name, target in (("vorn3d", cli), ("vorn3d-view", viewer)):
+        if os.path.exists(target):
+            os.symlink(target, os.path.join(programs, name))
+    return programs
+
+
+class GuideExamplesTest(unittest.TestCase):
+    def test_every_python_and_shell_example_runs(self):
+        with open(GUIDE, encoding="utf-8") as guide:
+            examples = [b for b in blocks(guide.read()) if b[0] in RUNNERS]
+        self.assertGreater(len({language for language, _, _ in examples}), 1)
+        with tempfile.TemporaryDirectory() as folder:
+            env = dict(os.environ)
+            env["PATH"] = program_folder(folder) + os.pathsep + env["PATH"]
+            env["QT_QPA_PLATFORM"] = "offscreen"
+            work = os.path.join(folder, "work")
+            os.mkdir(work)
+            for language, line, code in examples:
+                with self.subTest(example=f"guide.md:{line} ({language})"):
+                    result = subprocess.run(RUNNERS[language], input=code, cwd=work, env=env,
+                                            capture_output=True, text=True, timeout=120)
+                    self.assertEqual(result.returncode, 0,
+                                     f"guide.md:{line}\n{result.stdout}\n{result.stderr}")
+            made = set(os.listdir(work))
+        # The examples make the files they say they make.
+        for name in ("bump.png", "z.png", "contours.png", "graph.vorn", "look.vornx",
+                     "graph.svg", "hill.json", "page.pdf"):
+            self.assertIn(name, made)
+
+
+if __name__ == "__main__":
+    unittest.main()
