@@ -5,6 +5,7 @@
 #include "pages/PropertySheet.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -31,7 +32,7 @@ TEST(PreviewDragTest, TheThreeDSubPageFollowsADragInThePreview) {
         CDlgFrame* preview = sheet.Preview();
         ASSERT_NE(preview, nullptr);
         // The first paint lays the edit copy out over the preview.
-        preview->grab();
+        const QImage before = preview->grab().toImage();
         auto& edited = *dynamic_cast<CVornGraph3DFrame*>(control.GetEditCopy());
         const double latitude = edited.GetViewLatitude();
         const double longitude = edited.GetViewLongitude();
@@ -53,6 +54,7 @@ TEST(PreviewDragTest, TheThreeDSubPageFollowsADragInThePreview) {
         }
         SendMouse(*preview, QEvent::MouseButtonRelease, start + QPoint(40, 24), Qt::NoButton);
         QApplication::processEvents();
+        EXPECT_NE(preview->grab().toImage(), before) << trackMode;
         EXPECT_NE(edited.GetViewLatitude(), latitude) << trackMode;
         EXPECT_NE(edited.GetViewLongitude(), longitude) << trackMode;
         EXPECT_TRUE(graph.SubPages()[0]->findChild<QRadioButton*>("527")->isChecked());

@@ -20,6 +20,9 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
 
 namespace vorn {
 
@@ -148,20 +151,54 @@ void GraphWidget::RouteButton(const QMouseEvent& event, ButtonEntry entry) {
 }
 
 void GraphWidget::mousePressEvent(QMouseEvent* event) {
+    FlushPendingInput();
     RouteButton(*event, &platform::ControlBase::OnMouseDown);
 }
 
 void GraphWidget::mouseReleaseEvent(QMouseEvent* event) {
+    FlushPendingInput();
     RouteButton(*event, &platform::ControlBase::OnMouseUp);
 }
 
 void GraphWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    FlushPendingInput();
     RouteButton(*event, &platform::ControlBase::OnMouseDoubleClick);
 }
 
+void GraphWidget::OpenBurst() {
+    burstOpen_ = true;
+    // Queued behind every event already waiting, so those join the burst.
+    QMetaObject::invokeMethod(this, &GraphWidget::EndBurst, Qt::QueuedConnection);
+}
+
+void GraphWidget::EndBurst() {
+    burstOpen_ = false;
+    if (!pendingMove_ && !pendingWheel_)
+        return;
+    // What the pending input draws takes time in which more input queues: a new burst.
+    OpenBurst();
+    FlushPendingInput();
+}
+
+void GraphWidget::FlushPendingInput() {
+    if (const std::optional<PendingMove> move = std::exchange(pendingMove_, std::nullopt))
+        control_->OnMouseMove(move->keyState, move->point);
+    if (const std::optional<PendingWheel> wheel = std::exchange(pendingWheel_, std::nullopt))
+        control_->OnMouseWheel(wheel->rotation, wheel->keyState, wheel->point);
+}
+
 void GraphWidget::mouseMoveEvent(QMouseEvent* event) {
-    control_->OnMouseMove(KeyStateFromQt(event->buttons(), event->modifiers()),
-                          ToControlPoint(event->position()));
+    const PendingMove move{KeyStateFromQt(event->buttons(), event->modifiers()),
+                           ToControlPoint(event->position())};
+    // A wheel turn queued before this move goes first.
+    if (pendingWheel_)
+        FlushPendingInput();
+    if (burstOpen_) {
+        pendingMove_ = move;
+        return;
+    }
+    OpenBurst();
+    control_->OnMouseMove(move.keyState, move.point);
 }
 
 void GraphWidget::contextMenuEvent(QContextMenuEvent* event) {
@@ -176,10 +213,29 @@ void GraphWidget::wheelEvent(QWheelEvent* event) {
     // Both are in eighths of a degree, 120 a notch, positive away from the user.
     const QPoint angle = event->angleDelta();
     const int32_t rotation = angle.y() != 0 ? angle.y() : angle.x();
-    const bool taken =
-        control_->OnMouseWheel(rotation, KeyStateFromQt(event->buttons(), event->modifiers()),
-                               ToControlPoint(event->position()));
-    event->setAccepted(taken);
+    const uint32_t keyState = KeyStateFromQt(event->buttons(), event->modifiers());
+    const platform::Point point = ToControlPoint(event->position());
+    if (pendingMove_)
+        FlushPendingInput();
+    // Turns with Shift held are the container's: they change nothing and are answered at once.
+    if (keyState & platform::kKeyStateShift) {
+        FlushPendingInput();
+        event->setAccepted(control_->OnMouseWheel(rotation, keyState, point));
+        return;
+    }
+    if (burstOpen_) {
+        // The control reads the sum as a 16-bit value: a sum that would leave that range goes
+        // to the control first.
+        const int32_t sum = pendingWheel_ ? pendingWheel_->rotation + rotation : rotation;
+        if (std::abs(sum) > INT16_MAX)
+            FlushPendingInput();
+        const int32_t merged = pendingWheel_ ? pendingWheel_->rotation + rotation : rotation;
+        pendingWheel_ = PendingWheel{merged, keyState, point};
+        event->accept();
+        return;
+    }
+    OpenBurst();
+    event->setAccepted(control_->OnMouseWheel(rotation, keyState, point));
 }
 
 bool GraphWidget::RouteKey(QKeyEvent& event, bool down) {
@@ -191,19 +247,21 @@ bool GraphWidget::RouteKey(QKeyEvent& event, bool down) {
 }
 
 void GraphWidget::keyPressEvent(QKeyEvent* event) {
+    FlushPendingInput();
     bool taken = RouteKey(*event, true);
     // The character that the key types, as the platform's character message follows a key.
     const QString text = event->text();
     if (!text.isEmpty())
-        taken = control_->OnCharacter(text.front().unicode(),
-                                      KeyStateFromQt(QApplication::mouseButtons(),
-                                                     event->modifiers())) ||
+        taken = control_->OnCharacter(
+                    text.front().unicode(),
+                    KeyStateFromQt(QApplication::mouseButtons(), event->modifiers())) ||
                 taken;
     if (!taken)
         QWidget::keyPressEvent(event);
 }
 
 void GraphWidget::keyReleaseEvent(QKeyEvent* event) {
+    FlushPendingInput();
     if (!RouteKey(*event, false))
         QWidget::keyReleaseEvent(event);
 }

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace vorn {
 
@@ -110,6 +111,15 @@ private:
     void RenderImage();
     void RecountGraphEventConnections();
 
+    // Input merging. A move or wheel turn that arrives while an earlier one's burst is still
+    // open (the event loop has not turned since) waits as the pending one, the moves replaced
+    // by the latest, the wheel turns summed; the burst's end hands the pending input to the
+    // control. A slow redraw therefore never builds a backlog behind the mouse.
+    void OpenBurst();
+    void EndBurst();
+    // Hands the pending move or wheel turn to the control now (before a button or a key).
+    void FlushPendingInput();
+
     Mode mode_;
     Ref<CGraph3DCtrl> control_;
     platform::Bitmap image_{0, 0};
@@ -117,6 +127,19 @@ private:
     int antialias_ = 1;
     int graphEventConnections_ = 0;
     std::function<void()> propertiesHandler_;
+
+    struct PendingMove {
+        uint32_t keyState;
+        platform::Point point;
+    };
+    struct PendingWheel {
+        int32_t rotation;
+        uint32_t keyState;
+        platform::Point point;
+    };
+    bool burstOpen_ = false;
+    std::optional<PendingMove> pendingMove_;
+    std::optional<PendingWheel> pendingWheel_;
 };
 
 } // namespace vorn
