@@ -4,6 +4,7 @@
 #include "hosts/qt/ControlVerbs.h"
 #include "hosts/qt/QtInput.h"
 #include "hosts/qt/QtVariant.h"
+#include "platform/gdi/ImageSurface.h"
 
 #include <algorithm>
 
@@ -17,8 +18,10 @@
 #include <QMetaMethod>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPrinter>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -128,6 +131,33 @@ void GraphWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRegion(event->region());
     painter.drawImage(QPoint(0, 0), image);
+}
+
+bool GraphWidget::print(QPrinter& printer) {
+    // The page is drawn at no more than 300 dpi, whatever the printer's resolution, and within
+    // the renderer's largest target.
+    constexpr double kMaxPrintDpi = 300;
+    const platform::Size size = control_->GetControlSize();
+    QPainter painter;
+    if (size.cx <= 0 || size.cy <= 0 || !painter.begin(&printer))
+        return false;
+    const QRect area = painter.viewport();
+    const double fit = std::min(static_cast<double>(area.width()) / size.cx,
+                                static_cast<double>(area.height()) / size.cy);
+    const double imageScale =
+        std::min(fit * std::min(1.0, kMaxPrintDpi / printer.resolution()),
+                 static_cast<double>(kMaxPrintedSide) / std::max(size.cx, size.cy));
+    const platform::Bitmap page =
+        PrintControlImage(*control_, size, platform::ImageSurface::kScreenDpi * imageScale);
+    const QImage image(page.Data(), page.Width(), page.Height(), page.Stride(),
+                       QImage::Format_ARGB32_Premultiplied);
+    const QSizeF shown(size.cx * fit, size.cy * fit);
+    const QRectF target(area.left() + (area.width() - shown.width()) / 2,
+                        area.top() + (area.height() - shown.height()) / 2, shown.width(),
+                        shown.height());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, image);
+    return painter.end();
 }
 
 void GraphWidget::resizeEvent(QResizeEvent* event) {
@@ -291,8 +321,8 @@ void GraphWidget::disconnectNotify(const QMetaMethod& signal) {
         control_->OnEventAdvise(graphEventConnections_ > 0);
     }
     // One call may remove several connections: count them exactly once Qt has let go of its lock.
-    QMetaObject::invokeMethod(this, [this] { RecountGraphEventConnections(); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { RecountGraphEventConnections(); }, Qt::QueuedConnection);
 }
 
 void GraphWidget::RecountGraphEventConnections() {

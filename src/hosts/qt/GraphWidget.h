@@ -16,6 +16,8 @@
 #include <functional>
 #include <optional>
 
+class QPrinter;
+
 namespace vorn {
 
 class GraphWidget : public QWidget, private platform::ControlSite {
@@ -40,6 +42,11 @@ public:
     platform::DispatchObject& automation() const { return *control_; }
 
     QSize sizeHint() const override { return {640, 480}; }
+
+    // Prints the graph on one page of the printer through the control's printing path, as
+    // large as the page's printable area allows with the graph's aspect, centred. False when
+    // the printer could not be started.
+    bool print(QPrinter& printer);
 
     int antialias() const { return antialias_; }
     // False, changing nothing, for a count other than 1, 2, 4 or 8.
