@@ -3,13 +3,19 @@
 #include "OpenDataDialog.h"
 #include "commands/SettingsCommand.h"
 #include "control/ControlRendering.h"
-#include "platform/gdi/ImageFileFormat.h"
+#include "hosts/qt/ControlVerbs.h"
 #include "pages/PropertySheet.h"
+#include "platform/gdi/ImageFileFormat.h"
+#include "plots/Plot3DSurface.h"
 
 #include <QActionGroup>
 #include <QFileDialog>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStatusBar>
 
 #include <sstream>
 
@@ -38,6 +44,40 @@ ViewerWindow::ViewerWindow(QWidget* parent)
     setCentralWidget(graph_);
     createFileMenu();
     createViewMenu();
+    statusBar();
+    connect(graph_, &GraphWidget::graphEvent, this, &ViewerWindow::showPickedPoint);
+}
+
+void ViewerWindow::showPickedPoint(int dispatchId, const QVariantList& values) {
+    constexpr int kPlotMouseMove = 2;
+    constexpr int kPlotAreaMouseMove = 5;
+    if (dispatchId == kPlotAreaMouseMove) {
+        statusBar()->clearMessage();
+        return;
+    }
+    // Button, Shift, XData, YData, ZData, PlotIndex (one-based), PointI, PointJ.
+    if (dispatchId != kPlotMouseMove || values.size() < 8)
+        return;
+    statusBar()->showMessage(
+        PickedPointText(graph_->graph(), values[5].toInt(), values[6].toInt(), values[7].toInt(),
+                        {values[2].toDouble(), values[3].toDouble(), values[4].toDouble()}));
+}
+
+QString PickedPointText(CVornGraph3DFrame& graph, int plotIndex, int i, int j,
+                        const std::array<double, 3>& point) {
+    QString name;
+    if (const CVornDataPlots* plots = graph.GetPlots())
+        if (const auto* plot = plots->GetAt<Plot3DSurface>(plotIndex - 1))
+            name = QString::fromStdString(plot->GetName());
+    const QString plotText = name.isEmpty() ? QObject::tr("Plot %1").arg(plotIndex)
+                                            : QObject::tr("Plot %1 (%2)").arg(plotIndex).arg(name);
+    return QObject::tr("%1, node (%2, %3): x = %4, y = %5, z = %6")
+        .arg(plotText)
+        .arg(i)
+        .arg(j)
+        .arg(QLocale().toString(point[0], 'g', 6))
+        .arg(QLocale().toString(point[1], 'g', 6))
+        .arg(QLocale().toString(point[2], 'g', 6));
 }
 
 void ViewerWindow::createFileMenu() {
@@ -50,6 +90,8 @@ void ViewerWindow::createFileMenu() {
     saveGraph->setShortcut(QKeySequence::SaveAs);
     QAction* save = menu->addAction(tr("&Save Image..."), this, &ViewerWindow::chooseImageFile);
     save->setShortcut(QKeySequence::Save);
+    QAction* print = menu->addAction(tr("&Print..."), this, &ViewerWindow::choosePrinter);
+    print->setShortcut(QKeySequence::Print);
     menu->addSeparator();
     QAction* quit = menu->addAction(tr("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
@@ -70,8 +112,16 @@ void ViewerWindow::createViewMenu() {
     connect(menu, &QMenu::aboutToShow, this, &ViewerWindow::checkCurrentViewMode);
     checkCurrentViewMode();
     menu->addSeparator();
-    menu->addAction(tr("&Properties..."), this,
-                    [this] { ShowPropertySheet(graph_->control(), this); });
+    // A drag or the wheel can take the eye anywhere, into the box too: this brings it back.
+    QAction* reset = menu->addAction(tr("&Reset View"), this, [this] {
+        graph_->graph().SetDefaultView();
+        checkCurrentViewMode();
+    });
+    reset->setShortcuts({QKeySequence(Qt::Key_Home), QKeySequence(tr("Ctrl+0"))});
+    menu->addSeparator();
+    // The control's verbs, here and in the graph's context menu.
+    graph_->setPropertiesHandler([this] { ShowPropertySheet(graph_->control(), this); });
+    AddControlVerbs(*menu, graph_->control(), this, graph_->propertiesHandler());
 }
 
 void ViewerWindow::checkCurrentViewMode() {
@@ -90,10 +140,17 @@ void ViewerWindow::chooseImageFile() {
     QStringList filters;
     for (const platform::ImageFileType& type : platform::ImageFileTypes())
         filters << QString("%1 (*%2)").arg(tr(type.description), type.extension);
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save Image"), "graph.png",
-                                                      filters.join(";;"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Save Image"), "graph.png", filters.join(";;"));
     if (!path.isEmpty())
         showError(tr("Save Image"), saveImage(path));
+}
+
+void ViewerWindow::choosePrinter() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted && !graph_->print(printer))
+        showError(tr("Print"), tr("The printer could not be started."));
 }
 
 void ViewerWindow::chooseDataFiles() {

@@ -3,7 +3,7 @@
 // and its object tree (CGraph3DCtrl, GetGraphFrame), the headless container
 // (platform::HeadlessControlSite), the automation calls (Variant, SafeArray, MatrixVariant,
 // InvokeByName, AutomationError) and the headless rendering entry points (RenderControlImage,
-// PrintControlToPdf, DrawControlPicture). Link with vorn3d::vorn3d (CMake) or vorn3d
+// WriteControlImageFile for PNG, PDF, SVG and EPS files, PrintControlToPdf, DrawControlPicture). Link with vorn3d::vorn3d (CMake) or vorn3d
 // (pkg-config).
 #include "automation/Graph3DCtrl.h"
 #include "control/ControlRendering.h"

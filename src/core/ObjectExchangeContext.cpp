@@ -159,6 +159,13 @@ void CObjectExchangeContext::ExchangeBlob(std::string_view key, void* bytes, siz
     std::memcpy(bytes, block.data() + sizeof(uint32_t), count);
 }
 
+void CObjectExchangeContext::ExchangePicture(std::string_view key, std::vector<uint8_t>& picture) {
+    const std::string decorated = DecorateKey(key);
+    if (IsLoading())
+        picture.clear();
+    Check(exchange_.ExchangeBlob(decorated, picture), decorated);
+}
+
 void CObjectExchangeContext::CheckLoadedCount(std::string_view key, int64_t count,
                                               size_t bytesPerElement) const {
     const uint64_t limit = std::min(kMaxLoadedArrayBytes, exchange_.LoadableBytes());

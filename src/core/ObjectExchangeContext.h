@@ -90,6 +90,8 @@ public:
     void ExchangeVariant(std::string_view key, platform::Variant& variant);
     // `count` raw bytes at `bytes`, stored behind their 32-bit length.
     void ExchangeBlob(std::string_view key, void* bytes, size_t count);
+    // A picture in the store's picture encoding, kept as its bytes (empty: no picture).
+    void ExchangePicture(std::string_view key, std::vector<uint8_t>& picture);
     // On load, before memory is set aside for `count` elements read under `key`: refuses a
     // negative count, and one whose elements (each stored in at least `bytesPerElement` bytes)
     // the store cannot hold or that would exceed kMaxLoadedArrayBytes.

@@ -87,6 +87,7 @@ void CVornPictImage::CopyFrom(const CVornObject& source, CVornObject* previousPe
     if (!other)
         return;
     picture_ = other->picture_;
+    storedPicture_ = other->storedPicture_;
     builtinNumber_ = other->builtinNumber_;
     url_ = other->url_;
     transparentColor_ = other->transparentColor_;
@@ -111,9 +112,10 @@ void CVornPictImage::DoPropExchange(CObjectExchangeContext& context) {
     } else if (context.IsLoading()) {
         rows_ = columns_ = 1;
     }
-    if (!HasOption(kOptionBuiltin))
-        throw ArchiveError(ArchiveError::kGeneric,
-                           "pictures other than the built-in images cannot be stored yet");
+    if (!HasOption(kOptionBuiltin)) {
+        ExchangeOtherPicture(context);
+        return;
+    }
     int32_t number = builtinNumber_;
     context.ExchangeLong("Pict", number);
     if (context.IsLoading()) {
@@ -121,9 +123,25 @@ void CVornPictImage::DoPropExchange(CObjectExchangeContext& context) {
             throw ArchiveError(ArchiveError::kGeneric, "built-in image number out of range");
         picture_ = BuiltinPicture{};
         picture_.number = builtinNumber_ = number;
+        storedPicture_.clear();
     }
     context.ExchangeColor("F", picture_.edgeColor, 0x80000008);
     context.ExchangeColor("B", picture_.fillColor, 0x80000005);
+}
+
+// A picture loaded from an address keeps only the address; the others keep their bytes.
+void CVornPictImage::ExchangeOtherPicture(CObjectExchangeContext& context) {
+    const bool current = context.VersionAtLeast(kVersion11);
+    if (current)
+        context.ExchangeString("URL", url_);
+    else if (context.IsLoading())
+        url_.clear();
+    if (!(HasOption(kOptionFromUrl) && !url_.empty() && current))
+        context.ExchangePicture("Pict", storedPicture_);
+    else if (context.IsLoading())
+        storedPicture_.clear();
+    if (HasOption(kOptionTransparent) && current)
+        context.ExchangeColor("F", transparentColor_, 0);
 }
 
 void CVornPictImage::Draw(CDCDrawable& drawable, const platform::Rect& rect) {
@@ -139,17 +157,19 @@ void CVornPictImage::Draw(CDCDrawable& drawable, const platform::Rect& rect) {
 }
 
 int32_t CVornPictImage::GetPictureType() const {
-    return IsBuiltin() ? kPictureTypeMetafile : kPictureTypeNone;
+    if (IsBuiltin())
+        return kPictureTypeMetafile;
+    return storedPicture_.empty() ? kPictureTypeNone : kPictureTypeUninitialized;
 }
 
 bool CVornPictImage::IsSeeThrough() const {
     const int32_t type = GetPictureType();
-    return type == kPictureTypeMetafile || type == kPictureTypeNone;
+    return type == kPictureTypeMetafile || type == kPictureTypeNone ||
+           type == kPictureTypeUninitialized;
 }
 
 int32_t CVornPictImage::GetImageType() const {
-    // Only built-in pictures exist in this build; other picture kinds are refused on load.
-    return IsBuiltin() ? kImageTypeBuiltin : 0;
+    return IsBuiltin() ? kImageTypeBuiltin : GetPictureType();
 }
 
 void CVornPictImage::SetBuiltin(int32_t number) {
@@ -157,6 +177,7 @@ void CVornPictImage::SetBuiltin(int32_t number) {
         throw std::out_of_range("built-in image number " + std::to_string(number));
     picture_ = BuiltinPicture{};
     picture_.number = number;
+    storedPicture_.clear();
     options_ |= kOptionBuiltin;
     builtinNumber_ = number;
     Changed(true);

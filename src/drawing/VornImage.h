@@ -5,6 +5,7 @@
 #include "platform/gdi/Surface.h"
 
 #include <string>
+#include <vector>
 
 namespace vorn {
 
@@ -14,6 +15,7 @@ class CDCDrawable;
 constexpr int32_t kImageTypeBuiltin = -1000;
 constexpr int32_t kImageTypeText = -1001;
 // Picture types reported by GetPictureType.
+constexpr int32_t kPictureTypeUninitialized = -1;
 constexpr int32_t kPictureTypeNone = 0;
 constexpr int32_t kPictureTypeMetafile = 2;
 
@@ -87,7 +89,8 @@ public:
     bool IsPictImage() const override { return true; }
     bool IsSeeThrough() const override;
     // The kind of the picture itself: the built-in images are drawings, reported as metafiles
-    // (2); no picture is 0.
+    // (2); no picture is 0. A picture of another kind that a stream brought is kept as its
+    // stored bytes, which this build neither reads nor draws: it is reported as -1.
     int32_t GetPictureType() const;
 
     // Makes the picture the built-in image `number`.
@@ -97,9 +100,17 @@ public:
     const BuiltinPicture* GetBuiltinPicture() const { return IsBuiltin() ? &picture_ : nullptr; }
     // Edge (0) and fill (1) colour of a built-in picture.
     void SetBuiltinColor(int32_t index, uint32_t color);
+    // A picture that is not built in: its stored bytes, the address it loads from and its
+    // transparent colour, as a stream brought them.
+    const std::vector<uint8_t>& GetStoredPicture() const { return storedPicture_; }
+    const std::string& GetUrl() const { return url_; }
+    uint32_t GetTransparentColor() const { return transparentColor_; }
 
 private:
+    void ExchangeOtherPicture(CObjectExchangeContext& context);
+
     BuiltinPicture picture_;
+    std::vector<uint8_t> storedPicture_;
     int32_t builtinNumber_ = 0;
     std::string url_;
     uint32_t transparentColor_ = 0;

@@ -1,22 +1,31 @@
 #include "hosts/qt/GraphWidget.h"
 
 #include "control/ControlRendering.h"
+#include "hosts/qt/ControlVerbs.h"
 #include "hosts/qt/QtInput.h"
 #include "hosts/qt/QtVariant.h"
+#include "platform/gdi/ImageSurface.h"
 
 #include <algorithm>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPrinter>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
 
 namespace vorn {
 
@@ -124,6 +133,33 @@ void GraphWidget::paintEvent(QPaintEvent* event) {
     painter.drawImage(QPoint(0, 0), image);
 }
 
+bool GraphWidget::print(QPrinter& printer) {
+    // The page is drawn at no more than 300 dpi, whatever the printer's resolution, and within
+    // the renderer's largest target.
+    constexpr double kMaxPrintDpi = 300;
+    const platform::Size size = control_->GetControlSize();
+    QPainter painter;
+    if (size.cx <= 0 || size.cy <= 0 || !painter.begin(&printer))
+        return false;
+    const QRect area = painter.viewport();
+    const double fit = std::min(static_cast<double>(area.width()) / size.cx,
+                                static_cast<double>(area.height()) / size.cy);
+    const double imageScale =
+        std::min(fit * std::min(1.0, kMaxPrintDpi / printer.resolution()),
+                 static_cast<double>(kMaxPrintedSide) / std::max(size.cx, size.cy));
+    const platform::Bitmap page =
+        PrintControlImage(*control_, size, platform::ImageSurface::kScreenDpi * imageScale);
+    const QImage image(page.Data(), page.Width(), page.Height(), page.Stride(),
+                       QImage::Format_ARGB32_Premultiplied);
+    const QSizeF shown(size.cx * fit, size.cy * fit);
+    const QRectF target(area.left() + (area.width() - shown.width()) / 2,
+                        area.top() + (area.height() - shown.height()) / 2, shown.width(),
+                        shown.height());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, image);
+    return painter.end();
+}
+
 void GraphWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     ResizeControl();
@@ -145,30 +181,91 @@ void GraphWidget::RouteButton(const QMouseEvent& event, ButtonEntry entry) {
 }
 
 void GraphWidget::mousePressEvent(QMouseEvent* event) {
+    FlushPendingInput();
     RouteButton(*event, &platform::ControlBase::OnMouseDown);
 }
 
 void GraphWidget::mouseReleaseEvent(QMouseEvent* event) {
+    FlushPendingInput();
     RouteButton(*event, &platform::ControlBase::OnMouseUp);
 }
 
 void GraphWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    FlushPendingInput();
     RouteButton(*event, &platform::ControlBase::OnMouseDoubleClick);
 }
 
+void GraphWidget::OpenBurst() {
+    burstOpen_ = true;
+    // Queued behind every event already waiting, so those join the burst.
+    QMetaObject::invokeMethod(this, &GraphWidget::EndBurst, Qt::QueuedConnection);
+}
+
+void GraphWidget::EndBurst() {
+    burstOpen_ = false;
+    if (!pendingMove_ && !pendingWheel_)
+        return;
+    // What the pending input draws takes time in which more input queues: a new burst.
+    OpenBurst();
+    FlushPendingInput();
+}
+
+void GraphWidget::FlushPendingInput() {
+    if (const std::optional<PendingMove> move = std::exchange(pendingMove_, std::nullopt))
+        control_->OnMouseMove(move->keyState, move->point);
+    if (const std::optional<PendingWheel> wheel = std::exchange(pendingWheel_, std::nullopt))
+        control_->OnMouseWheel(wheel->rotation, wheel->keyState, wheel->point);
+}
+
 void GraphWidget::mouseMoveEvent(QMouseEvent* event) {
-    control_->OnMouseMove(KeyStateFromQt(event->buttons(), event->modifiers()),
-                          ToControlPoint(event->position()));
+    const PendingMove move{KeyStateFromQt(event->buttons(), event->modifiers()),
+                           ToControlPoint(event->position())};
+    // A wheel turn queued before this move goes first.
+    if (pendingWheel_)
+        FlushPendingInput();
+    if (burstOpen_) {
+        pendingMove_ = move;
+        return;
+    }
+    OpenBurst();
+    control_->OnMouseMove(move.keyState, move.point);
+}
+
+void GraphWidget::contextMenuEvent(QContextMenuEvent* event) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName("controlVerbs");
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    AddControlVerbs(*menu, *control_, this, propertiesHandler_);
+    menu->popup(event->globalPos());
 }
 
 void GraphWidget::wheelEvent(QWheelEvent* event) {
     // Both are in eighths of a degree, 120 a notch, positive away from the user.
     const QPoint angle = event->angleDelta();
     const int32_t rotation = angle.y() != 0 ? angle.y() : angle.x();
-    const bool taken =
-        control_->OnMouseWheel(rotation, KeyStateFromQt(event->buttons(), event->modifiers()),
-                               ToControlPoint(event->position()));
-    event->setAccepted(taken);
+    const uint32_t keyState = KeyStateFromQt(event->buttons(), event->modifiers());
+    const platform::Point point = ToControlPoint(event->position());
+    if (pendingMove_)
+        FlushPendingInput();
+    // Turns with Shift held are the container's: they change nothing and are answered at once.
+    if (keyState & platform::kKeyStateShift) {
+        FlushPendingInput();
+        event->setAccepted(control_->OnMouseWheel(rotation, keyState, point));
+        return;
+    }
+    if (burstOpen_) {
+        // The control reads the sum as a 16-bit value: a sum that would leave that range goes
+        // to the control first.
+        const int32_t sum = pendingWheel_ ? pendingWheel_->rotation + rotation : rotation;
+        if (std::abs(sum) > INT16_MAX)
+            FlushPendingInput();
+        const int32_t merged = pendingWheel_ ? pendingWheel_->rotation + rotation : rotation;
+        pendingWheel_ = PendingWheel{merged, keyState, point};
+        event->accept();
+        return;
+    }
+    OpenBurst();
+    event->setAccepted(control_->OnMouseWheel(rotation, keyState, point));
 }
 
 bool GraphWidget::RouteKey(QKeyEvent& event, bool down) {
@@ -180,19 +277,21 @@ bool GraphWidget::RouteKey(QKeyEvent& event, bool down) {
 }
 
 void GraphWidget::keyPressEvent(QKeyEvent* event) {
+    FlushPendingInput();
     bool taken = RouteKey(*event, true);
     // The character that the key types, as the platform's character message follows a key.
     const QString text = event->text();
     if (!text.isEmpty())
-        taken = control_->OnCharacter(text.front().unicode(),
-                                      KeyStateFromQt(QApplication::mouseButtons(),
-                                                     event->modifiers())) ||
+        taken = control_->OnCharacter(
+                    text.front().unicode(),
+                    KeyStateFromQt(QApplication::mouseButtons(), event->modifiers())) ||
                 taken;
     if (!taken)
         QWidget::keyPressEvent(event);
 }
 
 void GraphWidget::keyReleaseEvent(QKeyEvent* event) {
+    FlushPendingInput();
     if (!RouteKey(*event, false))
         QWidget::keyReleaseEvent(event);
 }
@@ -222,8 +321,8 @@ void GraphWidget::disconnectNotify(const QMetaMethod& signal) {
         control_->OnEventAdvise(graphEventConnections_ > 0);
     }
     // One call may remove several connections: count them exactly once Qt has let go of its lock.
-    QMetaObject::invokeMethod(this, [this] { RecountGraphEventConnections(); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { RecountGraphEventConnections(); }, Qt::QueuedConnection);
 }
 
 void GraphWidget::RecountGraphEventConnections() {

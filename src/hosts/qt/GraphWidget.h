@@ -13,6 +13,11 @@
 #include <QVariantList>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
+class QPrinter;
+
 namespace vorn {
 
 class GraphWidget : public QWidget, private platform::ControlSite {
@@ -38,9 +43,22 @@ public:
 
     QSize sizeHint() const override { return {640, 480}; }
 
+    // Prints the graph on one page of the printer through the control's printing path, as
+    // large as the page's printable area allows with the graph's aspect, centred. False when
+    // the printer could not be started.
+    bool print(QPrinter& printer);
+
     int antialias() const { return antialias_; }
     // False, changing nothing, for a count other than 1, 2, 4 or 8.
     bool setAntialias(int samples);
+
+    // What the "Properties..." verb of the context menu runs (the property sheet is in a
+    // library of its own); without one the menu offers the other verbs. The context menu is
+    // Qt's: setContextMenuPolicy(Qt::NoContextMenu) turns it off.
+    void setPropertiesHandler(std::function<void()> handler) {
+        propertiesHandler_ = std::move(handler);
+    }
+    const std::function<void()>& propertiesHandler() const { return propertiesHandler_; }
 
 signals:
     // An event of _DVornGraph3DEvents with its values (see ToQVariant); automation objects among
@@ -62,6 +80,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // Offers the control's verbs.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     // The control fires its events while something is connected to graphEvent. Qt may call these
     // with its connection lock held, so they count the connections themselves instead of asking
     // isSignalConnected, which would take that lock again.
@@ -98,12 +118,35 @@ private:
     void RenderImage();
     void RecountGraphEventConnections();
 
+    // Input merging. A move or wheel turn that arrives while an earlier one's burst is still
+    // open (the event loop has not turned since) waits as the pending one, the moves replaced
+    // by the latest, the wheel turns summed; the burst's end hands the pending input to the
+    // control. A slow redraw therefore never builds a backlog behind the mouse.
+    void OpenBurst();
+    void EndBurst();
+    // Hands the pending move or wheel turn to the control now (before a button or a key).
+    void FlushPendingInput();
+
     Mode mode_;
     Ref<CGraph3DCtrl> control_;
     platform::Bitmap image_{0, 0};
     bool imageStale_ = true;
     int antialias_ = 1;
     int graphEventConnections_ = 0;
+    std::function<void()> propertiesHandler_;
+
+    struct PendingMove {
+        uint32_t keyState;
+        platform::Point point;
+    };
+    struct PendingWheel {
+        int32_t rotation;
+        uint32_t keyState;
+        platform::Point point;
+    };
+    bool burstOpen_ = false;
+    std::optional<PendingMove> pendingMove_;
+    std::optional<PendingWheel> pendingWheel_;
 };
 
 } // namespace vorn

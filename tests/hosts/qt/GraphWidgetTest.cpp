@@ -103,6 +103,32 @@ TEST_F(GraphWidgetTest, PaintsThePlotAreaAndTheSampleSurfaceInSpectrumColours) {
         EXPECT_TRUE(hues.contains(sextant)) << "no saturated pixels of hue " << sextant * 60;
 }
 
+int DistinctColours(const QImage& image) {
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y));
+    return static_cast<int>(colours.size());
+}
+
+// Off by default the widget shows the exact pixels; with samples it smooths the edges, through
+// the Qt property as well, and refuses counts other than 1, 2, 4 and 8.
+TEST_F(GraphWidgetTest, AntialiasIsOffByDefaultAndSmoothsTheEdgesWhenSet) {
+    EXPECT_EQ(widget.antialias(), 1);
+    EXPECT_EQ(widget.property("antialias").toInt(), 1);
+    const QImage exact = widget.grab().toImage();
+    ASSERT_TRUE(widget.setProperty("antialias", 4));
+    EXPECT_EQ(widget.antialias(), 4);
+    const QImage smooth = widget.grab().toImage();
+    EXPECT_NE(smooth, exact);
+    EXPECT_GT(DistinctColours(smooth), DistinctColours(exact));
+    for (const int refused : {0, 3, 16})
+        EXPECT_FALSE(widget.setAntialias(refused)) << refused;
+    EXPECT_EQ(widget.antialias(), 4);
+    ASSERT_TRUE(widget.setAntialias(1));
+    EXPECT_EQ(widget.grab().toImage(), exact);
+}
+
 TEST_F(GraphWidgetTest, PropertyChangeThroughTheControlRepaintsTheWidget) {
     QApplication::processEvents();
     PaintCounter paints(widget);
@@ -147,7 +173,6 @@ TEST_F(GraphWidgetTest, ReceiversThatGoAwayLeaveTheEventsOffWithoutADeadlock) {
     EXPECT_TRUE(widget.control().CanFireEvents());
     receivers.clear();
     EXPECT_FALSE(widget.control().CanFireEvents());
-
 
     // Disconnecting every signal towards one receiver names no signal: the rest still listen.
     QObject first;
@@ -362,6 +387,97 @@ TEST_F(GraphWidgetTest, NewDataArePaintedWithinThePlotCallOnlyWithImmediateUpdat
         QApplication::processEvents();
         EXPECT_GE(paints.count, 1);
     }
+}
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+// Input queued faster than the graph handles it: the events are posted, as a window system
+// delivers a burst, and handled when the event loop turns.
+class InputBurstTest : public GraphWidgetTest {
+protected:
+    void Post(QEvent::Type type, QPointF position, Qt::MouseButtons buttons) {
+        QCoreApplication::postEvent(&widget,
+                                    new QMouseEvent(type, position, widget.mapToGlobal(position),
+                                                    Qt::LeftButton, buttons, Qt::NoModifier));
+    }
+    void PostWheel(int rotation) {
+        const QPointF center = widget.rect().center();
+        QCoreApplication::postEvent(
+            &widget, new QWheelEvent(center, widget.mapToGlobal(center), {}, {0, rotation},
+                                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false));
+    }
+    // Turns the event loop until the burst and what it queued are handled.
+    static void Settle() {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    // The graph's own events of this dispatch id among those the signal carried.
+    static qsizetype Count(const QSignalSpy& events, int dispatchId) {
+        return std::count_if(events.begin(), events.end(), [&](const QList<QVariant>& event) {
+            return event[0].toInt() == dispatchId;
+        });
+    }
+};
+
+TEST_F(InputBurstTest, QueuedMovesOfADragAreMergedAndLoseNoDistance) {
+    CVornGraph3DFrame& graph = widget.graph();
+    const double longitude = graph.GetViewLongitude();
+    QSignalSpy events(&widget, &GraphWidget::graphEvent);
+    const QPointF start = widget.rect().center();
+    constexpr int kMoves = 40;
+    Post(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    for (int step = 1; step <= kMoves; ++step)
+        Post(QEvent::MouseMove, start - QPointF(step, 0), Qt::LeftButton);
+    Settle();
+    // The first move stays inside the press's double-click rectangle; the others, queued
+    // behind it, arrive as one move that starts the drag and rotates the whole way.
+    EXPECT_EQ(Count(events, 9), 1);
+    EXPECT_EQ(graph.GetViewLongitude(), longitude + kMoves * widget.devicePixelRatioF());
+    // A release queued behind moves comes after them.
+    for (int step = kMoves + 1; step <= kMoves + 10; ++step)
+        Post(QEvent::MouseMove, start - QPointF(step, 0), Qt::LeftButton);
+    Post(QEvent::MouseButtonRelease, start - QPointF(kMoves + 10, 0), Qt::NoButton);
+    Settle();
+    EXPECT_EQ(graph.GetViewLongitude(), longitude + (kMoves + 10) * widget.devicePixelRatioF());
+    EXPECT_FALSE(graph.GetView().IsDragging());
+}
+
+TEST_F(InputBurstTest, QueuedWheelTurnsAreSummed) {
+    CVornGraph3DFrame& graph = widget.graph();
+    struct Case {
+        int notches;
+        int rotation;
+    };
+    // 300 notches sum to more than a 16-bit rotation holds: no turn is lost or reversed.
+    for (const Case& c : {Case{18, 120}, {5, -120}, {300, 120}}) {
+        graph.SetViewDistance(20);
+        const double distance = graph.GetViewDistance();
+        QSignalSpy events(&widget, &GraphWidget::graphEvent);
+        for (int i = 0; i < c.notches; ++i)
+            PostWheel(c.rotation);
+        Settle();
+        EXPECT_NEAR(graph.GetViewDistance(), distance + c.notches * c.rotation / 2000.0, 1e-9)
+            << c.notches;
+        EXPECT_LE(Count(events, 7), 4) << c.notches;
+    }
+}
+
+TEST_F(InputBurstTest, AKeyOrAButtonAfterQueuedMovesSeesThemApplied) {
+    CVornGraph3DFrame& graph = widget.graph();
+    const QPointF start = widget.rect().center();
+    QTest::mousePress(&widget, Qt::LeftButton, {}, start.toPoint());
+    // Handed over directly, without the event loop turning: the second move waits.
+    QTest::mouseMove(&widget, (start - QPointF(10, 0)).toPoint());
+    const double longitude = graph.GetViewLongitude();
+    QTest::mouseMove(&widget, (start - QPointF(20, 0)).toPoint());
+    QTest::keyPress(&widget, Qt::Key_Shift);
+    EXPECT_EQ(graph.GetViewLongitude(), longitude + 10 * widget.devicePixelRatioF());
+    QTest::keyRelease(&widget, Qt::Key_Shift);
+    QTest::mouseRelease(&widget, Qt::LeftButton, {}, (start - QPointF(20, 0)).toPoint());
 }
 
 } // namespace

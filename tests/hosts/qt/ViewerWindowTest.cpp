@@ -1,12 +1,15 @@
 #include "ViewerWindow.h"
 #include "pages/PropertySheet.h"
+#include "plots/Plot3DSurface.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -38,6 +41,80 @@ TEST(ViewerWindowTest, ViewMenuSetsTheViewModeAndShowsTheCurrentOne) {
     }
 }
 
+TEST(ViewerWindowTest, ResetViewBringsTheEyeBackFromInsideTheBox) {
+    ViewerWindow window;
+    CVornGraph3DFrame& graph = window.graphWidget().graph();
+    const double latitude = graph.GetViewLatitude();
+    const double longitude = graph.GetViewLongitude();
+    const double distance = graph.GetViewDistance();
+    QAction* reset = FindAction(window, "&View", "&Reset View");
+    ASSERT_NE(reset, nullptr);
+    EXPECT_TRUE(reset->shortcuts().contains(QKeySequence(Qt::Key_Home)));
+    // The eye zoomed into the box, turned and panned, in a plane view; then reset twice.
+    for (int round = 0; round < 2; ++round) {
+        graph.SetViewMode(1);
+        graph.SetViewDistance(0.01);
+        graph.SetViewLatitude(-170);
+        graph.SetViewLongitude(400);
+        reset->trigger();
+        EXPECT_EQ(graph.GetViewLatitude(), latitude) << round;
+        EXPECT_EQ(graph.GetViewLongitude(), longitude) << round;
+        EXPECT_EQ(graph.GetViewDistance(), distance) << round;
+        EXPECT_TRUE(graph.GetViewAutoDistance()) << round;
+        EXPECT_EQ(graph.GetViewMode(), 3) << round;
+        EXPECT_TRUE(FindAction(window, "&View", "&User Defined")->isChecked()) << round;
+    }
+}
+
+TEST(ViewerWindowTest, StatusBarShowsThePickedPlotNodeAndValuesInTrackModeOne) {
+    ViewerWindow window;
+    window.resize(480, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    GraphWidget& widget = window.graphWidget();
+    widget.graph().SetTrackMode(1);
+    // Each move is handed on once the event loop has turned, after the moves queued with it.
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+    // The design-mode sample surface covers the middle of the plot area.
+    QTest::mouseMove(&widget, widget.rect().center());
+    settle();
+    QTest::qWaitFor([&] { return !window.statusBar()->currentMessage().isEmpty(); }, 2000);
+    const QString shown = window.statusBar()->currentMessage();
+    EXPECT_TRUE(shown.startsWith("Plot 1 (Plot-1), node (")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("x = ") && shown.contains("z = ")) << shown.toStdString();
+    // Over the plot area beside the box nothing is picked: the message goes.
+    QTest::mouseMove(&widget, QPoint(3, widget.height() - 3));
+    settle();
+    const platform::Rect area = widget.graph().GetView().LayoutRect();
+    QTest::mouseMove(&widget, QPoint(area.left + 3, area.top + 3));
+    settle();
+    // On an X server the moves arrive as pointer motion, possibly after one round of events.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window.statusBar()->currentMessage().isEmpty(); }, 2000))
+        << window.statusBar()->currentMessage().toStdString();
+}
+
+TEST(ViewerWindowTest, PickedPointTextNamesThePlotOrItsIndex) {
+    ViewerWindow window;
+    CVornGraph3DFrame& graph = window.graphWidget().graph();
+    struct Case {
+        const char* name;
+        int index;
+        const char* expected;
+    };
+    for (const Case& c :
+         {Case{"Surface", 1, "Plot 1 (Surface), node (2, 3): x = 0.5, y = -1, z = 1e+06"},
+          {"", 1, "Plot 1, node (2, 3): x = 0.5, y = -1, z = 1e+06"},
+          {"", 7, "Plot 7, node (2, 3): x = 0.5, y = -1, z = 1e+06"}}) {
+        graph.GetPlots()->GetAt<Plot3DSurface>(0)->SetName(c.name);
+        EXPECT_EQ(PickedPointText(graph, c.index, 2, 3, {0.5, -1, 1e6}).toStdString(), c.expected)
+            << c.index << c.name;
+    }
+}
+
 TEST(ViewerWindowTest, PropertiesOpensTheModalSheetOnTheGraph) {
     ViewerWindow window;
     QAction* action = FindAction(window, "&View", "&Properties...");
@@ -57,18 +134,30 @@ TEST(ViewerWindowTest, PropertiesOpensTheModalSheetOnTheGraph) {
     EXPECT_EQ(window.graphWidget().control().GetEditCopy(), nullptr);
 }
 
-TEST(ViewerWindowTest, SaveImageWritesPngOrPdfByTheNameAndTellsWhyNot) {
+TEST(ViewerWindowTest, SaveImageWritesTheFormatOfTheNameAndTellsWhyNot) {
     ViewerWindow window;
     window.resize(400, 300);
     QTemporaryDir directory;
-    for (const char* name : {"graph.png", "graph.pdf"}) {
-        const QString path = directory.filePath(name);
-        EXPECT_EQ(window.saveImage(path).toStdString(), "") << name;
+    struct Case {
+        const char* name;
+        const char* start;
+    };
+    const Case cases[] = {{"graph.png", "\x89PNG"},
+                          {"graph.pdf", "%PDF-"},
+                          {"graph.svg", "<?xml"},
+                          {"graph.EPS", "%!PS-Adobe-3.0 EPSF"}};
+    for (const Case& c : cases) {
+        const QString path = directory.filePath(c.name);
+        EXPECT_EQ(window.saveImage(path).toStdString(), "") << c.name;
         QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-        const QByteArray start = file.read(5);
-        EXPECT_TRUE(start.startsWith(QString(name).endsWith(".pdf") ? "%PDF-" : "\x89PNG")) << name;
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
+        EXPECT_TRUE(file.readAll().startsWith(c.start)) << c.name;
     }
+    const QString refused = directory.filePath("graph.jpg");
+    EXPECT_EQ(window.saveImage(refused).toStdString(),
+              "cannot write \"" + refused.toStdString() +
+                  "\": the file name must end in .png, .pdf, .svg or .eps");
+    EXPECT_FALSE(QFile::exists(refused));
 }
 
 } // namespace
