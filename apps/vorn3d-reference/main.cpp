@@ -82,8 +82,10 @@ void WriteEvents(std::ostream& out, const platform::InterfaceInfo& events) {
     out << "## Events\n\n"
         << "The graph fires these through its event interface " << events.name
         << "; in Python, `graph.connect(\"Name\", handler)` calls `handler(*parameters)`. "
-        << "The parameters are passed by reference, as the interface declares them; what a "
-        << "handler writes into them changes nothing.\n\n"
+        << "The graph's own events (ids from 1) pass every parameter by reference; the stock "
+        << "events (ids below 0), which the control fires for the mouse, the keys, loads and "
+        << "errors, keep the platform's signatures. What a handler writes into a parameter "
+        << "changes nothing.\n\n"
         << "| Event | Dispatch id | Parameters | Help |\n|---|---|---|---|\n";
     for (const MemberInfo& event : events.members)
         out << "| " << event.name << " | " << event.id << " | " << Cell(Parameters(event)) << " | "

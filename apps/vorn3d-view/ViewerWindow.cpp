@@ -3,8 +3,9 @@
 #include "OpenDataDialog.h"
 #include "commands/SettingsCommand.h"
 #include "control/ControlRendering.h"
-#include "platform/gdi/ImageFileFormat.h"
+#include "hosts/qt/ControlVerbs.h"
 #include "pages/PropertySheet.h"
+#include "platform/gdi/ImageFileFormat.h"
 #include "plots/Plot3DSurface.h"
 
 #include <QActionGroup>
@@ -12,6 +13,8 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStatusBar>
 
 #include <sstream>
@@ -87,6 +90,8 @@ void ViewerWindow::createFileMenu() {
     saveGraph->setShortcut(QKeySequence::SaveAs);
     QAction* save = menu->addAction(tr("&Save Image..."), this, &ViewerWindow::chooseImageFile);
     save->setShortcut(QKeySequence::Save);
+    QAction* print = menu->addAction(tr("&Print..."), this, &ViewerWindow::choosePrinter);
+    print->setShortcut(QKeySequence::Print);
     menu->addSeparator();
     QAction* quit = menu->addAction(tr("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
@@ -114,8 +119,9 @@ void ViewerWindow::createViewMenu() {
     });
     reset->setShortcuts({QKeySequence(Qt::Key_Home), QKeySequence(tr("Ctrl+0"))});
     menu->addSeparator();
-    menu->addAction(tr("&Properties..."), this,
-                    [this] { ShowPropertySheet(graph_->control(), this); });
+    // The control's verbs, here and in the graph's context menu.
+    graph_->setPropertiesHandler([this] { ShowPropertySheet(graph_->control(), this); });
+    AddControlVerbs(*menu, graph_->control(), this, graph_->propertiesHandler());
 }
 
 void ViewerWindow::checkCurrentViewMode() {
@@ -134,10 +140,17 @@ void ViewerWindow::chooseImageFile() {
     QStringList filters;
     for (const platform::ImageFileType& type : platform::ImageFileTypes())
         filters << QString("%1 (*%2)").arg(tr(type.description), type.extension);
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save Image"), "graph.png",
-                                                      filters.join(";;"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Save Image"), "graph.png", filters.join(";;"));
     if (!path.isEmpty())
         showError(tr("Save Image"), saveImage(path));
+}
+
+void ViewerWindow::choosePrinter() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted && !graph_->print(printer))
+        showError(tr("Print"), tr("The printer could not be started."));
 }
 
 void ViewerWindow::chooseDataFiles() {

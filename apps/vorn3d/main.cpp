@@ -9,6 +9,7 @@
 #include "commands/Suggestion.h"
 
 #include <algorithm>
+#include <clocale>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -121,6 +122,9 @@ void ReportUnknownCommand(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Formatted values (axis and contour labels, the format command) follow the user's locale:
+    // its decimal separator and its month and day names.
+    std::setlocale(LC_ALL, "");
     if (argc == 2 &&
         (std::string_view(argv[1]) == "--version" || std::string_view(argv[1]) == "-V")) {
         PrintVersion();

@@ -45,9 +45,16 @@ constexpr std::string_view kSettingsExamples[] = {
 };
 
 constexpr HelpOption kRenderOptions[] = {
-    {"-o FILE", "the file to write (required): PNG, or a PDF page for FILE.pdf", "-o graph.png"},
+    {"-o FILE",
+     "the file to write (required), in the format its extension names: .png, or .pdf, .svg, "
+     ".eps as vector graphics",
+     "-o graph.svg"},
     {"--size WxH", "the width and height in pixels, each 1 to 16384 (default 640x480)",
      "--size 1024x768"},
+    {"--antialias 1|2|4|8",
+     "samples per pixel of a PNG picture (default 4); 1 gives the exact pixels", "--antialias 1"},
+    {"--print", "draw a PDF page through the printing path instead of vector graphics",
+     "--print -o page.pdf"},
     {"--design", "plots without data show their sample surfaces, as in a form designer",
      "--design"},
 };
@@ -57,6 +64,8 @@ constexpr std::string_view kRenderExamples[] = {
     "surface.png",
     "vorn3d render --design --set Lighting=True --size 800x600 -o sample.png",
     "vorn3d render --load graph.json --import-style look.vornx -o graph.pdf",
+    "vorn3d render --design --antialias 1 -o exact.png",
+    "vorn3d render --design --print -o page.pdf",
 };
 
 constexpr HelpOption kContoursOptions[] = {
@@ -98,7 +107,8 @@ constexpr CommandHelp kCommandHelps[] = {
      "Options", kSettingsOptions, true, kSettingsExamples},
     {"render",
      "vorn3d render [--design] [DATA OPTION | --set PATH=VALUE | --load FILE |\n"
-     "              --import-style FILE]... [--size WxH] -o FILE",
+     "              --import-style FILE]... [--size WxH] [--antialias 1|2|4|8] [--print]\n"
+     "              -o FILE",
      "Builds a graph from the options, in the order given, and draws it headless into FILE.",
      "Options", kRenderOptions, true, kRenderExamples},
     {"contours",

@@ -7,7 +7,7 @@
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/MessageTable.h"
 
-#include <cstdio>
+#include <charconv>
 #include <string_view>
 
 namespace vorn {
@@ -26,12 +26,13 @@ bool IsLine3DStyle(int32_t style) {
     return style == 1 || style == 4 || style == 5 || style == 6;
 }
 
-// `value` printed with "%lf", however long the text becomes.
+// `value` printed as "%lf" prints it in the C locale, however long the text becomes.
 std::string FixedText(double value) {
-    const int length = std::snprintf(nullptr, 0, "%lf", value);
-    std::string text(static_cast<size_t>(length), '\0');
-    std::snprintf(text.data(), text.size() + 1, "%lf", value);
-    return text;
+    // The largest double has 309 integer digits.
+    char buffer[400];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    return error == std::errc() ? std::string(buffer, end) : std::string();
 }
 
 void ReplaceAll(std::string& text, std::string_view field, const std::string& replacement) {

@@ -5,6 +5,7 @@
 #include "platform/gdi/ImageSurface.h"
 #include "platform/gdi/MetafileRecorder.h"
 #include "platform/gdi/PdfSurface.h"
+#include "platform/gdi/PrinterImageSurface.h"
 #include "platform/gdi/VectorSurface.h"
 
 #include <algorithm>
@@ -124,6 +125,19 @@ bool WriteControlImageFile(CVornGuiOleControl& control, const std::string& path,
         return false;
     }
     return true;
+}
+
+platform::Bitmap PrintControlImage(CVornGuiOleControl& control, platform::Size size, double dpi) {
+    control.SetControlSize(size);
+    const double scale = dpi / platform::ImageSurface::kScreenDpi;
+    platform::Bitmap page(std::max(1, static_cast<int>(size.cx * scale)),
+                          std::max(1, static_cast<int>(size.cy * scale)));
+    page.Fill(0xFFFFFFFF);
+    platform::PrinterImageSurface printer(page, dpi);
+    const platform::Rect bounds{0, 0, page.Width(), page.Height()};
+    control.OnDraw(printer, bounds, bounds);
+    printer.Flush();
+    return page;
 }
 
 std::unique_ptr<platform::Picture> DrawControlPicture(CVornGuiOleControl& control) {

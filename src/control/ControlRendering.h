@@ -63,6 +63,11 @@ struct ImageFileOptions {
 bool WriteControlImageFile(CVornGuiOleControl& control, const std::string& path,
                            const ImageFileOptions& options, std::string& error);
 
+// The control resized to size (screen pixels) and printed through the printing path onto a
+// white page image of size x dpi / 96 printer pixels at `dpi`: the page that a host hands on to
+// a printer of its own.
+platform::Bitmap PrintControlImage(CVornGuiOleControl& control, platform::Size size, double dpi);
+
 // The control image: the control as it looks now, drawn through the metafile path over the
 // logical extent of GetMaxImageSize, shown at the control's size less one pixel each way
 // (HIMETRIC at the metafile's reference resolution). The control's state stays as it was.

@@ -4,13 +4,13 @@
 #include "drawing/DCDrawable.h"
 #include "graph/VornGraph3DFrame.h"
 #include "platform/gdi/ImageSurface.h"
+#include "platform/gdi/VectorSurface.h"
 #include "render/GridPlanes.h"
 #include "render/PlotPainter.h"
 #include "render/ScenePainter.h"
 #include "scene/BandedRenderContext.h"
 #include "scene/DIBRenderContext.h"
 #include "scene/MetafileRenderContext.h"
-#include "platform/gdi/VectorSurface.h"
 #include "scene/VectorRenderContext.h"
 #include "scene/VornLight.h"
 
@@ -204,8 +204,6 @@ void Plot3DView::RenderScene() {
     SetUpSceneState();
     model_.SetupMatrices();
     DrawGridPlanes(GetGridPlanePass(), frame_, model_.GetViewMode());
-    if (RenderContext* target = holder_.Current())
-        target->BeginPlotLayer();
     SetUpLighting();
     model_.ApplyAxisMirroring();
     DrawPlots();
@@ -231,10 +229,18 @@ void Plot3DView::DrawPlots() {
     constexpr int32_t kScreenDotsPerInch = static_cast<int32_t>(platform::ImageSurface::kScreenDpi);
     const bool shadedDrag = dragInProgress_ && frame_.GetShadedDrag();
     CVornDataPlots* plots = frame_.GetPlots();
+    RenderContext* target = holder_.Current();
+    // Opaque plots share a layer; with transparency each plot has one, in drawing order.
+    const bool transparent = AnyPlotTransparent();
+    if (target && !transparent)
+        target->BeginPlotLayer(1.0);
     for (int32_t i = 0; plots && i < plots->GetCount(); ++i)
-        if (auto* plot = plots->GetAt<Plot3DSurface>(i))
+        if (auto* plot = plots->GetAt<Plot3DSurface>(i)) {
+            if (target && transparent)
+                target->BeginPlotLayer((100 - plot->GetTransparency()) / 100.0);
             DrawPlot(shadedDrag ? DragStandIn(i, *plot) : *plot, frame_, model_, &holder_,
                      fastDrawNow_, kScreenDotsPerInch);
+        }
     EndPlots();
 }
 

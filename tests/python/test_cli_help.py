@@ -55,6 +55,24 @@ class CommandHelpTest(unittest.TestCase):
                 for first, rest in entries:
                     self.assertIn("e.g. ", rest, f"{first} has no example")
 
+    def test_every_option_of_the_overview_is_in_its_command_help(self):
+        # The overview's synopsis of each command, up to the next one.
+        overview = self.run_cli("--help").stdout.split("\n\n")[0]
+        blocks = re.split(r"^(?:usage:| {6}) vorn3d ", overview, flags=re.MULTILINE)[1:]
+        checked = set()
+        for block in blocks:
+            command = "settings" if block.startswith("[") else block.split()[0]
+            if command not in COMMANDS:
+                continue
+            checked.add(command)
+            with self.subTest(command=command):
+                text = self.help_of(command)
+                described = set(re.findall(r"^  (--?[a-z][\w-]*)", text, re.MULTILINE))
+                missing = set(OPTION.findall(block)) - described
+                self.assertEqual(missing, set(), f"vorn3d help {command} leaves these out: "
+                                 "describe them in src/commands/CommandHelp.cpp")
+        self.assertEqual(checked, {"settings", "format", "render", "contours", "register"})
+
     def test_the_examples_run_as_written(self):
         with tempfile.TemporaryDirectory() as folder:
             for name, text in [("z.csv", "1,2,3\n2,4,3\n1,3,2\n"), ("x.csv", "0\n1\n2\n"),

@@ -2,12 +2,15 @@
 order, in one folder, as a reader would paste them."""
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
 
-GUIDE = os.path.join(os.path.dirname(__file__), "..", "..", "docs", "guide.md")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+GUIDE = os.path.join(ROOT, "docs", "guide.md")
+LIBRARY = os.environ.get("VORN3D_LIBRARY")
 BLOCK = re.compile(r"^```(\w+)\n(.*?)^```$", re.MULTILINE | re.DOTALL)
 RUNNERS = {"python": [sys.executable, "-"], "sh": ["bash", "-e", "-u", "-o", "pipefail", "-s"]}
 
@@ -52,6 +55,30 @@ class GuideExamplesTest(unittest.TestCase):
         for name in ("bump.png", "z.png", "contours.png", "graph.vorn", "look.vornx",
                      "graph.svg", "hill.json", "page.pdf"):
             self.assertIn(name, made)
+
+
+    @unittest.skipUnless(LIBRARY and shutil.which("c++"), "VORN3D_LIBRARY names libvorn3d")
+    def test_the_cpp_program_compiles_and_draws(self):
+        with open(GUIDE, encoding="utf-8") as guide:
+            programs = [code for language, _, code in blocks(guide.read())
+                        if language == "cpp" and "int main" in code]
+        self.assertEqual(len(programs), 1)
+        with tempfile.TemporaryDirectory() as folder:
+            source = os.path.join(folder, "graph.cpp")
+            with open(source, "w") as out:
+                out.write(programs[0])
+            library_dir = os.path.dirname(LIBRARY)
+            build = subprocess.run(
+                ["c++", "-std=c++20", "-I", os.path.join(ROOT, "include"), "-I",
+                 os.path.join(ROOT, "src"), source, "-L", library_dir, "-lvorn3d",
+                 f"-Wl,-rpath,{library_dir}", "-o", os.path.join(folder, "graph")],
+                capture_output=True, text=True)
+            self.assertEqual(build.returncode, 0, build.stderr)
+            run = subprocess.run([os.path.join(folder, "graph")], cwd=folder,
+                                 capture_output=True, text=True, timeout=60)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            with open(os.path.join(folder, "graph.png"), "rb") as image:
+                self.assertEqual(image.read(8), b"\x89PNG\r\n\x1a\n")
 
 
 if __name__ == "__main__":

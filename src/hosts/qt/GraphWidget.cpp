@@ -1,21 +1,27 @@
 #include "hosts/qt/GraphWidget.h"
 
 #include "control/ControlRendering.h"
+#include "hosts/qt/ControlVerbs.h"
 #include "hosts/qt/QtInput.h"
 #include "hosts/qt/QtVariant.h"
+#include "platform/gdi/ImageSurface.h"
 
 #include <algorithm>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPrinter>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -127,6 +133,33 @@ void GraphWidget::paintEvent(QPaintEvent* event) {
     painter.drawImage(QPoint(0, 0), image);
 }
 
+bool GraphWidget::print(QPrinter& printer) {
+    // The page is drawn at no more than 300 dpi, whatever the printer's resolution, and within
+    // the renderer's largest target.
+    constexpr double kMaxPrintDpi = 300;
+    const platform::Size size = control_->GetControlSize();
+    QPainter painter;
+    if (size.cx <= 0 || size.cy <= 0 || !painter.begin(&printer))
+        return false;
+    const QRect area = painter.viewport();
+    const double fit = std::min(static_cast<double>(area.width()) / size.cx,
+                                static_cast<double>(area.height()) / size.cy);
+    const double imageScale =
+        std::min(fit * std::min(1.0, kMaxPrintDpi / printer.resolution()),
+                 static_cast<double>(kMaxPrintedSide) / std::max(size.cx, size.cy));
+    const platform::Bitmap page =
+        PrintControlImage(*control_, size, platform::ImageSurface::kScreenDpi * imageScale);
+    const QImage image(page.Data(), page.Width(), page.Height(), page.Stride(),
+                       QImage::Format_ARGB32_Premultiplied);
+    const QSizeF shown(size.cx * fit, size.cy * fit);
+    const QRectF target(area.left() + (area.width() - shown.width()) / 2,
+                        area.top() + (area.height() - shown.height()) / 2, shown.width(),
+                        shown.height());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, image);
+    return painter.end();
+}
+
 void GraphWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     ResizeControl();
@@ -196,6 +229,14 @@ void GraphWidget::mouseMoveEvent(QMouseEvent* event) {
     }
     OpenBurst();
     control_->OnMouseMove(move.keyState, move.point);
+}
+
+void GraphWidget::contextMenuEvent(QContextMenuEvent* event) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName("controlVerbs");
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    AddControlVerbs(*menu, *control_, this, propertiesHandler_);
+    menu->popup(event->globalPos());
 }
 
 void GraphWidget::wheelEvent(QWheelEvent* event) {
@@ -280,8 +321,8 @@ void GraphWidget::disconnectNotify(const QMetaMethod& signal) {
         control_->OnEventAdvise(graphEventConnections_ > 0);
     }
     // One call may remove several connections: count them exactly once Qt has let go of its lock.
-    QMetaObject::invokeMethod(this, [this] { RecountGraphEventConnections(); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { RecountGraphEventConnections(); }, Qt::QueuedConnection);
 }
 
 void GraphWidget::RecountGraphEventConnections() {

@@ -2,6 +2,7 @@
 
 #include "platform/automation/DateTime.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -47,10 +48,16 @@ HResult ToInteger(double value, double min, double max, int64_t& result) {
     return 0;
 }
 
+// "%.15G" in the C locale whatever the process's locale, so that the text reads back as the
+// same number.
 std::string FormatNumber(double value) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.15G", value);
-    return buffer;
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    std::string text(buffer, error == std::errc() ? end : buffer);
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
 }
 
 // The value of a scalar variant as a double, for the type changes.

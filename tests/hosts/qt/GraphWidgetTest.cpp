@@ -174,7 +174,6 @@ TEST_F(GraphWidgetTest, ReceiversThatGoAwayLeaveTheEventsOffWithoutADeadlock) {
     receivers.clear();
     EXPECT_FALSE(widget.control().CanFireEvents());
 
-
     // Disconnecting every signal towards one receiver names no signal: the rest still listen.
     QObject first;
     QObject second;

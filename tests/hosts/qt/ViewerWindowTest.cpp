@@ -73,19 +73,28 @@ TEST(ViewerWindowTest, StatusBarShowsThePickedPlotNodeAndValuesInTrackModeOne) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     GraphWidget& widget = window.graphWidget();
     widget.graph().SetTrackMode(1);
+    // Each move is handed on once the event loop has turned, after the moves queued with it.
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
     // The design-mode sample surface covers the middle of the plot area.
     QTest::mouseMove(&widget, widget.rect().center());
-    QCoreApplication::processEvents();
+    settle();
+    QTest::qWaitFor([&] { return !window.statusBar()->currentMessage().isEmpty(); }, 2000);
     const QString shown = window.statusBar()->currentMessage();
     EXPECT_TRUE(shown.startsWith("Plot 1 (Plot-1), node (")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("x = ") && shown.contains("z = ")) << shown.toStdString();
     // Over the plot area beside the box nothing is picked: the message goes.
     QTest::mouseMove(&widget, QPoint(3, widget.height() - 3));
-    QCoreApplication::processEvents();
+    settle();
     const platform::Rect area = widget.graph().GetView().LayoutRect();
     QTest::mouseMove(&widget, QPoint(area.left + 3, area.top + 3));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(window.statusBar()->currentMessage(), "");
+    settle();
+    // On an X server the moves arrive as pointer motion, possibly after one round of events.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window.statusBar()->currentMessage().isEmpty(); }, 2000))
+        << window.statusBar()->currentMessage().toStdString();
 }
 
 TEST(ViewerWindowTest, PickedPointTextNamesThePlotOrItsIndex) {
