@@ -54,6 +54,23 @@ TEST(ViewerTest, AMisspeltOptionIsNamedWithTheOptionItLikelyStandsFor) {
     EXPECT_FALSE(QFile::exists("view.png"));
 }
 
+TEST(ViewerTest, AnOptionWithoutItsValuesIsNamedWithWhatItTakes) {
+    const struct {
+        QStringList arguments;
+        QString message;
+    } cases[] = {
+        {{"z.csv", "--w", "w.csv", "--screenshot", "view.png"},
+         "error: --w takes the file W after a data option\n"},
+        {{"--screenshot", "view.png", "--set"}, "error: --set needs a value\n"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const ViewerRun run = RunViewer(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.errors.endsWith(message)) << run.errors.toStdString();
+        EXPECT_FALSE(QFile::exists("view.png"));
+    }
+}
+
 TEST(ViewerTest, ScreenshotWritesTheWindowWithTheSampleSurface) {
     QTemporaryDir directory;
     const QString path = directory.filePath("view.png");
@@ -70,6 +87,18 @@ TEST(ViewerTest, ScreenshotWritesTheWindowWithTheSampleSurface) {
             blue = color.hsvSaturation() > 200 && std::abs(color.hsvHue() - 240) < 20;
         }
     EXPECT_TRUE(blue);
+}
+
+TEST(ViewerTest, AScreenshotOtherThanPngIsRefusedBeforeTheWindowShows) {
+    QTemporaryDir directory;
+    for (const char* name : {"view.svg", "view.jpg", "view"}) {
+        const QString path = directory.filePath(name);
+        const ViewerRun run = RunViewer({"--screenshot", path});
+        EXPECT_EQ(run.exitCode, 2) << name;
+        EXPECT_TRUE(run.errors.contains("--screenshot writes a PNG image of the window"))
+            << run.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(path)) << name;
+    }
 }
 
 TEST(ViewerTest, SettingsApplyAndAFailingSettingStopsTheViewer) {
