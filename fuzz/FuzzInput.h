@@ -16,7 +16,8 @@ public:
     template <class T> T Take() {
         T value{};
         const size_t count = std::min(sizeof value, size_ - position_);
-        std::memcpy(&value, data_ + position_, count);
+        if (count > 0)
+            std::memcpy(&value, data_ + position_, count);
         position_ += count;
         return value;
     }

@@ -18,9 +18,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         LoadControlState(graph, {data, size});
     } catch (const ControlStateError&) {
     }
-    for (const StateForm form : {StateForm::kSequential, StateForm::kNamed}) {
-        CGraph3DCtrl copy(&site);
-        LoadControlState(copy, SaveControlState(graph, form));
+    // Whatever loaded saves and loads again; only the JSON form may refuse text that is not
+    // UTF-8, which the binary form keeps.
+    CGraph3DCtrl binaryCopy(&site);
+    LoadControlState(binaryCopy, SaveControlState(graph, StateForm::kSequential));
+    std::vector<uint8_t> named;
+    try {
+        named = SaveControlState(graph, StateForm::kNamed);
+    } catch (const ControlStateError&) {
+        return 0;
     }
+    CGraph3DCtrl namedCopy(&site);
+    LoadControlState(namedCopy, named);
     return 0;
 }

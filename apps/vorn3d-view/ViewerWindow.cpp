@@ -3,6 +3,7 @@
 #include "OpenDataDialog.h"
 #include "commands/SettingsCommand.h"
 #include "control/ControlRendering.h"
+#include "hosts/qt/ControlVerbs.h"
 #include "pages/PropertySheet.h"
 #include "platform/gdi/ImageFileFormat.h"
 #include "plots/Plot3DSurface.h"
@@ -118,8 +119,9 @@ void ViewerWindow::createViewMenu() {
     });
     reset->setShortcuts({QKeySequence(Qt::Key_Home), QKeySequence(tr("Ctrl+0"))});
     menu->addSeparator();
-    menu->addAction(tr("&Properties..."), this,
-                    [this] { ShowPropertySheet(graph_->control(), this); });
+    // The control's verbs, here and in the graph's context menu.
+    graph_->setPropertiesHandler([this] { ShowPropertySheet(graph_->control(), this); });
+    AddControlVerbs(*menu, graph_->control(), this, graph_->propertiesHandler());
 }
 
 void ViewerWindow::checkCurrentViewMode() {

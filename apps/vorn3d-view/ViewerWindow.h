@@ -1,8 +1,9 @@
 #pragma once
 // The main window of vorn3d-view: the graph widget with a File menu (plotting data files, opening
-// and saving graphs, saving the graph as an image, printing, quitting) and a View menu choosing the
-// view mode, resetting the view and opening the property sheet; in TrackMode 1 the status bar shows
-// the plot, node and values under the mouse.
+// and saving graphs, saving the graph as an image, printing, quitting) and a View menu choosing
+// the view mode, resetting the view and offering the control's verbs (the property sheet,
+// importing and exporting a style, the about box), which the graph's context menu offers too; in
+// TrackMode 1 the status bar shows the plot, node and values under the mouse.
 #include "commands/DataOptions.h"
 #include "hosts/qt/GraphWidget.h"
 

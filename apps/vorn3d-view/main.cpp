@@ -6,6 +6,7 @@
 #include "ViewerWindow.h"
 #include "commands/SettingsCommand.h"
 #include "commands/Suggestion.h"
+#include "platform/gdi/ImageFileFormat.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -200,6 +201,15 @@ int main(int argc, char** argv) {
             window.graphWidget().control(),
             StartSteps(parser.positionalArguments(), std::move(userSteps)), std::cerr))
         return status;
+    // The window's pixels are a raster image only: other names are refused before it shows.
+    if (parser.isSet(options.screenshot) &&
+        vorn::platform::ImageFileFormatOf(parser.value(options.screenshot).toStdString()) !=
+            vorn::platform::ImageFileFormat::Png) {
+        std::cerr << "error: --screenshot writes a PNG image of the window: \""
+                  << parser.value(options.screenshot).toStdString()
+                  << "\" does not end in .png (vorn3d render writes .pdf, .svg and .eps)\n";
+        return vorn::kSettingsExitError;
+    }
     window.show();
     if (parser.isSet(options.screenshot)) {
         const QString path = parser.value(options.screenshot);

@@ -118,7 +118,8 @@ std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>
         errors << "error: " << platform::UnsupportedImageFileMessage(options.output) << "\n";
         return std::nullopt;
     }
-    if (options.print && platform::ImageFileFormatOf(options.output) != platform::ImageFileFormat::Pdf) {
+    if (options.print &&
+        platform::ImageFileFormatOf(options.output) != platform::ImageFileFormat::Pdf) {
         errors << "error: --print writes PDF only: -o FILE.pdf\n";
         return std::nullopt;
     }

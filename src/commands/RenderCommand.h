@@ -5,8 +5,8 @@
 // PDF, SVG or EPS vector document; with --print a PDF page through the printing path). With
 // --design the graph is drawn as a container shows it at design time: plots without data show
 // their sample surfaces.
-#include "control/ControlRendering.h"
 #include "commands/SettingsCommand.h"
+#include "control/ControlRendering.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Rect.h"
 

@@ -206,8 +206,6 @@ void Plot3DView::RenderScene() {
     SetUpSceneState();
     model_.SetupMatrices();
     DrawGridPlanes(GetGridPlanePass(), frame_, model_.GetViewMode());
-    if (RenderContext* target = holder_.Current())
-        target->BeginPlotLayer();
     SetUpLighting();
     model_.ApplyAxisMirroring();
     DrawPlots();
@@ -239,10 +237,18 @@ void Plot3DView::DrawPlots() {
         static_cast<int32_t>(std::lround(platform::ImageSurface::kScreenDpi * pixelRatio));
     const bool shadedDrag = dragInProgress_ && frame_.GetShadedDrag();
     CVornDataPlots* plots = frame_.GetPlots();
+    RenderContext* target = holder_.Current();
+    // Opaque plots share a layer; with transparency each plot has one, in drawing order.
+    const bool transparent = AnyPlotTransparent();
+    if (target && !transparent)
+        target->BeginPlotLayer(1.0);
     for (int32_t i = 0; plots && i < plots->GetCount(); ++i)
-        if (auto* plot = plots->GetAt<Plot3DSurface>(i))
+        if (auto* plot = plots->GetAt<Plot3DSurface>(i)) {
+            if (target && transparent)
+                target->BeginPlotLayer((100 - plot->GetTransparency()) / 100.0);
             DrawPlot(shadedDrag ? DragStandIn(i, *plot) : *plot, frame_, model_, &holder_,
                      fastDrawNow_, dotsPerInch);
+        }
     EndPlots();
 }
 

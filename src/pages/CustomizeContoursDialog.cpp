@@ -60,6 +60,8 @@ CustomizeContoursDialog::CustomizeContoursDialog(CGraph3DCtrl& control, PageServ
     auto* buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     buttons->setObjectName("buttons");
+    // There is no help file to open on this platform.
+    buttons->button(QDialogButtonBox::Help)->setEnabled(false);
     right->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CustomizeContoursDialog::reject);

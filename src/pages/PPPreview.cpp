@@ -1,10 +1,14 @@
 #include "pages/PPPreview.h"
 
+#include "graph/VornGraph3DFrame.h"
+#include "hosts/qt/QtInput.h"
+#include "platform/fpu/FpuGuard.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/ImageSurface.h"
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -53,6 +57,32 @@ void CDlgFrame::paintEvent(QPaintEvent*) {
     shown.setDevicePixelRatio(ratio);
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), shown);
+}
+
+void CDlgFrame::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        RouteMouse(platform::kMsgLeftButtonDown, *event);
+}
+
+void CDlgFrame::mouseMoveEvent(QMouseEvent* event) {
+    RouteMouse(platform::kMsgMouseMove, *event);
+}
+
+void CDlgFrame::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        RouteMouse(platform::kMsgLeftButtonUp, *event);
+}
+
+void CDlgFrame::RouteMouse(uint32_t message, const QMouseEvent& event) {
+    auto* frame = dynamic_cast<CVornGraph3DFrame*>(control_.GetEditCopy());
+    if (!frame)
+        return;
+    // The edit copy is laid out over the preview's device pixels (paintEvent).
+    const qreal ratio = devicePixelRatioF();
+    const platform::Point point{static_cast<int32_t>(std::lround(event.position().x() * ratio)),
+                                static_cast<int32_t>(std::lround(event.position().y() * ratio))};
+    const platform::CFpuEntryGuard guard;
+    frame->OnMouseMessage(message, KeyStateFromQt(event.buttons(), event.modifiers()), point);
 }
 
 } // namespace vorn

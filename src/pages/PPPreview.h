@@ -1,6 +1,7 @@
 #pragma once
 // The preview beside the property sheet: CPPPreview is the window that keeps itself level with
-// the page and beside it; CDlgFrame draws the control's edit copy into it.
+// the page and beside it; CDlgFrame draws the control's edit copy into it, and a drag in it turns
+// the edit copy's view, whatever the graph's track mode.
 #include "automation/Graph3DCtrl.h"
 
 #include <QDialog>
@@ -30,8 +31,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Hands a left-button message to the edit copy's frame at the event's device pixel.
+    void RouteMouse(uint32_t message, const QMouseEvent& event);
+
     CGraph3DCtrl& control_;
 };
 

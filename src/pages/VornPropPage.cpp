@@ -2,7 +2,7 @@
 #include "automation/OleFont.h"
 
 #include "automation/TypeLibrary.h"
-#include "control/StyleFile.h"
+#include "hosts/qt/StyleDialog.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/DispatchCall.h"
 #include "platform/automation/MessageTable.h"
@@ -12,8 +12,6 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -140,17 +139,7 @@ PageServices DialogPageServices() {
         font.strikethrough = chosen.strikeOut();
         return font;
     };
-    services.chooseStyleFile = [](QWidget* parent, bool exporting) -> std::optional<std::string> {
-        const QString filter = QStringLiteral("Vorn Styles (*%1)").arg(PageMessage(8064));
-        QString path = exporting
-                           ? QFileDialog::getSaveFileName(parent, PageMessage(8061), {}, filter)
-                           : QFileDialog::getOpenFileName(parent, PageMessage(8063), {}, filter);
-        if (path.isEmpty())
-            return std::nullopt;
-        if (exporting && QFileInfo(path).suffix().isEmpty())
-            path += PageMessage(8064);
-        return path.toStdString();
-    };
+    services.chooseStyleFile = FileStyleDialogServices().chooseFile;
     return services;
 }
 
@@ -344,6 +333,14 @@ void CVornOlePropPage::OnEditCopyModified() {
     modified_ = true;
     if (PageServices* services = Services(); services && services->onModified)
         services->onModified();
+    // The page shows changes that did not come from its widgets too (a drag in the preview).
+    if (reloadPending_)
+        return;
+    reloadPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        reloadPending_ = false;
+        LoadControls();
+    });
 }
 
 void CVornOlePropPage::RefreshPreview() {
@@ -381,21 +378,11 @@ void CVornOlePropPage::ImportStyle() {
 void CVornOlePropPage::RunStyleCommand(bool exporting) {
     CGraph3DCtrl* control = Control();
     PageServices* services = Services();
-    if (!control || !services || !services->chooseStyleFile)
-        return;
-    const std::optional<std::string> path = services->chooseStyleFile(this, exporting);
-    if (!path)
+    if (!control || !services)
         return;
     StoreControls();
-    try {
-        if (exporting)
-            SaveStyle(*control, *path, false);
-        else
-            LoadStyle(*control, *path, false);
-    } catch (const platform::AutomationError& error) {
-        if (services->reportError)
-            services->reportError(this, QString::fromStdString(error.Message()));
-    }
+    ShowStyleDialog(*control, exporting, false, this,
+                    {services->chooseStyleFile, services->reportError});
     LoadControls();
 }
 

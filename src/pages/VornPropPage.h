@@ -41,8 +41,11 @@ struct PageServices {
     // A new font for `current`, or none when the user cancels.
     std::function<std::optional<FontDescription>(QWidget* parent, const FontDescription& current)>
         chooseFont;
-    // The style file to export to (or import from), or none when the user cancels.
-    std::function<std::optional<std::string>(QWidget* parent, bool exporting)> chooseStyleFile;
+    // The style file to export to (or import from), starting in `folder`, or none when the user
+    // cancels (StyleDialogServices::chooseFile).
+    std::function<std::optional<std::string>(QWidget* parent, bool exporting,
+                                             const QString& folder)>
+        chooseStyleFile;
     // The edit copy changed (the sheet enables Apply) and the preview must show it.
     std::function<void()> onModified;
     std::function<void()> refreshPreview;
@@ -166,8 +169,9 @@ public:
     void RefreshPreview() override;
     void OnControlGoing() override;
 
-    // The style commands: an export writes the edit copy as it is now, an import lands in the
-    // edit copy and shows as unapplied changes. Failures are reported.
+    // The style commands through the style file dialog: an export writes the edit copy as it is
+    // now, an import lands in the edit copy and shows as unapplied changes. A failure is
+    // reported and the dialog opens again.
     void ExportStyle();
     void ImportStyle();
 
@@ -183,6 +187,9 @@ private:
 
     Ref<CVornGuiObject> editCopy_;
     bool modified_ = false;
+    // A change of the edit copy is shown at the next turn of the event loop, once however many
+    // changes came (a drag in the preview makes one per mouse move).
+    bool reloadPending_ = false;
 };
 
 class CVornSubPropPage : public CVornPropPage {

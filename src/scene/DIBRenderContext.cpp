@@ -45,7 +45,7 @@ struct SampleOffset {
 std::span<const SampleOffset> SamplePattern(int samples) {
     static constexpr SampleOffset kTwo[] = {{4, 4}, {-4, -4}};
     static constexpr SampleOffset kFour[] = {{-2, -6}, {6, -2}, {-6, 2}, {2, 6}};
-    static constexpr SampleOffset kEight[] = {{1, -3}, {-1, 3}, {5, 1},  {-3, -5},
+    static constexpr SampleOffset kEight[] = {{1, -3}, {-1, 3},  {5, 1}, {-3, -5},
                                               {-5, 5}, {-7, -1}, {3, 7}, {7, -7}};
     switch (samples) {
     case 2:

@@ -201,8 +201,8 @@ void Plot3DViewModel::SetupMatrices() {
         for (const double x : {0.0, 1.0})
             for (const double y : {0.0, 1.0})
                 for (const double z : {0.0, 1.0})
-                    radius = std::max(radius, std::hypot(x - center_.x, y - center_.y,
-                                                         z - center_.z));
+                    radius =
+                        std::max(radius, std::hypot(x - center_.x, y - center_.y, z - center_.z));
         radius += 1.0;
         nearPlane = projectionStyle_ == kPerspective ? std::max(d - radius, d / 100) : d - radius;
         farPlane = d + radius;

@@ -32,9 +32,10 @@ public:
     virtual void Unbind(RenderDevice* device);
     // Delivers the image and ends the pass; true when it went straight to the screen.
     virtual bool Present(RenderDevice* device) = 0;
-    // The scene pass has drawn the box (grid planes, axes) and goes on to the plots; targets
-    // that keep the two apart start the plots' layer here.
-    virtual void BeginPlotLayer() {}
+    // The scene pass has drawn the box (grid planes, axes) and goes on to plots drawn with
+    // `opacity` (1 opaque; a transparent plot starts a layer of its own): targets that keep
+    // layers apart start the next one here.
+    virtual void BeginPlotLayer(double opacity) {}
     // Whether the window's pixel format has been set (window target only).
     virtual bool HasPixelFormat() const { return false; }
     // Masks all floating-point exceptions (remembering the environment in force, unless a pass is

@@ -15,9 +15,7 @@ namespace {
 // Lines lie a little in front of the polygons they sit on, as the grid and wire lines on a
 // surface do on screen; hidden polygons are left out; the 3D text comes as polygons already.
 constexpr GLint kCaptureOptions = GL2PS_SILENT | GL2PS_USE_CURRENT_VIEWPORT | GL2PS_NO_TEXT |
-                                  GL2PS_NO_PIXMAP | GL2PS_SIMPLE_LINE_OFFSET |
-                                  GL2PS_OCCLUSION_CULL;
-
+                                  GL2PS_NO_PIXMAP | GL2PS_SIMPLE_LINE_OFFSET | GL2PS_OCCLUSION_CULL;
 
 } // namespace
 
@@ -43,11 +41,12 @@ bool VectorRenderContext::Present(RenderDevice* device) {
     return false;
 }
 
-void VectorRenderContext::BeginPlotLayer() {
-    if (!stream_ || inPlotLayer_)
+void VectorRenderContext::BeginPlotLayer(double opacity) {
+    if (!stream_)
         return;
-    inPlotLayer_ = true;
-    if (EndPage() && !BeginPage(GL2PS_SIMPLE_SORT)) {
+    const bool ended = EndPage();
+    layerOpacity_ = opacity;
+    if (ended && !BeginPage(GL2PS_SIMPLE_SORT)) {
         failed_ = true;
         error_ = "the 3D scene could not be captured";
     }
@@ -57,7 +56,7 @@ bool VectorRenderContext::BeginCapture(int floats) {
     floats_ = floats;
     overflowed_ = false;
     failed_ = false;
-    inPlotLayer_ = false;
+    layerOpacity_ = 1;
     error_.clear();
     scene_ = {};
     return BeginPage(GL2PS_BSP_SORT);
@@ -102,7 +101,7 @@ bool VectorRenderContext::EndPage() {
         failed_ = true;
         return false;
     }
-    scene_.Append(std::move(*layer));
+    scene_.Append(std::move(*layer), layerOpacity_);
     return true;
 }
 

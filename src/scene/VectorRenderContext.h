@@ -15,7 +15,8 @@ namespace vorn {
 // captured and sorted first and on its own, by a BSP tree, whose splitting keeps its long lines
 // and planes in order; the plots follow, sorted by depth as fine meshes allow, which keeps a
 // surface of many cells from being split into millions of pieces.
-// One capture is BeginCapture -> the scene pass (which calls BeginPlotLayer) -> EndCapture.
+// A transparent plot gets a layer of its own, drawn with its opacity. One capture is
+// BeginCapture -> the scene pass (which calls BeginPlotLayer) -> EndCapture.
 class VectorRenderContext : public FontRenderContext {
 public:
     // The window's client size becomes the viewport; the context is made here.
@@ -24,8 +25,8 @@ public:
     bool BeginDraw(RenderDevice* device) override;
     // Ends the pass; nothing goes to the device.
     bool Present(RenderDevice* device) override;
-    // Ends the box's layer and starts the plots'.
-    void BeginPlotLayer() override;
+    // Ends the layer being captured and starts one of plots.
+    void BeginPlotLayer(double opacity) override;
 
     // Starts capturing with room for `floats` values of feedback per layer; the target must be
     // bound. False when gl2ps refuses to start.
@@ -53,7 +54,7 @@ private:
     FILE* stream_ = nullptr;
     bool overflowed_ = false;
     bool failed_ = false;
-    bool inPlotLayer_ = false;
+    double layerOpacity_ = 1;
     std::string error_;
     platform::VectorScene scene_;
 };

@@ -42,7 +42,8 @@ TEST(RenderCommandTest, UnusableArgumentsAreRefusedWithAMessage) {
         {{"--size", "640x480x2", "-o", "a.png"}, "WIDTHxHEIGHT"},
         {{"--size", "99999x10", "-o", "a.png"}, "WIDTHxHEIGHT"},
         {{"--colour", "red", "-o", "a.png"}, "unknown option --colour\n"},
-        {{"-o", "a.jpg"}, "cannot write \"a.jpg\": the file name must end in .png, .pdf, .svg or .eps"},
+        {{"-o", "a.jpg"},
+         "cannot write \"a.jpg\": the file name must end in .png, .pdf, .svg or .eps"},
         {{"-o", "a"}, "must end in .png, .pdf, .svg or .eps"},
         {{"--antialias", "3", "-o", "a.png"}, "--antialias takes 1, 2, 4 or 8 samples per pixel"},
         {{"--antialias", "four", "-o", "a.png"}, "--antialias takes 1, 2, 4 or 8"},
@@ -91,9 +92,9 @@ TEST(RenderCommandTest, WritesVectorDocumentsByTheExtension) {
                           Case{"graph.eps", "%!PS-Adobe-3.0 EPSF-3.0"}}) {
         const std::filesystem::path path = OutputFile(c.name);
         std::ostringstream out, errors;
-        ASSERT_EQ(RunRenderCommand({"--design", "--size", "200x150", "-o", path.string()}, out,
-                                   errors),
-                  0)
+        ASSERT_EQ(
+            RunRenderCommand({"--design", "--size", "200x150", "-o", path.string()}, out, errors),
+            0)
             << errors.str();
         std::ifstream file(path, std::ios::binary);
         const std::string content{std::istreambuf_iterator<char>(file),

@@ -250,8 +250,13 @@ TEST(ControlRenderingTest, VectorDocumentsHoldNoRasterImages) {
     };
     const test::TemporaryDirectory directory;
     SurfaceGraph graph;
-    for (const int32_t style : {5, 4, 9}) {
-        graph.SetStyle(style);
+    // The last round draws the plot translucent, which PostScript cannot show: Cairo would fall
+    // back to raster images unless the EPS is drawn opaque.
+    for (const int32_t style : {5, 4, 9, -5}) {
+        graph.SetStyle(std::abs(style));
+        if (style < 0)
+            Put(*Item(*GetObject(graph.control, "Plots"), Variant::I4(1)), "Transparency",
+                Variant::I4(60));
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " style " + std::to_string(style));
             const std::filesystem::path path = directory.Path() / c.name;
@@ -260,6 +265,9 @@ TEST(ControlRenderingTest, VectorDocumentsHoldNoRasterImages) {
                 << error;
             const std::string content = ReadFile(path);
             EXPECT_EQ(content.find(c.image), std::string::npos);
+            if (style < 0 && std::string(c.name) == "graph.svg") {
+                EXPECT_NE(content.find("fill-opacity:0.4;"), std::string::npos);
+            }
             // The scene came through: far more than the decorations alone.
             EXPECT_GT(content.size(), 20000u);
         }

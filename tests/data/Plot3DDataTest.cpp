@@ -288,7 +288,8 @@ TEST(Plot3DDataTest, AGridBlockShorterThanTheGridIsRefused) {
     const auto block = [](uint32_t byteCount, std::vector<double> values) {
         std::vector<uint8_t> bytes(4 + values.size() * 8);
         std::memcpy(bytes.data(), &byteCount, 4);
-        std::memcpy(bytes.data() + 4, values.data(), values.size() * 8);
+        if (!values.empty())
+            std::memcpy(bytes.data() + 4, values.data(), values.size() * 8);
         return bytes;
     };
     struct Case {

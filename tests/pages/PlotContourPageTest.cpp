@@ -113,6 +113,18 @@ protected:
             colors.push_back(model.GetContour(i)->GetLineColor());
         return colors;
     }
+    // The preview's pixels that are nearly pure red.
+    int RedPreviewPixels() const {
+        const QImage image = sheet->Preview()->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                count += pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60;
+            }
+        return count;
+    }
+
     CGraph3DCtrl control;
     std::unique_ptr<CVornPropertySheet> sheet;
     COlePropPagePlots3D* plots = nullptr;
@@ -265,6 +277,18 @@ TEST_F(PlotContourPageTest, CancelPutsBackTheLookTheContoursHad) {
     EXPECT_EQ(LineColors(Edited()), (std::vector<uint32_t>{0, 0, 0, 0, 0}));
     EXPECT_NE(Edited().GetContour(4)->GetLabelFont()->GetDescription().size, 30);
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PlotContourPageTest, ThePreviewShowsTheNewLineColourAndTheLiveGraphKeepsItsOwn) {
+    ASSERT_NE(sheet->Preview(), nullptr);
+    const int before = RedPreviewPixels();
+    CustomizeContoursDialog& dialog = OpenCustomize();
+    chosenColor = 0x0000ffu;
+    In<QPushButton>(dialog, "lineColor")->click();
+    In<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok)->click();
+    EXPECT_GT(RedPreviewPixels(), before + 50);
+    sheet->reject();
+    EXPECT_EQ(LineColors(Live()), (std::vector<uint32_t>{0, 0, 0, 0, 0}));
 }
 
 } // namespace

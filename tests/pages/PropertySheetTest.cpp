@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 namespace vorn {
 namespace {
 
@@ -30,7 +32,15 @@ protected:
         };
         services.chooseColor = [this](QWidget*, uint32_t) { return chosenColor; };
         services.chooseFont = [this](QWidget*, const FontDescription&) { return chosenFont; };
-        services.chooseStyleFile = [this](QWidget*, bool) { return styleFile; };
+        services.chooseStyleFile = [this](QWidget*, bool, const QString& folder) {
+            styleFolders.push_back(folder);
+            std::optional<std::string> answer;
+            if (!styleFiles.empty()) {
+                answer = styleFiles.front();
+                styleFiles.pop_front();
+            }
+            return answer;
+        };
         return services;
     }
     std::unique_ptr<CVornPropertySheet> Open(std::vector<CGraph3DCtrl*> controls) {
@@ -61,7 +71,9 @@ protected:
     std::vector<std::string> errors;
     std::optional<uint32_t> chosenColor;
     std::optional<FontDescription> chosenFont;
-    std::optional<std::string> styleFile;
+    // The style dialog's answers in turn (then it is cancelled), and the folders it opened in.
+    std::deque<std::optional<std::string>> styleFiles;
+    std::vector<QString> styleFolders;
 };
 
 TEST_F(PropertySheetTest, TheGraphPageShowsItsSubPagesInOrder) {
@@ -248,11 +260,12 @@ TEST_F(PropertySheetTest, WithTwoGraphsApplyGivesBothTheFirstOnesSettings) {
 
 TEST_F(PropertySheetTest, AStyleExportedFromThePageIsImportedAsUnappliedChanges) {
     const QTemporaryDir directory;
-    styleFile = directory.filePath("look.vornx").toStdString();
+    const std::string styleFile = directory.filePath("look.vornx").toStdString();
     const bool gridXZ = Live().GetGridXZ();
     {
         const auto sheet = Open({&control});
         Item<QCheckBox>(*sheet, 3, "589")->click();
+        styleFiles = {styleFile};
         sheet->Pages().front()->findChild<QPushButton*>("10002")->click();
         sheet->reject();
     }
@@ -260,8 +273,11 @@ TEST_F(PropertySheetTest, AStyleExportedFromThePageIsImportedAsUnappliedChanges)
     for (const bool apply : {false, true}) {
         CGraph3DCtrl other;
         const auto sheet = Open({&other});
+        styleFiles = {styleFile};
         sheet->Pages().front()->findChild<QPushButton*>("10001")->click();
         EXPECT_TRUE(errors.empty());
+        // The dialog opens where the last style went.
+        EXPECT_EQ(styleFolders.back(), directory.path());
         auto& edited = *dynamic_cast<CVornGraph3DFrame*>(other.GetEditCopy());
         EXPECT_EQ(edited.GetGridXZ(), !gridXZ);
         EXPECT_EQ(Item<QCheckBox>(*sheet, 3, "589")->isChecked(), !gridXZ);
@@ -275,12 +291,15 @@ TEST_F(PropertySheetTest, AStyleExportedFromThePageIsImportedAsUnappliedChanges)
     }
 }
 
-TEST_F(PropertySheetTest, AStyleThatCannotBeReadIsReported) {
-    styleFile = "/nonexistent/look.vornx";
+TEST_F(PropertySheetTest, AStyleThatCannotBeReadIsReportedAndTheDialogOpensAgain) {
+    styleFiles = {"/nonexistent/look.vornx"};
     const auto sheet = Open({&control});
     sheet->Pages().front()->findChild<QPushButton*>("10001")->click();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors.front(), "Unable to load control style - file not found.");
+    // Asked again, in the default folder, and then cancelled.
+    ASSERT_EQ(styleFolders.size(), 2u);
+    EXPECT_EQ(styleFolders.back(), "");
     EXPECT_FALSE(control.IsEditCopyModified());
 }
 

@@ -1,6 +1,7 @@
 #include "hosts/qt/GraphWidget.h"
 
 #include "control/ControlRendering.h"
+#include "hosts/qt/ControlVerbs.h"
 #include "hosts/qt/QtInput.h"
 #include "hosts/qt/QtVariant.h"
 #include "platform/gdi/ImageSurface.h"
@@ -8,9 +9,11 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QPaintEvent>
@@ -224,6 +227,14 @@ void GraphWidget::mouseMoveEvent(QMouseEvent* event) {
     }
     OpenBurst();
     control_->OnMouseMove(move.keyState, move.point);
+}
+
+void GraphWidget::contextMenuEvent(QContextMenuEvent* event) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName("controlVerbs");
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    AddControlVerbs(*menu, *control_, this, propertiesHandler_);
+    menu->popup(event->globalPos());
 }
 
 void GraphWidget::wheelEvent(QWheelEvent* event) {

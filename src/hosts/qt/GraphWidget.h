@@ -13,6 +13,7 @@
 #include <QVariantList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QPrinter;
@@ -51,6 +52,14 @@ public:
     // False, changing nothing, for a count other than 1, 2, 4 or 8.
     bool setAntialias(int samples);
 
+    // What the "Properties..." verb of the context menu runs (the property sheet is in a
+    // library of its own); without one the menu offers the other verbs. The context menu is
+    // Qt's: setContextMenuPolicy(Qt::NoContextMenu) turns it off.
+    void setPropertiesHandler(std::function<void()> handler) {
+        propertiesHandler_ = std::move(handler);
+    }
+    const std::function<void()>& propertiesHandler() const { return propertiesHandler_; }
+
 signals:
     // An event of _DVornGraph3DEvents with its values (see ToQVariant); automation objects among
     // them are valid only while the signal is delivered, so connect directly.
@@ -71,6 +80,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // Offers the control's verbs.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     // The control fires its events while something is connected to graphEvent. Qt may call these
     // with its connection lock held, so they count the connections themselves instead of asking
     // isSignalConnected, which would take that lock again.
@@ -125,6 +136,7 @@ private:
     bool imageStale_ = true;
     int antialias_ = 1;
     int graphEventConnections_ = 0;
+    std::function<void()> propertiesHandler_;
 
     struct PendingMove {
         uint32_t keyState;

@@ -7,11 +7,13 @@
 
 namespace vorn::platform {
 
-// A cairo_write_func_t whose closure is an AtomicFileWriter.
+// A cairo_write_func_t whose closure is an AtomicFileWriter. A failed write is kept by the
+// writer, whose Commit then fails, and not told to cairo: a cairo surface whose stream reports an
+// error keeps the recording it was drawn into (its memory is never freed).
 inline cairo_status_t WriteToAtomicFile(void* closure, const unsigned char* data,
                                         unsigned int length) {
-    auto* writer = static_cast<AtomicFileWriter*>(closure);
-    return writer->Write({data, length}) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+    static_cast<AtomicFileWriter*>(closure)->Write({data, length});
+    return CAIRO_STATUS_SUCCESS;
 }
 
 } // namespace vorn::platform

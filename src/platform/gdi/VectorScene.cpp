@@ -57,7 +57,8 @@ private:
     }
 
     static bool Number(std::string_view token, double& value) {
-        const auto [end, result] = std::from_chars(token.data(), token.data() + token.size(), value);
+        const auto [end, result] =
+            std::from_chars(token.data(), token.data() + token.size(), value);
         return result == std::errc() && end == token.data() + token.size() && std::isfinite(value);
     }
 
@@ -246,7 +247,9 @@ bool AnyOverlap(const std::vector<VectorPrimitive>& primitives, const Segment& a
 
 } // namespace
 
-void VectorScene::Append(VectorScene&& later) {
+void VectorScene::Append(VectorScene&& later, double opacity) {
+    for (VectorPrimitive& primitive : later.primitives_)
+        primitive.opacity = opacity;
     primitives_.insert(primitives_.end(), std::make_move_iterator(later.primitives_.begin()),
                        std::make_move_iterator(later.primitives_.end()));
 }

@@ -47,6 +47,8 @@ struct VectorPoint {
 struct VectorPrimitive {
     enum class Kind { Triangle, Line, Point };
     Kind kind = Kind::Triangle;
+    // 1 opaque ... 0 invisible.
+    double opacity = 1;
     // The one that kind names.
     VectorTriangle triangle{};
     VectorLine line;
@@ -61,8 +63,8 @@ public:
                                                           std::string& error);
 
     const std::vector<VectorPrimitive>& Primitives() const { return primitives_; }
-    // Adds the primitives of a scene drawn after this one.
-    void Append(VectorScene&& later);
+    // Adds the primitives of a scene drawn after this one, with the opacity given.
+    void Append(VectorScene&& later, double opacity);
     // The colour the scene's area is cleared to before the primitives.
     const VectorColor& Background() const { return background_; }
     void SetBackground(const VectorColor& color) { background_ = color; }

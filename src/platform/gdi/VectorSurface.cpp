@@ -44,8 +44,7 @@ cairo_surface_t* CreateDocument(AtomicFileWriter* file, ImageFileFormat format, 
         return eps;
     }
     default:
-        return cairo_pdf_surface_create_for_stream(WriteToAtomicFile, file,
-                                                   width * kPointsPerPixel,
+        return cairo_pdf_surface_create_for_stream(WriteToAtomicFile, file, width * kPointsPerPixel,
                                                    height * kPointsPerPixel);
     }
 }
@@ -164,7 +163,8 @@ std::vector<SharedEdges> FindSharedEdges(const std::vector<VectorPrimitive>& pri
 // Renderers antialias each piece on its own, which lets what lies behind show through along
 // the edges that pieces share; a thin line in the piece's colour along those edges covers the
 // seams, and outer edges stay where they are.
-void FillFlat(cairo_t* cr, const Rect& rect, const VectorTriangle& triangle, SharedEdges shared) {
+void FillFlat(cairo_t* cr, const Rect& rect, const VectorTriangle& triangle, SharedEdges shared,
+              double opacity) {
     constexpr double kSeamCover = 0.6;
     VectorColor mean;
     for (const VectorVertex& corner : triangle.corners) {
@@ -174,9 +174,12 @@ void FillFlat(cairo_t* cr, const Rect& rect, const VectorTriangle& triangle, Sha
         cairo_line_to(cr, DeviceX(rect, corner.x), DeviceY(rect, corner.y));
     }
     cairo_close_path(cr);
-    cairo_set_source_rgb(cr, mean.red, mean.green, mean.blue);
+    cairo_set_source_rgba(cr, mean.red, mean.green, mean.blue, opacity);
     cairo_set_line_width(cr, kSeamCover);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // Translucent pieces would show the covering lines as darker seams of their own.
+    if (opacity < 1)
+        shared = 0;
     if (shared == kAllEdgesShared) {
         cairo_fill_preserve(cr);
         cairo_stroke(cr);
@@ -199,19 +202,19 @@ void FillFlat(cairo_t* cr, const Rect& rect, const VectorTriangle& triangle, Sha
 // Flat pieces of a smooth triangle, halved until each is flat enough or the depth is reached.
 // The edges between pieces are shared; the pieces' outer edges share what the triangle's do.
 void FillFlatPieces(cairo_t* cr, const Rect& rect, const VectorTriangle& triangle,
-                    SharedEdges shared, int depth) {
+                    SharedEdges shared, int depth, double opacity) {
     if (depth <= 0) {
-        FillFlat(cr, rect, triangle, shared);
+        FillFlat(cr, rect, triangle, shared, opacity);
         return;
     }
     const VectorVertex* c = triangle.corners;
     const VectorVertex ab = Midpoint(c[0], c[1]);
     const VectorVertex bc = Midpoint(c[1], c[2]);
     const VectorVertex ca = Midpoint(c[2], c[0]);
-    FillFlatPieces(cr, rect, {{c[0], ab, ca}}, (shared & 5u) | 2u, depth - 1);
-    FillFlatPieces(cr, rect, {{ab, c[1], bc}}, (shared & 3u) | 4u, depth - 1);
-    FillFlatPieces(cr, rect, {{ca, bc, c[2]}}, (shared & 6u) | 1u, depth - 1);
-    FillFlatPieces(cr, rect, {{ab, bc, ca}}, kAllEdgesShared, depth - 1);
+    FillFlatPieces(cr, rect, {{c[0], ab, ca}}, (shared & 5u) | 2u, depth - 1, opacity);
+    FillFlatPieces(cr, rect, {{ab, c[1], bc}}, (shared & 3u) | 4u, depth - 1, opacity);
+    FillFlatPieces(cr, rect, {{ca, bc, c[2]}}, (shared & 6u) | 1u, depth - 1, opacity);
+    FillFlatPieces(cr, rect, {{ab, bc, ca}}, kAllEdgesShared, depth - 1, opacity);
 }
 
 // Smooth triangles as one shading mesh, painted when the mesh is flushed.
@@ -222,20 +225,19 @@ public:
     ShadingMesh(const ShadingMesh&) = delete;
     ShadingMesh& operator=(const ShadingMesh&) = delete;
 
-    void Add(const Rect& rect, const VectorTriangle& triangle) {
+    void Add(const Rect& rect, const VectorTriangle& triangle, double opacity) {
         if (!mesh_)
             mesh_ = cairo_pattern_create_mesh();
         const VectorVertex* corners = triangle.corners;
         cairo_mesh_pattern_begin_patch(mesh_);
-        cairo_mesh_pattern_move_to(mesh_, DeviceX(rect, corners[0].x),
-                                   DeviceY(rect, corners[0].y));
+        cairo_mesh_pattern_move_to(mesh_, DeviceX(rect, corners[0].x), DeviceY(rect, corners[0].y));
         for (int k = 1; k < 3; ++k)
             cairo_mesh_pattern_line_to(mesh_, DeviceX(rect, corners[k].x),
                                        DeviceY(rect, corners[k].y));
         for (int k = 0; k < 3; ++k)
-            cairo_mesh_pattern_set_corner_color_rgb(mesh_, k, corners[k].color.red,
-                                                    corners[k].color.green,
-                                                    corners[k].color.blue);
+            cairo_mesh_pattern_set_corner_color_rgba(mesh_, k, corners[k].color.red,
+                                                     corners[k].color.green, corners[k].color.blue,
+                                                     opacity);
         cairo_mesh_pattern_end_patch(mesh_);
     }
 
@@ -292,9 +294,9 @@ void VectorSurface::DrawScene(const VectorScene& scene, const Rect& rect) {
             continue;
         }
         if (primitive.kind == VectorPrimitive::Kind::Line)
-            DrawLine(primitive.line, rect);
+            DrawLine(primitive.line, rect, Opacity(primitive));
         else
-            DrawPoint(primitive.point, rect);
+            DrawPoint(primitive.point, rect, Opacity(primitive));
         ++i;
     }
     cairo_restore(cr);
@@ -313,41 +315,45 @@ void VectorSurface::DrawTriangles(const std::vector<VectorPrimitive>& primitives
     double pieces = 0;
     for (size_t i = begin; i < end; ++i)
         pieces += std::pow(4.0, PieceDepth(primitives[i].triangle));
-    const double meshBytes = kBytesPerMesh + kBytesPerMeshTriangle * static_cast<double>(end - begin);
+    const double meshBytes =
+        kBytesPerMesh + kBytesPerMeshTriangle * static_cast<double>(end - begin);
     if (format_ == ImageFileFormat::Svg || pieces * kBytesPerPiece <= meshBytes) {
         const std::vector<SharedEdges> shared = FindSharedEdges(primitives, begin, end);
         for (size_t i = begin; i < end; ++i)
             FillFlatPieces(cr, rect, primitives[i].triangle, shared[i - begin],
-                           PieceDepth(primitives[i].triangle));
+                           PieceDepth(primitives[i].triangle), Opacity(primitives[i]));
         return;
     }
     ShadingMesh mesh(cr);
     for (size_t i = begin; i < end; ++i)
-        mesh.Add(rect, primitives[i].triangle);
+        mesh.Add(rect, primitives[i].triangle, Opacity(primitives[i]));
 }
 
-void VectorSurface::DrawLine(const VectorLine& line, const Rect& rect) {
+double VectorSurface::Opacity(const VectorPrimitive& primitive) const {
+    return format_ == ImageFileFormat::Eps ? 1.0 : primitive.opacity;
+}
+
+void VectorSurface::DrawLine(const VectorLine& line, const Rect& rect, double opacity) {
     cairo_t* cr = Context();
 
     cairo_new_path(cr);
     for (const VectorVertex& point : line.points)
         cairo_line_to(cr, DeviceX(rect, point.x), DeviceY(rect, point.y));
-    cairo_set_source_rgb(cr, line.color.red, line.color.green, line.color.blue);
+    cairo_set_source_rgba(cr, line.color.red, line.color.green, line.color.blue, opacity);
     cairo_set_line_width(cr, line.width);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    cairo_set_dash(cr, line.dashes.data(), static_cast<int>(line.dashes.size()),
-                   line.dashOffset);
+    cairo_set_dash(cr, line.dashes.data(), static_cast<int>(line.dashes.size()), line.dashOffset);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
 }
 
-void VectorSurface::DrawPoint(const VectorPoint& point, const Rect& rect) {
+void VectorSurface::DrawPoint(const VectorPoint& point, const Rect& rect, double opacity) {
     cairo_t* cr = Context();
     const VectorColor& color = point.centre.color;
     cairo_new_path(cr);
     cairo_arc(cr, DeviceX(rect, point.centre.x), DeviceY(rect, point.centre.y), point.radius, 0,
               2 * M_PI);
-    cairo_set_source_rgb(cr, color.red, color.green, color.blue);
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, opacity);
     cairo_fill(cr);
 }
 

@@ -21,7 +21,8 @@ public:
 
     ImageFileFormat Format() const { return format_; }
     // Draws the scene into rect (device pixels, the scene's viewport) over its background,
-    // within the current clip. Smooth triangles stay smooth in PDF and EPS (shading meshes);
+    // within the current clip, translucent where the scene's layers are (not in EPS). Smooth
+    // triangles stay smooth in PDF and EPS (shading meshes);
     // SVG, which has no such shading, gets flat pieces fine enough to follow the colours.
     void DrawScene(const VectorScene& scene, const Rect& rect);
     // Marks the document as failed: Finish then returns false with this reason.
@@ -37,8 +38,11 @@ private:
 
     void DrawTriangles(const std::vector<VectorPrimitive>& primitives, size_t begin, size_t end,
                        const Rect& rect);
-    void DrawLine(const VectorLine& line, const Rect& rect);
-    void DrawPoint(const VectorPoint& point, const Rect& rect);
+    void DrawLine(const VectorLine& line, const Rect& rect, double opacity);
+    void DrawPoint(const VectorPoint& point, const Rect& rect, double opacity);
+    // The primitive's opacity; EPS is opaque, since PostScript has no transparency (Cairo would
+    // put raster images in its place).
+    double Opacity(const VectorPrimitive& primitive) const;
 
     // Receives the document as Cairo writes it; null when the path cannot be written.
     std::unique_ptr<AtomicFileWriter> file_;

@@ -72,6 +72,18 @@ TEST(ViewerTest, ScreenshotWritesTheWindowWithTheSampleSurface) {
     EXPECT_TRUE(blue);
 }
 
+TEST(ViewerTest, AScreenshotOtherThanPngIsRefusedBeforeTheWindowShows) {
+    QTemporaryDir directory;
+    for (const char* name : {"view.svg", "view.jpg", "view"}) {
+        const QString path = directory.filePath(name);
+        const ViewerRun run = RunViewer({"--screenshot", path});
+        EXPECT_EQ(run.exitCode, 2) << name;
+        EXPECT_TRUE(run.errors.contains("--screenshot writes a PNG image of the window"))
+            << run.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(path)) << name;
+    }
+}
+
 TEST(ViewerTest, SettingsApplyAndAFailingSettingStopsTheViewer) {
     QTemporaryDir directory;
     const QString path = directory.filePath("view.png");

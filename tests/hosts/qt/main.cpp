@@ -1,7 +1,9 @@
 // The Qt host's tests run inside one QApplication: on the X server given in DISPLAY (xcb), or
 // on Qt's offscreen platform when there is none, where widgets still paint and take synthetic
-// input.
+// input. They have a configuration folder of their own, so that the style dialog's remembered
+// folder stays there.
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,8 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

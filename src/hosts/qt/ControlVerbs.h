@@ -1,0 +1,20 @@
+#pragma once
+// The verbs the control offers its container: "Properties...", "Import Style...",
+// "Export Style..." and "About...". The widget shows them in its context menu and the viewer in
+// its menu. The style verbs read into and write the live graph through the style file dialog.
+#include <functional>
+
+class QMenu;
+class QWidget;
+
+namespace vorn {
+
+class CGraph3DCtrl;
+
+// Adds the verbs of `control` to `menu`; they act over `parent`. "Properties..." runs
+// `showProperties` (the property sheet lives in a library of its own) and is left out when it
+// is empty.
+void AddControlVerbs(QMenu& menu, CGraph3DCtrl& control, QWidget* parent,
+                     const std::function<void()>& showProperties);
+
+} // namespace vorn
