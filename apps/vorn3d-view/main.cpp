@@ -13,7 +13,10 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
 #include <iostream>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +36,7 @@ struct StepOption {
     const char* values;
 };
 
-// The options that become steps of the graph's state, in order; listed here for --help and to
-// catch one given without all its values.
+// The options that become steps of the graph's state, in order; listed here for --help.
 constexpr StepOption kStepOptions[] = {
     {"simple", "Plot the matrix in file Z (Plot3DSimpleSurface).", "Z"},
     {"surface", "Plot vectors X, Y and matrix Z (Plot3DSurface).", "X Y Z"},
@@ -135,24 +137,31 @@ bool AnswersWithoutDisplay(int argc, char** argv) {
 }
 
 // Takes the state steps out of the application's arguments (Qt's own taken out already), in
-// order, as the command line reads them; returns the rest for Qt's parser.
-QStringList TakeStateSteps(std::vector<vorn::StateStep>& steps) {
+// order, as the command line reads them; returns the rest for Qt's parser, or nothing after
+// naming a state-step option given without all its values (`--w` without a data option before
+// it, `--surface x.csv y.csv`) with what it takes, as the command line does.
+std::optional<QStringList> TakeStateSteps(std::vector<vorn::StateStep>& steps) {
     const QStringList given = QCoreApplication::arguments();
     std::vector<std::string> arguments;
     for (const QString& argument : given.mid(1))
         arguments.push_back(argument.toStdString());
     QStringList rest = given.mid(0, 1);
+    const std::span<const std::string_view> options = vorn::StateStepOptions();
     for (size_t i = 0; i < arguments.size(); ++i) {
-        if (std::optional<vorn::StateStep> step = vorn::ParseStateStep(arguments, i))
+        if (std::optional<vorn::StateStep> step = vorn::ParseStateStep(arguments, i)) {
             steps.push_back(std::move(*step));
-        else
+        } else if (std::ranges::find(options, arguments[i]) != options.end()) {
+            std::cerr << "error: " << vorn::RefusedArgumentMessage(arguments[i], options) << "\n";
+            return std::nullopt;
+        } else {
             rest << QString::fromStdString(arguments[i]);
+        }
     }
     return rest;
 }
 
 // The arguments left after the state steps; false after naming an unusable one: an unknown
-// option, a state-step option without all its values, or more than one FILE.
+// option or more than one FILE.
 bool ParseArguments(QCommandLineParser& parser, const QStringList& arguments,
                     const std::vector<std::string>& names) {
     if (!parser.parse(arguments)) {
@@ -168,11 +177,6 @@ bool ParseArguments(QCommandLineParser& parser, const QStringList& arguments,
                   << "\nrun vorn3d-view --help for the usage\n";
         return false;
     }
-    for (const StepOption& option : kStepOptions)
-        if (parser.isSet(option.name)) {
-            std::cerr << "error: --" << option.name << " takes " << option.values << "\n";
-            return false;
-        }
     if (parser.positionalArguments().size() > 1) {
         std::cerr << "error: one FILE at most, not \""
                   << parser.positionalArguments().join(' ').toStdString() << "\"\n";
@@ -190,10 +194,12 @@ int main(int argc, char** argv) {
         return 0;
     QApplication application(argc, argv);
     std::vector<vorn::StateStep> userSteps;
-    const QStringList rest = TakeStateSteps(userSteps);
+    const std::optional<QStringList> rest = TakeStateSteps(userSteps);
+    if (!rest)
+        return vorn::kSettingsExitError;
     QCommandLineParser parser;
     const ViewerOptions options;
-    if (!ParseArguments(parser, rest, AddOptions(parser, options)))
+    if (!ParseArguments(parser, *rest, AddOptions(parser, options)))
         return vorn::kSettingsExitError;
 
     vorn::ViewerWindow window;

@@ -82,14 +82,6 @@ std::optional<std::string> DataOptionUsage(std::string_view argument) {
     return std::nullopt;
 }
 
-bool IsDataOption(std::string_view argument) {
-    for (const MethodOption& method : kMethods)
-        if (argument == method.option || (argument.starts_with(method.option) &&
-                                          argument.substr(method.option.size()).starts_with('=')))
-            return true;
-    return false;
-}
-
 std::optional<DataStep> ParseDataOption(const std::vector<std::string>& arguments, size_t& i) {
     const std::string& argument = arguments[i];
     const auto method = std::find_if(std::begin(kMethods), std::end(kMethods), [&](const auto& m) {

@@ -39,9 +39,6 @@ inline constexpr std::string_view kDataOptionNames[] = {"--simple", "--surface",
 // its values; nothing for other arguments.
 std::optional<std::string> DataOptionUsage(std::string_view argument);
 
-// Whether `argument` starts a data option.
-bool IsDataOption(std::string_view argument);
-
 // The data option that arguments[i] starts, with its `--w W`, and `i` advanced past its last
 // value; nullopt for any other argument or too few values.
 std::optional<DataStep> ParseDataOption(const std::vector<std::string>& arguments, size_t& i);

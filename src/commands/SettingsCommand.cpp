@@ -135,11 +135,13 @@ int ApplyStateSteps(CGraph3DCtrl& control, const std::vector<StateStep>& steps,
     });
 }
 
+// Every option of the settings form, `--w` too: one given without its values is refused by the
+// settings parser with what it takes.
 bool IsSettingsCommand(std::string_view argument) {
-    for (const auto& [option, kind] : kStepOptions)
+    for (const std::string_view option : StateStepOptions())
         if (argument == option || IsJoinedOption(argument, option))
             return true;
-    return argument == "get" || IsDataOption(argument);
+    return argument == "get";
 }
 
 int ApplySettings(CGraph3DCtrl& control, const std::vector<std::string>& settings,

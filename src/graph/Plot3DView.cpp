@@ -459,6 +459,9 @@ void Plot3DView::VectorPass(platform::VectorSurface& document) {
     VectorRenderContext& target = *capture;
     const SwappedTarget swapped(holder_, std::move(capture));
     target.Initialize({nullptr, 0, mapped.Width(), mapped.Height()});
+    // The grid planes lie at the low end of each axis of the unit cube.
+    const Point3D eye = model_.EyePosition();
+    target.SetBoxBehindPlots(eye.x > 0 && eye.y > 0 && eye.z > 0);
     if (!target.HasGLContext()) {
         contextFailed_ = true;
         return;

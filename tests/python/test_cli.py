@@ -87,6 +87,20 @@ class CommandLineTest(unittest.TestCase):
                 self.assertEqual(result.stdout, "")
                 self.assertFalse(os.path.exists("x.png"))
 
+    def test_an_option_first_without_its_values_is_named_with_what_it_takes(self):
+        cases = [
+            (["--w", "z.csv"], "error: --w takes the file W after a data option"),
+            (["--w"], "error: --w takes the file W after a data option"),
+            (["--simple"], "error: --simple takes the file Z"),
+            (["--set"], "error: --set needs a value"),
+        ]
+        for arguments, message in cases:
+            with self.subTest(arguments=arguments):
+                result = self.run_cli(*arguments)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stderr.splitlines()[0], message)
+                self.assertEqual(result.stdout, "")
+
     def test_a_word_that_is_no_name_of_the_enumeration_lists_the_names(self):
         result = self.run_cli("--set", "Plots(1).Style=vornSurfaceLin")
         self.assertEqual(result.returncode, 2)

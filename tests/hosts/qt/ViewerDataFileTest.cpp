@@ -73,7 +73,7 @@ TEST(ViewerDataFileTest, AGraphFileIsLoadedAndABadDataFileStopsTheViewer) {
     EXPECT_FALSE(QFile::exists(never));
     const ViewerRun partial = RunViewer({"--surface", bad, bad, "--screenshot", never});
     EXPECT_EQ(partial.exitCode, 2);
-    EXPECT_TRUE(partial.errors.contains("error: --surface takes X Y Z"))
+    EXPECT_TRUE(partial.errors.contains("error: --surface takes the files X Y Z"))
         << partial.errors.toStdString();
 }
 

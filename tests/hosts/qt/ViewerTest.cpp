@@ -54,6 +54,23 @@ TEST(ViewerTest, AMisspeltOptionIsNamedWithTheOptionItLikelyStandsFor) {
     EXPECT_FALSE(QFile::exists("view.png"));
 }
 
+TEST(ViewerTest, AnOptionWithoutItsValuesIsNamedWithWhatItTakes) {
+    const struct {
+        QStringList arguments;
+        QString message;
+    } cases[] = {
+        {{"z.csv", "--w", "w.csv", "--screenshot", "view.png"},
+         "error: --w takes the file W after a data option\n"},
+        {{"--screenshot", "view.png", "--set"}, "error: --set needs a value\n"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const ViewerRun run = RunViewer(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.errors.endsWith(message)) << run.errors.toStdString();
+        EXPECT_FALSE(QFile::exists("view.png"));
+    }
+}
+
 TEST(ViewerTest, ScreenshotWritesTheWindowWithTheSampleSurface) {
     QTemporaryDir directory;
     const QString path = directory.filePath("view.png");
