@@ -55,8 +55,11 @@ std::vector<Variant> ToVariants(const py::args& values) {
 // Positional arguments, then keyword arguments placed by parameter name (any case); arguments
 // left out in between are missing.
 std::vector<Variant> CallArguments(const platform::MemberInfo& member, const py::args& args,
-                                   const py::kwargs& kwargs) {
-    std::vector<Variant> converted = ToVariants(args);
+                                   const py::kwargs& kwargs, CallArgumentViews& views) {
+    std::vector<Variant> converted;
+    converted.reserve(args.size());
+    for (const py::handle value : args)
+        converted.push_back(views.ToVariant(value));
     for (const auto& [key, value] : kwargs) {
         const std::string name = py::str(key);
         size_t index = 0;
@@ -69,7 +72,7 @@ std::vector<Variant> CallArguments(const platform::MemberInfo& member, const py:
             throw py::type_error(std::string(member.name) + "() got \"" + name + "\" twice");
         if (converted.size() <= index)
             converted.resize(index + 1, Variant::Missing());
-        converted[index] = ToVariant(value);
+        converted[index] = views.ToVariant(value);
     }
     return converted;
 }
@@ -80,7 +83,9 @@ struct BoundMethod {
     const platform::MemberInfo* member;
 
     py::object Call(const py::args& args, const py::kwargs& kwargs) const {
-        std::vector<Variant> arguments = CallArguments(*member, args, kwargs);
+        // Declared first, so that it outlives the arguments.
+        CallArgumentViews views;
+        std::vector<Variant> arguments = CallArguments(*member, args, kwargs, views);
         py::object result = TypedResult(
             member->type, FromVariant(object->Invoke(member->id, kReadOrCall, arguments)));
         WarnWhenDataAreCut(*member, arguments);
@@ -345,8 +350,7 @@ PYBIND11_MODULE(vorn3d, module) {
         .def("key_down", &PythonGraph::KeyDown, py::arg("code"), py::arg("keys") = 0,
              "Presses a key by its key code (37 to 40 the arrow keys, 65 to 90 the letters); "
              "False when the graph leaves it to its container (arrows in KeyboardMode 0).")
-        .def("key_up", &PythonGraph::KeyUp, py::arg("code"), py::arg("keys") = 0,
-             "Releases a key.")
+        .def("key_up", &PythonGraph::KeyUp, py::arg("code"), py::arg("keys") = 0, "Releases a key.")
         .def("key_press", &PythonGraph::KeyPress, py::arg("character"),
              "Types one character (the KeyPress event).");
 

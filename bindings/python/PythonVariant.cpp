@@ -143,7 +143,7 @@ void CopyFirstIndexFastest(const py::array& array, void* out) {
 // The single copy of a one- or two-dimensional numeric array into `out` (of the plan's element
 // type); false for the dtypes and shapes that go through NumPy's own conversion.
 bool CopyDirectly(const py::array& array, const ArrayPlan& plan, void* out) {
-    if (array.ndim() > 2 || plan.negateBooleans)
+    if (array.ndim() > 2 || plan.negateBooleans || !array.dtype().attr("isnative").cast<bool>())
         return false;
     const char kind = array.dtype().kind();
     const auto size = static_cast<size_t>(array.dtype().itemsize());
@@ -170,6 +170,23 @@ bool CopyDirectly(const py::array& array, const ArrayPlan& plan, void* out) {
     else
         return false;
     return true;
+}
+
+// A view of a two-dimensional array whose elements travel as they are stored (native reals and
+// integers of up to 32 bits), else null.
+std::shared_ptr<SafeArray> ViewOf(const py::array& array) {
+    if (array.ndim() != 2 || array.size() == 0 || !array.dtype().attr("isnative").cast<bool>())
+        return nullptr;
+    const char kind = array.dtype().kind();
+    if (kind != 'f' && kind != 'i' && kind != 'u')
+        return nullptr;
+    const ArrayPlan plan = PlanFor(array.dtype());
+    if (plan.checkExactIntegers ||
+        platform::RawElementSize(plan.type) != static_cast<size_t>(array.dtype().itemsize()))
+        return nullptr;
+    return SafeArray::View(plan.type, DimensionsOf(array),
+                           static_cast<const std::byte*>(array.data()),
+                           {array.strides(0), array.strides(1)});
 }
 
 Variant NumericArrayToVariant(const py::array& array) {
@@ -309,6 +326,23 @@ Variant Convert(py::handle value, int depth) {
 
 Variant ToVariant(py::handle value) {
     return Convert(value, 0);
+}
+
+CallArgumentViews::~CallArgumentViews() {
+    for (const std::shared_ptr<SafeArray>& view : views_)
+        if (view.use_count() > 1)
+            view->Detach();
+}
+
+Variant CallArgumentViews::ToVariant(py::handle value) {
+    if (!py::isinstance<py::array>(value))
+        return python::ToVariant(value);
+    const auto array = py::reinterpret_borrow<py::array>(value);
+    std::shared_ptr<SafeArray> view = ViewOf(array);
+    if (!view)
+        return python::ToVariant(value);
+    views_.push_back(view);
+    return Variant::Array(std::move(view));
 }
 
 py::object FromVariant(const Variant& value) {

@@ -109,59 +109,123 @@ HResult ConvertElements(const SafeArray& source, std::span<double> target) {
     }
 }
 
-// Side of the square tiles the transposing conversion walks, so that both the columns read and
+// Side of the square tiles the transposing conversion walks, so that both the elements read and
 // the rows written stay in cache.
 constexpr int kTransposeTile = 64;
 
+// Running finite minima and maxima.
+struct RangeLanes {
+    static constexpr int kCount = 4;
+    double min[kCount] = {FiniteRange{}.min, FiniteRange{}.min, FiniteRange{}.min,
+                          FiniteRange{}.min};
+    double max[kCount] = {FiniteRange{}.max, FiniteRange{}.max, FiniteRange{}.max,
+                          FiniteRange{}.max};
+
+    FiniteRange Range() const {
+        return {*std::min_element(min, min + kCount), *std::max_element(max, max + kCount)};
+    }
+};
+
+// Includes `value` in a running range unless it is infinite or NaN.
+inline void Include(double value, double& min, double& max) {
+    const bool finite = std::fabs(value) <= std::numeric_limits<double>::max();
+    min = finite && value < min ? value : min;
+    max = finite && value > max ? value : max;
+}
+
+// Converts `count` elements, `step` bytes apart, into `target` and includes them in `lanes`:
+// four running ranges kept in registers, so that neighbouring comparisons do not wait on each
+// other.
 template <class Source>
-void TransposeNumbers(const SafeArray& source, int rows, int cols, double* target) {
-    const Source* const values = source.Elements<Source>().data();
-    for (int j0 = 0; j0 < cols; j0 += kTransposeTile) {
-        const int j1 = std::min(cols, j0 + kTransposeTile);
-        for (int i0 = 0; i0 < rows; i0 += kTransposeTile) {
-            const int i1 = std::min(rows, i0 + kTransposeTile);
-            for (int i = i0; i < i1; ++i) {
-                double* const row = target + static_cast<size_t>(i) * cols;
-                for (int j = j0; j < j1; ++j)
-                    row[j] = static_cast<double>(values[static_cast<size_t>(j) * rows + i]);
-            }
+void ConvertRun(const std::byte* source, ptrdiff_t step, int count, double* target,
+                RangeLanes& lanes) {
+    const auto at = [source, step](int j) {
+        Source value;
+        std::memcpy(&value, source + j * step, sizeof value);
+        return static_cast<double>(value);
+    };
+    double min0 = lanes.min[0], min1 = lanes.min[1], min2 = lanes.min[2], min3 = lanes.min[3];
+    double max0 = lanes.max[0], max1 = lanes.max[1], max2 = lanes.max[2], max3 = lanes.max[3];
+    int j = 0;
+    for (; j + 4 <= count; j += 4) {
+        const double v0 = at(j), v1 = at(j + 1), v2 = at(j + 2), v3 = at(j + 3);
+        target[j] = v0;
+        target[j + 1] = v1;
+        target[j + 2] = v2;
+        target[j + 3] = v3;
+        Include(v0, min0, max0);
+        Include(v1, min1, max1);
+        Include(v2, min2, max2);
+        Include(v3, min3, max3);
+    }
+    for (; j < count; ++j) {
+        target[j] = at(j);
+        Include(target[j], min0, max0);
+    }
+    lanes.min[0] = min0, lanes.min[1] = min1, lanes.min[2] = min2, lanes.min[3] = min3;
+    lanes.max[0] = max0, lanes.max[1] = max1, lanes.max[2] = max2, lanes.max[3] = max3;
+}
+
+// Element (i, j) of the source lies at base + i * rowStep + j * colStep bytes. Rows stored
+// element after element are converted whole; other layouts in square tiles.
+template <class Source>
+FiniteRange TransposeNumbers(const std::byte* base, ptrdiff_t rowStep, ptrdiff_t colStep, int rows,
+                             int cols, double* target) {
+    RangeLanes lanes;
+    const int tile = colStep == static_cast<ptrdiff_t>(sizeof(Source)) ? cols : kTransposeTile;
+    for (int i0 = 0; i0 < rows; i0 += kTransposeTile) {
+        const int i1 = std::min(rows, i0 + kTransposeTile);
+        for (int j0 = 0; j0 < cols; j0 += tile) {
+            const int j1 = std::min(cols, j0 + tile);
+            for (int i = i0; i < i1; ++i)
+                ConvertRun<Source>(base + i * rowStep + j0 * colStep, colStep, j1 - j0,
+                                   target + static_cast<size_t>(i) * cols + j0, lanes);
         }
+    }
+    return lanes.Range();
+}
+
+using TransposeFunction = FiniteRange (*)(const std::byte*, ptrdiff_t, ptrdiff_t, int, int,
+                                          double*);
+
+TransposeFunction TransposeFor(platform::VarType type) {
+    switch (type) {
+    case platform::VT_R8:
+        return TransposeNumbers<double>;
+    case platform::VT_R4:
+        return TransposeNumbers<float>;
+    case platform::VT_I1:
+        return TransposeNumbers<int8_t>;
+    case platform::VT_I2:
+        return TransposeNumbers<int16_t>;
+    case platform::VT_I4:
+        return TransposeNumbers<int32_t>;
+    case platform::VT_UI1:
+        return TransposeNumbers<uint8_t>;
+    case platform::VT_UI2:
+        return TransposeNumbers<uint16_t>;
+    case platform::VT_UI4:
+        return TransposeNumbers<uint32_t>;
+    default:
+        return nullptr;
     }
 }
 
 } // namespace
 
-bool ConvertNumbersToRows(const SafeArray& source, int rows, int cols, double* target) {
-    if (source.ElementCount() < static_cast<size_t>(rows) * static_cast<size_t>(cols))
-        return false;
-    switch (source.ElementType()) {
-    case platform::VT_R8:
-        TransposeNumbers<double>(source, rows, cols, target);
-        return true;
-    case platform::VT_R4:
-        TransposeNumbers<float>(source, rows, cols, target);
-        return true;
-    case platform::VT_I1:
-        TransposeNumbers<int8_t>(source, rows, cols, target);
-        return true;
-    case platform::VT_I2:
-        TransposeNumbers<int16_t>(source, rows, cols, target);
-        return true;
-    case platform::VT_I4:
-        TransposeNumbers<int32_t>(source, rows, cols, target);
-        return true;
-    case platform::VT_UI1:
-        TransposeNumbers<uint8_t>(source, rows, cols, target);
-        return true;
-    case platform::VT_UI2:
-        TransposeNumbers<uint16_t>(source, rows, cols, target);
-        return true;
-    case platform::VT_UI4:
-        TransposeNumbers<uint32_t>(source, rows, cols, target);
-        return true;
-    default:
-        return false;
-    }
+std::optional<FiniteRange> ConvertNumbersToRows(const SafeArray& source, int rows, int cols,
+                                                double* target) {
+    const TransposeFunction transpose = TransposeFor(source.ElementType());
+    if (!transpose || source.DimensionCount() != 2 ||
+        source.ElementCount() < static_cast<size_t>(rows) * static_cast<size_t>(cols))
+        return std::nullopt;
+    if (rows == 0 || cols == 0)
+        return FiniteRange{};
+    if (source.IsView())
+        return transpose(source.ViewData(), source.ViewStrides()[0], source.ViewStrides()[1], rows,
+                         cols, target);
+    const auto size = static_cast<ptrdiff_t>(source.ElementSize());
+    return transpose(source.RawData(), size, size * rows, rows, cols, target);
 }
 
 std::optional<double> DateTextToDays(std::string_view text) {

@@ -7,6 +7,7 @@
 #include "platform/automation/Variant.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -27,11 +28,19 @@ platform::HResult VariantToDouble(const platform::Variant& element, double& resu
 // 30 December 1899.
 std::optional<double> DateTextToDays(std::string_view text);
 
+// Smallest and largest finite value of a set of numbers; min > max when there was none.
+struct FiniteRange {
+    double min = std::numeric_limits<double>::max();
+    double max = -std::numeric_limits<double>::max();
+};
+
 // Converts the plain numbers (integers and reals of every width) of a two-dimensional array of
-// rows x cols, first index fastest, into `target` in row order (element (i, j) at i x cols + j),
-// in one pass without an intermediate copy. False, with nothing written, for other element
-// types, whose texts and variants take the element-wise rules of CDataBuffer.
-bool ConvertNumbersToRows(const platform::SafeArray& source, int rows, int cols, double* target);
+// rows x cols, an ordinary one (first index fastest) or a view with any steps, into `target` in
+// row order (element (i, j) at i x cols + j), in one pass without an intermediate copy, and
+// returns their finite range. Nothing, with nothing written, for other element types, whose
+// texts and variants take the element-wise rules of CDataBuffer.
+std::optional<FiniteRange> ConvertNumbersToRows(const platform::SafeArray& source, int rows,
+                                                int cols, double* target);
 
 class CDataBuffer : public CVornObject {
     VORN_DECLARE_CLASS(CDataBuffer)

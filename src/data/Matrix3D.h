@@ -22,6 +22,9 @@ public:
     // or a failed allocation throw std::bad_alloc, which the data-set constructors report as
     // out of memory.
     Matrix3D(int rows, int cols);
+    // Elements left unset, for a caller that writes every one of them next.
+    struct Unset {};
+    Matrix3D(int rows, int cols, Unset);
     Matrix3D(const Matrix3D& other);
     Matrix3D(Matrix3D&& other) noexcept;
     Matrix3D& operator=(const Matrix3D& other);
@@ -64,6 +67,13 @@ template <typename T> Matrix3D<T>::Matrix3D(int rows, int cols) : rows_(rows), c
         throw std::bad_array_new_length();
     }
     data_.reset(new T[ElementCount()]());
+}
+
+template <typename T> Matrix3D<T>::Matrix3D(int rows, int cols, Unset) : rows_(rows), cols_(cols) {
+    if (rows < 0 || cols < 0) {
+        throw std::bad_array_new_length();
+    }
+    data_.reset(new T[ElementCount()]);
 }
 
 template <typename T>

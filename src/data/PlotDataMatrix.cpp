@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -69,17 +70,35 @@ PlotDataMatrix PlotDataMatrix::Allocate(int rows, int cols) {
     }
 }
 
+PlotDataMatrix PlotDataMatrix::AllocateUnset(int rows, int cols) {
+    try {
+        return PlotDataMatrix(rows, cols, Unset{});
+    } catch (const std::bad_alloc&) {
+        platform::ThrowErrorById(platform::kScodeControlOutOfMemory, platform::kMsgOutOfMemoryPlot);
+        throw;
+    }
+}
+
 PlotDataMatrix PlotDataMatrix::ReadMatrix(const platform::Variant& variant) {
     const auto& dimensions = DimensionsOf(variant, 2);
     const int rows = LengthOf(dimensions[0]);
     const int cols = LengthOf(dimensions[1]);
-    PlotDataMatrix grid = Allocate(rows, cols);
+    // Both ways below write every element.
+    PlotDataMatrix grid = AllocateUnset(rows, cols);
     platform::VarType elementType = platform::VT_EMPTY;
-    // Numbers go straight from the caller's array into the grid.
-    if (const platform::SafeArray* array = CDataBuffer::GetArray(variant, elementType);
-        array && array->ElementType() == elementType &&
-        ConvertNumbersToRows(*array, rows, cols, grid.Data()))
-        return grid;
+    // Numbers go straight from the caller's array into the grid, and their range with them.
+    const platform::SafeArray* array = CDataBuffer::GetArray(variant, elementType);
+    if (array && array->ElementType() == elementType) {
+        if (const std::optional<FiniteRange> range =
+                ConvertNumbersToRows(*array, rows, cols, grid.Data())) {
+            grid.cachedMin_ = range->min;
+            grid.cachedMax_ = range->max;
+            grid.cachedRowLimit_ = rows;
+            grid.cachedColLimit_ = cols;
+            grid.rangeStale_ = false;
+            return grid;
+        }
+    }
     Ref<CDataBuffer> buffer = ConvertToDoubles(variant, grid.ElementCount());
     const CDataBuffer::ElementAccess access(*buffer);
     const std::span<const double> source = access.Doubles();

@@ -54,6 +54,8 @@ public:
     static double FirstElement(const platform::Variant& variant);
 
 private:
+    // Allocate's grid with its elements unset, for a reader that writes all of them.
+    static PlotDataMatrix AllocateUnset(int rows, int cols);
     void ComputeRange(int rowLimit, int colLimit) const;
 
     mutable bool rangeStale_ = true;

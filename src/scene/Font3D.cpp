@@ -1,5 +1,7 @@
 #include "scene/Font3D.h"
 
+#include "scene/GlAttribScope.h"
+
 #include "scene/GlyphTessellator.h"
 
 #include <GL/gl.h>
@@ -297,6 +299,9 @@ void Font3D::EmitOutline(char32_t character) {
             platform::FontFace::Open(currentFont_.faceName, currentFont_.bold, currentFont_.italic);
     if (!deviceFont_)
         return;
+    // The solid's faces turned away from the viewer stay out of the capture, as the depth
+    // buffer keeps them off the screen: drawn, they would thicken every glyph's edge.
+    const GlCapabilityScope cull(GL_CULL_FACE, true);
     if (const std::optional<platform::GlyphOutline> outline = deviceFont_->Outline(character))
         GlyphTessellator::EmitSolid(*outline, kExtrusion);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace vorn {
 
@@ -44,6 +45,9 @@ bool VectorRenderContext::Present(RenderDevice* device) {
 void VectorRenderContext::BeginPlotLayer(double opacity) {
     if (!stream_)
         return;
+    // A box that may lie in front of the plots is sorted together with the opaque ones.
+    if (std::exchange(boxLayerOpen_, false) && !boxBehind_ && opacity >= 1)
+        return;
     const bool ended = EndPage();
     layerOpacity_ = opacity;
     if (ended && !BeginPage(GL2PS_SIMPLE_SORT)) {
@@ -57,9 +61,10 @@ bool VectorRenderContext::BeginCapture(int floats) {
     overflowed_ = false;
     failed_ = false;
     layerOpacity_ = 1;
+    boxLayerOpen_ = true;
     error_.clear();
     scene_ = {};
-    return BeginPage(GL2PS_BSP_SORT);
+    return BeginPage(boxBehind_ ? GL2PS_BSP_SORT : GL2PS_SIMPLE_SORT);
 }
 
 bool VectorRenderContext::BeginPage(int sort) {

@@ -31,6 +31,9 @@ public:
     // Starts capturing with room for `floats` values of feedback per layer; the target must be
     // bound. False when gl2ps refuses to start.
     bool BeginCapture(int floats);
+    // Whether the box lies behind the plots (the eye on the inner side of every grid plane), so
+    // that it can be captured apart; otherwise box and opaque plots share one layer.
+    void SetBoxBehindPlots(bool behind) { boxBehind_ = behind; }
     // The captured, sorted scene with the colour the pass cleared to. Nothing when the feedback
     // did not fit (begin again with more room; Overflowed() is then true) or the page could not
     // be read (error says why).
@@ -55,6 +58,8 @@ private:
     bool overflowed_ = false;
     bool failed_ = false;
     double layerOpacity_ = 1;
+    bool boxBehind_ = true;
+    bool boxLayerOpen_ = false;
     std::string error_;
     platform::VectorScene scene_;
 };

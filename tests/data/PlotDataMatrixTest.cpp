@@ -2,10 +2,12 @@
 
 #include "platform/automation/Variant.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace vorn {
 namespace {
@@ -98,6 +100,84 @@ TEST(PlotDataMatrixTest, ReadMatrixPutsElementIJInRowIColumnJ) {
         EXPECT_EQ(range.min, 0.0) << name;
         EXPECT_EQ(range.max, 99.0) << name;
     }
+}
+
+// A view of a caller's memory with any steps (rows one after the other, columns one after the
+// other, every other element, backwards) reads the same grid as an ordinary array of the same
+// values, and the range read along with the values equals the range computed afterwards, with
+// infinities and NaN among the values.
+TEST(PlotDataMatrixTest, ReadMatrixOfAViewMatchesTheOrdinaryArray) {
+    using platform::SafeArray;
+    using platform::Variant;
+    constexpr int kRows = 70;
+    constexpr int kCols = 90;
+    const auto value = [](int i, int j) {
+        const int k = i * kCols + j;
+        return k % 97 == 5   ? nan
+               : k % 89 == 3 ? -infinity
+               : k % 83 == 1 ? infinity
+                             : (k % 1000) - 400.0;
+    };
+    auto ordinary = SafeArray::Create(platform::VT_R8, {{kRows, 0}, {kCols, 0}});
+    for (int i = 0; i < kRows; ++i)
+        for (int j = 0; j < kCols; ++j)
+            ordinary->Elements<double>()[static_cast<size_t>(j) * kRows + i] = value(i, j);
+    const PlotDataMatrix expected = PlotDataMatrix::ReadMatrix(Variant::Array(ordinary));
+
+    // Room for every element two apart in both directions.
+    std::vector<double> memory(static_cast<size_t>(kRows) * kCols * 4, 12345.0);
+    struct Layout {
+        std::string name;
+        ptrdiff_t first; // offset of element (0, 0), in doubles
+        ptrdiff_t rowStep;
+        ptrdiff_t colStep;
+    };
+    const Layout layouts[] = {
+        {"rows", 0, kCols, 1},
+        {"columns", 0, 1, kRows},
+        {"every other", 0, 2 * kCols * 2, 2},
+        {"backwards", static_cast<ptrdiff_t>(kRows) * kCols - 1, -kCols, -1},
+    };
+    for (const Layout& layout : layouts) {
+        for (int i = 0; i < kRows; ++i)
+            for (int j = 0; j < kCols; ++j)
+                memory[layout.first + i * layout.rowStep + j * layout.colStep] = value(i, j);
+        const auto* base = reinterpret_cast<const std::byte*>(memory.data() + layout.first);
+        const std::vector<ptrdiff_t> steps = {layout.rowStep * 8, layout.colStep * 8};
+        PlotDataMatrix grid = PlotDataMatrix::ReadMatrix(Variant::Array(
+            SafeArray::View(platform::VT_R8, {{kRows, 0}, {kCols, 0}}, base, steps)));
+        ASSERT_EQ(grid.Rows(), kRows) << layout.name;
+        ASSERT_EQ(grid.Cols(), kCols) << layout.name;
+        EXPECT_EQ(0, std::memcmp(grid.Data(), expected.Data(), grid.ElementCount() * 8))
+            << layout.name;
+        const Range read = RangeOf(grid);
+        grid.MarkStale();
+        const Range computed = RangeOf(grid);
+        EXPECT_EQ(read.min, computed.min) << layout.name;
+        EXPECT_EQ(read.max, computed.max) << layout.name;
+        EXPECT_EQ(read.min, -400.0) << layout.name;
+        EXPECT_EQ(read.max, 599.0) << layout.name;
+    }
+}
+
+// A view that something keeps stops referring to the caller's memory once detached or copied.
+TEST(PlotDataMatrixTest, ADetachedOrCopiedViewKeepsItsValues) {
+    using platform::SafeArray;
+    std::vector<int32_t> memory = {1, 2, 3, 4, 5, 6};
+    const auto* base = reinterpret_cast<const std::byte*>(memory.data());
+    // Two rows of three, stored row after row.
+    auto detached = SafeArray::View(platform::VT_I4, {{2, 0}, {3, 0}}, base, {12, 4});
+    auto copied = SafeArray::View(platform::VT_I4, {{2, 0}, {3, 0}}, base, {12, 4});
+    detached->Detach();
+    const SafeArray copy(*copied);
+    std::fill(memory.begin(), memory.end(), 0);
+    const std::vector<int32_t> firstIndexFastest = {1, 4, 2, 5, 3, 6};
+    for (const SafeArray* array : {static_cast<const SafeArray*>(detached.get()), &copy}) {
+        EXPECT_FALSE(array->IsView());
+        const auto elements = array->Elements<int32_t>();
+        EXPECT_EQ(std::vector<int32_t>(elements.begin(), elements.end()), firstIndexFastest);
+    }
+    EXPECT_TRUE(copied->IsView());
 }
 
 TEST(PlotDataMatrixTest, RangeWithoutFiniteValuesReportsMinAboveMax) {

@@ -1,4 +1,6 @@
 """Python values as the component receives them."""
+import os
+import tempfile
 import unittest
 
 import numpy as np
@@ -87,6 +89,49 @@ class ArrayTest(unittest.TestCase):
                                       np.ones((2, 3), np.uint16))
         with self.assertRaises(vorn3d.AutomationError):
             graph.Plot3DSurface(x, y, np.arange(4.0))
+
+    def test_arrays_of_any_layout_plot_as_their_copies_do(self):
+        # A NumPy array goes to the plot as a view of its own buffer; a list of the same values,
+        # and an object array, go through the copying conversion. The saved graphs must agree.
+        base = np.arange(150 * 90, dtype=np.float64).reshape(150, 90) % 997 - 300
+        base[3, 4], base[100, 7], base[149, 89] = np.nan, np.inf, -np.inf
+        finite = np.nan_to_num(base, posinf=0, neginf=0)
+        cases = {
+            "C order": base, "Fortran order": np.asfortranarray(base),
+            "float32": base.astype(np.float32), "int32": finite.astype(np.int32),
+            "uint8": (finite % 200).astype(np.uint8),
+            "strided view": base[::2, ::-3], "non-contiguous slice": base[10:60, 5:45],
+            "big-endian": base.astype(">f8"), "big-endian int16": finite.astype(">i2"),
+        }
+        with tempfile.TemporaryDirectory() as folder:
+            def saved(data, name):
+                graph = vorn3d.Graph()
+                graph.Plot3DSimpleSurface(data)
+                graph.Plot3DSimpleSurface(data)
+                path = os.path.join(folder, name)
+                graph.save(path)
+                with open(path, "rb") as file:
+                    return file.read()
+
+            for name, given in cases.items():
+                with self.subTest(name):
+                    viewed = saved(given, "viewed.json")
+                    self.assertEqual(viewed, saved(given.tolist(), "listed.json"))
+                    self.assertEqual(viewed, saved(given.astype(object), "objects.json"))
+
+    def test_a_plot_keeps_its_values_when_the_array_changes_afterwards(self):
+        z = np.arange(12.0).reshape(3, 4)
+        graph = vorn3d.Graph()
+        graph.Plot3DSimpleSurface(z)
+        before = vorn3d.Graph()
+        before.Plot3DSimpleSurface(z.copy())
+        z[:] = -1
+        with tempfile.TemporaryDirectory() as folder:
+            for name, kept in (("graph.json", graph), ("before.json", before)):
+                kept.save(os.path.join(folder, name))
+            with open(os.path.join(folder, "graph.json"), "rb") as a, \
+                    open(os.path.join(folder, "before.json"), "rb") as b:
+                self.assertEqual(a.read(), b.read())
 
 
 if __name__ == "__main__":

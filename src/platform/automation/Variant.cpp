@@ -624,6 +624,10 @@ HResult VarR8FromStr(std::string_view text, double& result) {
 }
 
 SafeArray::SafeArray(VarType elementType, std::vector<Dimension> dimensions)
+    : SafeArray(elementType, std::move(dimensions), nullptr, {}) {}
+
+SafeArray::SafeArray(VarType elementType, std::vector<Dimension> dimensions,
+                     const std::byte* viewData, std::vector<ptrdiff_t> viewStrides)
     : elementType_(elementType), dimensions_(std::move(dimensions)) {
     if (dimensions_.empty())
         throw std::invalid_argument("a safe array needs at least one dimension");
@@ -631,7 +635,12 @@ SafeArray::SafeArray(VarType elementType, std::vector<Dimension> dimensions)
     for (const Dimension& dimension : dimensions_)
         elementCount_ *= dimension.count;
     elementSize_ = RawElementSize(elementType);
-    if (elementType == VT_BSTR)
+    if (viewData) {
+        if (elementSize_ == 0 || viewStrides.size() != dimensions_.size())
+            throw std::invalid_argument("a safe array view needs numbers and a step per dimension");
+        viewData_ = elementCount_ > 0 ? viewData : nullptr;
+        viewStrides_ = std::move(viewStrides);
+    } else if (elementType == VT_BSTR)
         strings_.resize(elementCount_);
     else if (elementType == VT_VARIANT)
         variants_.resize(elementCount_);
@@ -639,6 +648,63 @@ SafeArray::SafeArray(VarType elementType, std::vector<Dimension> dimensions)
         raw_.resize(elementCount_ * elementSize_);
     else
         throw std::invalid_argument("unsupported safe array element type");
+}
+
+SafeArray::SafeArray(const SafeArray& other)
+    : elementType_(other.elementType_), dimensions_(other.dimensions_),
+      elementCount_(other.elementCount_), elementSize_(other.elementSize_), raw_(other.raw_),
+      viewData_(other.viewData_), viewStrides_(other.viewStrides_), strings_(other.strings_),
+      variants_(other.variants_) {
+    Detach();
+}
+
+SafeArray& SafeArray::operator=(const SafeArray& other) {
+    if (this == &other)
+        return *this;
+    SafeArray copy(other);
+    elementType_ = copy.elementType_;
+    dimensions_.swap(copy.dimensions_);
+    elementCount_ = copy.elementCount_;
+    elementSize_ = copy.elementSize_;
+    raw_.swap(copy.raw_);
+    viewData_ = nullptr;
+    viewStrides_.clear();
+    strings_.swap(copy.strings_);
+    variants_.swap(copy.variants_);
+    return *this;
+}
+
+std::shared_ptr<SafeArray> SafeArray::View(VarType elementType, std::vector<Dimension> dimensions,
+                                           const std::byte* data,
+                                           std::vector<ptrdiff_t> byteStrides) {
+    if (!data)
+        throw std::invalid_argument("a safe array view needs memory");
+    return std::shared_ptr<SafeArray>(
+        new SafeArray(elementType, std::move(dimensions), data, std::move(byteStrides)));
+}
+
+void SafeArray::Detach() const {
+    if (!viewData_)
+        return;
+    raw_.resize(elementCount_ * elementSize_);
+    // An odometer over the indices, first index fastest.
+    std::vector<uint32_t> index(dimensions_.size(), 0);
+    std::byte* target = raw_.data();
+    for (size_t n = 0; n < elementCount_; ++n, target += elementSize_) {
+        ptrdiff_t offset = 0;
+        for (size_t d = 0; d < index.size(); ++d)
+            offset += static_cast<ptrdiff_t>(index[d]) * viewStrides_[d];
+        std::memcpy(target, viewData_ + offset, elementSize_);
+        for (size_t d = 0; d < index.size() && ++index[d] == dimensions_[d].count; ++d)
+            index[d] = 0;
+    }
+    viewData_ = nullptr;
+    viewStrides_.clear();
+}
+
+std::byte* SafeArray::Block() const {
+    Detach();
+    return raw_.data();
 }
 
 void SafeArray::CheckRawType(size_t size) const {
@@ -673,7 +739,7 @@ std::span<const Variant> SafeArray::Variants() const {
 Variant SafeArray::ElementAt(size_t index) const {
     if (index >= elementCount_)
         throw std::out_of_range("safe array index");
-    const std::byte* element = raw_.data() + index * elementSize_;
+    const std::byte* element = Block() + index * elementSize_;
     auto read = [element](auto value) {
         std::memcpy(&value, element, sizeof value);
         return value;

@@ -146,10 +146,21 @@ public:
                                              std::vector<Dimension> dimensions) {
         return std::make_shared<SafeArray>(elementType, std::move(dimensions));
     }
+    // A copy owns its elements, also the copy of a view.
+    SafeArray(const SafeArray& other);
+    SafeArray& operator=(const SafeArray& other);
     // A one-dimensional array of `count` elements with lower bound 0.
     static std::shared_ptr<SafeArray> Vector(VarType elementType, uint32_t count) {
         return Create(elementType, {{count, 0}});
     }
+    // A read-only view of numeric elements in the caller's memory: element (i0, i1, ...) lies at
+    // data + i0 * byteStrides[0] + i1 * byteStrides[1] + ... bytes. The caller keeps that memory
+    // alive and unchanged while the view is in use, and calls Detach before it lets go of it.
+    // Readers that know views take the elements from there; any access to the element block
+    // first copies them into the array's own block, after which the array is an ordinary one.
+    static std::shared_ptr<SafeArray> View(VarType elementType, std::vector<Dimension> dimensions,
+                                           const std::byte* data,
+                                           std::vector<ptrdiff_t> byteStrides);
 
     VarType ElementType() const { return elementType_; }
     size_t DimensionCount() const { return dimensions_.size(); }
@@ -162,8 +173,16 @@ public:
     bool HasData() const { return elementCount_ > 0; }
 
     // The raw element block of a numeric, boolean, date or currency array.
-    std::byte* RawData() { return raw_.data(); }
-    const std::byte* RawData() const { return raw_.data(); }
+    std::byte* RawData() { return Block(); }
+    const std::byte* RawData() const { return Block(); }
+
+    bool IsView() const { return viewData_ != nullptr; }
+    // The caller's memory and the byte step of each dimension, while the array is a view.
+    const std::byte* ViewData() const { return viewData_; }
+    const std::vector<ptrdiff_t>& ViewStrides() const { return viewStrides_; }
+    // Copies a view's elements into the array's own block, first index fastest (nothing for an
+    // ordinary array).
+    void Detach() const;
 
     // Typed views of the element block; T must fit the element type (checked).
     template <class T> std::span<T> Elements();
@@ -177,13 +196,19 @@ public:
     Variant ElementAt(size_t index) const;
 
 private:
+    SafeArray(VarType elementType, std::vector<Dimension> dimensions, const std::byte* viewData,
+              std::vector<ptrdiff_t> viewStrides);
     void CheckRawType(size_t size) const;
+    std::byte* Block() const;
 
     VarType elementType_;
     std::vector<Dimension> dimensions_;
     size_t elementCount_ = 0;
     size_t elementSize_ = 0;
-    std::vector<std::byte> raw_;
+    // A view fills its own block on first access, also through const readers.
+    mutable std::vector<std::byte> raw_;
+    mutable const std::byte* viewData_ = nullptr;
+    mutable std::vector<ptrdiff_t> viewStrides_;
     std::vector<std::string> strings_;
     std::vector<Variant> variants_;
 };
@@ -197,12 +222,12 @@ HResult VarR8FromStr(std::string_view text, double& result);
 
 template <class T> std::span<T> SafeArray::Elements() {
     CheckRawType(sizeof(T));
-    return {reinterpret_cast<T*>(raw_.data()), elementCount_};
+    return {reinterpret_cast<T*>(Block()), elementCount_};
 }
 
 template <class T> std::span<const T> SafeArray::Elements() const {
     CheckRawType(sizeof(T));
-    return {reinterpret_cast<const T*>(raw_.data()), elementCount_};
+    return {reinterpret_cast<const T*>(Block()), elementCount_};
 }
 
 } // namespace vorn::platform
