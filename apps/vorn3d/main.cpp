@@ -109,10 +109,15 @@ int RunHelpCommand(int argc, char** argv) {
 constexpr std::string_view kCommands[] = {"--version", "--help",     "format", "render", "contours",
                                           "register",  "unregister", "get",    "help",   "serve"};
 
-// Names a first argument that is no command, with the command it most likely misspells; a known
-// command with unusable arguments gets the usage.
+// Names a first argument that is no command, with the command it most likely misspells; a command
+// word with unusable arguments gets its own usage, any other known word the program's.
 void ReportUnknownCommand(int argc, char** argv) {
     const std::string_view first = argc >= 2 ? argv[1] : "";
+    const vorn::CommandHelp* help = vorn::FindCommandHelp(first);
+    if (help && std::ranges::find(kCommands, first) != std::end(kCommands)) {
+        std::cerr << "error: wrong arguments for " << first << "\nusage: " << help->usage << "\n";
+        return;
+    }
     std::vector<std::string_view> known(std::begin(kCommands), std::end(kCommands));
     known.insert(known.end(), vorn::StateStepOptions().begin(), vorn::StateStepOptions().end());
     if (first.empty() || std::ranges::find(known, first) != known.end()) {

@@ -54,6 +54,21 @@ platform::Bitmap RenderControlImage(CVornGuiOleControl& control, platform::Size 
     return RenderControlImage(control, size);
 }
 
+platform::Bitmap RenderControlImage(CVornGuiOleControl& control, platform::Size size, int antialias,
+                                    double pixelRatio) {
+    if (Plot3DView* view = ViewOf(control))
+        view->SetAntialias(antialias);
+    control.SetControlSize(size);
+    platform::Bitmap image(static_cast<int>(std::lround(size.cx * pixelRatio)),
+                           static_cast<int>(std::lround(size.cy * pixelRatio)));
+    image.Fill(platform::ArgbFromOleColor(control.TranslateColor(control.AmbientBackColor())));
+    platform::ImageSurface surface(image, platform::ImageSurface::kScreenDpi * pixelRatio);
+    const platform::Rect bounds{0, 0, image.Width(), image.Height()};
+    control.OnDraw(surface, bounds, bounds);
+    surface.Flush();
+    return image;
+}
+
 double PdfResolutionFor(platform::Size size) {
     const int side = std::max({size.cx, size.cy, 1});
     return std::min(platform::PdfSurface::kDefaultDpi,

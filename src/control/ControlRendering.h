@@ -23,6 +23,11 @@ bool IsAntialiasChoice(int samples);
 
 // The control resized to size and drawn onto an image of that size.
 platform::Bitmap RenderControlImage(CVornGuiOleControl& control, platform::Size size);
+// The control resized to size (its client pixels) and drawn onto an image `pixelRatio` times as
+// large each way, as on a screen with that many device pixels to a pixel: text, frames and the
+// 3D scene at the image's pixels, the scene with `antialias` samples per pixel.
+platform::Bitmap RenderControlImage(CVornGuiOleControl& control, platform::Size size, int antialias,
+                                    double pixelRatio);
 // As above, the 3D scene drawn with `antialias` samples per pixel (one of kAntialiasChoices).
 platform::Bitmap RenderControlImage(CVornGuiOleControl& control, platform::Size size,
                                     int antialias);

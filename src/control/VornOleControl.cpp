@@ -597,6 +597,13 @@ void CVornGuiOleControl::OnTreeChanged(bool live, bool redraw) {
 void CVornGuiOleControl::OnDraw(platform::Surface& surface, const platform::Rect& bounds,
                                 const platform::Rect& invalid) {
     invalidRect_ = {};
+    // A screen drawn at another scale than before (a window moved to a screen with denser
+    // pixels) places what lives in screen pixels, the view, anew.
+    const platform::Size drawn{bounds.Width(), bounds.Height()};
+    if (surface.Kind() == platform::DeviceKind::Raster && drawn != lastScreenDrawSize_) {
+        needsRelayout_ = true;
+        lastScreenDrawSize_ = drawn;
+    }
     if (CVornGuiObject* root = GetRoot()) {
         DrawTree(*root, GetControlSize(), needsRelayout_, surface, bounds, invalid);
         return;

@@ -291,6 +291,8 @@ private:
 
     bool inPersistence_ = false;
     bool needsRelayout_ = false;
+    // The size of the bounds that the control was last drawn onto on a raster device.
+    platform::Size lastScreenDrawSize_;
     bool drawing_ = false;
     bool invalidating_ = false;
     bool batching_ = false;

@@ -14,6 +14,8 @@
 #include "scene/VectorRenderContext.h"
 #include "scene/VornLight.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -223,10 +225,16 @@ bool Plot3DView::AnyPlotTransparent() const {
 }
 
 // Every plot in index order, blended for all when one is transparent. Line widths and point
-// sizes are measured at the screen's resolution, whatever the target.
+// sizes are measured at the screen's resolution, whatever the target, and in the window's
+// pixels on a screen with more of them than the plot area has.
 void Plot3DView::DrawPlots() {
     BeginPlots(AnyPlotTransparent());
-    constexpr int32_t kScreenDotsPerInch = static_cast<int32_t>(platform::ImageSurface::kScreenDpi);
+    const double pixelRatio =
+        layoutRect_.Width() > 0
+            ? std::max(1.0, static_cast<double>(windowRect_.Width()) / layoutRect_.Width())
+            : 1.0;
+    const auto dotsPerInch =
+        static_cast<int32_t>(std::lround(platform::ImageSurface::kScreenDpi * pixelRatio));
     const bool shadedDrag = dragInProgress_ && frame_.GetShadedDrag();
     CVornDataPlots* plots = frame_.GetPlots();
     RenderContext* target = holder_.Current();
@@ -239,7 +247,7 @@ void Plot3DView::DrawPlots() {
             if (target && transparent)
                 target->BeginPlotLayer((100 - plot->GetTransparency()) / 100.0);
             DrawPlot(shadedDrag ? DragStandIn(i, *plot) : *plot, frame_, model_, &holder_,
-                     fastDrawNow_, kScreenDotsPerInch);
+                     fastDrawNow_, dotsPerInch);
         }
     EndPlots();
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cfenv>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -334,9 +335,17 @@ void CVornGraph3DFrame::ReportMouse(uint32_t message, uint32_t keyState, platfor
     if (!MouseEventOffset(message) || !MayFireEvents() || !view_.CaptureMatrices())
         return;
     const platform::Rect& area = layout_.plotArea;
-    // OpenGL's window coordinates count y upwards from the bottom row.
+    // The view's window may have more pixels than the plot area (a screen with denser pixels):
+    // the point is scaled into it. OpenGL's window coordinates count y upwards from the bottom.
+    const platform::Rect& window = view_.WindowRect();
+    const auto scaled = [](int32_t offset, int32_t to, int32_t from) {
+        return from > 0 ? static_cast<int32_t>(std::lround(static_cast<double>(offset) * to / from))
+                        : offset;
+    };
     PickRay ray;
-    ray.mouse = {point.x - area.left, (view_.WindowRect().Height() - 1) - (point.y - area.top)};
+    ray.mouse = {scaled(point.x - area.left, window.Width(), area.Width()),
+                 (window.Height() - 1) -
+                     scaled(point.y - area.top, window.Height(), area.Height())};
     view_.UnProjectRay(ray.mouse.x, ray.mouse.y, ray.nearPoint, ray.farPoint);
     int32_t plotIndex = -1;
     PickRecord record;

@@ -87,12 +87,15 @@ class CommandLineTest(unittest.TestCase):
                 self.assertEqual(result.stdout, "")
                 self.assertFalse(os.path.exists("x.png"))
 
-    def test_an_option_first_without_its_values_is_named_with_what_it_takes(self):
+    def test_a_first_word_without_usable_values_is_named_with_what_it_takes(self):
         cases = [
             (["--w", "z.csv"], "error: --w takes the file W after a data option"),
             (["--w"], "error: --w takes the file W after a data option"),
             (["--simple"], "error: --simple takes the file Z"),
             (["--set"], "error: --set needs a value"),
+            (["format"], "error: wrong arguments for format"),
+            (["register", "now"], "error: wrong arguments for register"),
+            (["unregister", "now"], "error: wrong arguments for unregister"),
         ]
         for arguments, message in cases:
             with self.subTest(arguments=arguments):

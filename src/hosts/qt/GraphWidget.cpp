@@ -76,23 +76,21 @@ platform::Size GraphWidget::DeviceSize() const {
             static_cast<int32_t>(std::lround(height() * ratio))};
 }
 
+platform::Size GraphWidget::ControlSize() const {
+    return {width(), height()};
+}
+
 QRect GraphWidget::ToWidgetRect(const platform::Rect& rect) const {
-    const qreal ratio = devicePixelRatioF();
-    const int left = static_cast<int>(std::floor(rect.left / ratio));
-    const int top = static_cast<int>(std::floor(rect.top / ratio));
-    const int right = static_cast<int>(std::ceil(rect.right / ratio));
-    const int bottom = static_cast<int>(std::ceil(rect.bottom / ratio));
-    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
 }
 
 platform::Point GraphWidget::ToControlPoint(QPointF position) const {
-    const QPointF device = position * devicePixelRatioF();
-    return {static_cast<int32_t>(std::lround(device.x())),
-            static_cast<int32_t>(std::lround(device.y()))};
+    return {static_cast<int32_t>(std::lround(position.x())),
+            static_cast<int32_t>(std::lround(position.y()))};
 }
 
 void GraphWidget::ResizeControl() {
-    const platform::Size size = DeviceSize();
+    const platform::Size size = ControlSize();
     control_->SetControlSize(size);
     imageStale_ = true;
     CVornGuiObject* root = control_->GetRoot();
@@ -105,7 +103,7 @@ void GraphWidget::ResizeControl() {
 }
 
 void GraphWidget::RenderImage() {
-    image_ = RenderControlImage(*control_, DeviceSize(), antialias_);
+    image_ = RenderControlImage(*control_, ControlSize(), antialias_, devicePixelRatioF());
     imageStale_ = false;
 }
 

@@ -101,8 +101,11 @@ private:
     // A message box over the widget that does not block the caller (an automation call).
     void ShowAboutBox(const std::string& title, const std::string& text) override;
 
-    // The widget's size in device pixels, the size the control is drawn at.
+    // The widget's size in device pixels, the size of the image the control is drawn into.
     platform::Size DeviceSize() const;
+    // The control's size: the widget's own, so that text, line widths and the mouse's
+    // arithmetic are the same at every device pixel ratio; its image has the device's pixels.
+    platform::Size ControlSize() const;
     // A widget position in the control's client pixels.
     platform::Point ToControlPoint(QPointF position) const;
     // Hands a button press, release or double-click to the control.
@@ -111,7 +114,7 @@ private:
     void RouteButton(const QMouseEvent& event, ButtonEntry entry);
     // Hands a key to the control; false when the control leaves it to the container.
     bool RouteKey(QKeyEvent& event, bool down);
-    // The control's client rectangle (device pixels) in widget coordinates, rounded outwards.
+    // The control's client rectangle in widget coordinates.
     QRect ToWidgetRect(const platform::Rect& rect) const;
     // Gives the control its new size; the graph lays itself out for it.
     void ResizeControl();

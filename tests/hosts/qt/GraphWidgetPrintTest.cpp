@@ -116,7 +116,7 @@ TEST(GraphWidgetPrintTest, PrintsTheGraphOntoThePageWithItsAspect) {
         EXPECT_TRUE(PageShows(*page, kPlotAreaColor));
     }
     // Printing changed nothing the widget shows.
-    EXPECT_EQ(widget.control().GetControlSize().cx, qRound(300 * widget.devicePixelRatioF()));
+    EXPECT_EQ(widget.control().GetControlSize().cx, 300);
 }
 
 TEST(GraphWidgetPrintTest, APrinterThatCannotStartIsReported) {

@@ -72,10 +72,12 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
     }
 
-    // A pixel of the plot area outside the box: just inside the 3D area's corner.
+    // A pixel of the plot area outside the box: just inside the 3D area's corner (the layout
+    // is in the widget's pixels, the image in the device's).
     QColor PlotAreaPixel(const QImage& image) const {
         const platform::Rect area = widget.graph().GetView().LayoutRect();
-        return image.pixelColor(area.left + 3, area.top + 3);
+        const qreal ratio = widget.devicePixelRatioF();
+        return image.pixelColor(qRound((area.left + 3) * ratio), qRound((area.top + 3) * ratio));
     }
 
     GraphWidget widget{nullptr, GraphWidget::Mode::Design};
@@ -145,7 +147,8 @@ TEST_F(GraphWidgetTest, ResizeLaysTheGraphOutForTheNewSize) {
     const platform::Rect after = widget.graph().GetView().LayoutRect();
     EXPECT_GT(after.Width(), before.Width());
     EXPECT_GT(after.Height(), before.Height());
-    EXPECT_EQ(widget.control().GetControlSize().cx, 800 * widget.devicePixelRatioF());
+    // The control has the widget's size at every device pixel ratio.
+    EXPECT_EQ(widget.control().GetControlSize().cx, 800);
     EXPECT_TRUE(Near(PlotAreaPixel(widget.grab().toImage()), kPlotAreaColor));
 }
 
@@ -203,9 +206,9 @@ TEST_F(GraphWidgetTest, LeftDragRotatesTheViewAndFiresRotate) {
     for (int step = 1; step <= 3; ++step)
         QTest::mouseMove(&widget, start + QPoint(-10 * step, 10 * step));
     QTest::mouseRelease(&widget, Qt::LeftButton, {}, start + QPoint(-30, 30));
-    // The control counts device pixels: to the left raises the longitude, down lowers the
-    // latitude.
-    const double moved = 30 * widget.devicePixelRatioF();
+    // The control counts the widget's pixels, whatever the device pixel ratio: to the left
+    // raises the longitude, down lowers the latitude.
+    const double moved = 30;
     EXPECT_EQ(graph.GetViewLongitude(), longitude + moved);
     EXPECT_EQ(graph.GetViewLatitude(), latitude - moved);
     EXPECT_EQ(graph.GetViewMode(), 3);
@@ -251,8 +254,8 @@ TEST_F(GraphWidgetTest, ModifierKeysChooseWhatADragDoes) {
 TEST_F(GraphWidgetTest, AltDragUpwardsMovesTheEyeAway) {
     const double distance = widget.graph().GetViewDistance();
     Drag(widget, Qt::AltModifier, {0, -24});
-    // One unit for every 24 device pixels.
-    EXPECT_DOUBLE_EQ(widget.graph().GetViewDistance(), distance + widget.devicePixelRatioF());
+    // One unit for every 24 pixels of the widget.
+    EXPECT_DOUBLE_EQ(widget.graph().GetViewDistance(), distance + 1);
     EXPECT_FALSE(widget.graph().GetViewAutoDistance());
 }
 
@@ -302,10 +305,8 @@ TEST_F(GraphWidgetTest, StockEventsOfTheMouseAndTheKeysReachTheSignal) {
     // MouseDown, MouseUp, Click; KeyDown, KeyPress, KeyUp; the arrow's KeyDown and KeyUp.
     EXPECT_EQ(StockEventIds(events),
               (std::vector<int>{-605, -607, -600, -602, -603, -604, -602, -604}));
-    const double pixels = widget.devicePixelRatioF();
     ASSERT_FALSE(events.isEmpty());
-    EXPECT_EQ(events[0][1].toList(),
-              (QVariantList{short(1), short(1), int(5 * pixels), int(5 * pixels)}));
+    EXPECT_EQ(events[0][1].toList(), (QVariantList{short(1), short(1), 5, 5}));
     Put(widget, "KeyboardMode", Variant::I4(0));
     events.clear();
     QTest::keyClick(&widget, Qt::Key_Left);
@@ -436,13 +437,13 @@ TEST_F(InputBurstTest, QueuedMovesOfADragAreMergedAndLoseNoDistance) {
     // The first move stays inside the press's double-click rectangle; the others, queued
     // behind it, arrive as one move that starts the drag and rotates the whole way.
     EXPECT_EQ(Count(events, 9), 1);
-    EXPECT_EQ(graph.GetViewLongitude(), longitude + kMoves * widget.devicePixelRatioF());
+    EXPECT_EQ(graph.GetViewLongitude(), longitude + kMoves);
     // A release queued behind moves comes after them.
     for (int step = kMoves + 1; step <= kMoves + 10; ++step)
         Post(QEvent::MouseMove, start - QPointF(step, 0), Qt::LeftButton);
     Post(QEvent::MouseButtonRelease, start - QPointF(kMoves + 10, 0), Qt::NoButton);
     Settle();
-    EXPECT_EQ(graph.GetViewLongitude(), longitude + (kMoves + 10) * widget.devicePixelRatioF());
+    EXPECT_EQ(graph.GetViewLongitude(), longitude + kMoves + 10);
     EXPECT_FALSE(graph.GetView().IsDragging());
 }
 
@@ -475,9 +476,33 @@ TEST_F(InputBurstTest, AKeyOrAButtonAfterQueuedMovesSeesThemApplied) {
     const double longitude = graph.GetViewLongitude();
     QTest::mouseMove(&widget, (start - QPointF(20, 0)).toPoint());
     QTest::keyPress(&widget, Qt::Key_Shift);
-    EXPECT_EQ(graph.GetViewLongitude(), longitude + 10 * widget.devicePixelRatioF());
+    EXPECT_EQ(graph.GetViewLongitude(), longitude + 10);
     QTest::keyRelease(&widget, Qt::Key_Shift);
     QTest::mouseRelease(&widget, Qt::LeftButton, {}, (start - QPointF(20, 0)).toPoint());
+}
+
+} // namespace
+} // namespace vorn
+
+namespace vorn {
+namespace {
+
+// The node under the widget's centre in TrackMode 1: the middle of the sample surface, at every
+// device pixel ratio (the view has the device's pixels, the mouse the widget's).
+TEST_F(GraphWidgetTest, TrackModeOnePicksTheNodeUnderTheMouseAtEveryScale) {
+    widget.graph().SetTrackMode(1);
+    QSignalSpy events(&widget, &GraphWidget::graphEvent);
+    QTest::mouseMove(&widget, widget.rect().center());
+    const QList<QVariant> moved = LastGraphEvent(events);
+    ASSERT_FALSE(moved.isEmpty());
+    ASSERT_EQ(moved[0].toInt(), 2) << "PlotMouseMove";
+    const QVariantList values = moved[1].toList();
+    const auto* plot = widget.graph().GetPlots()->GetAt<Plot3DSurface>(0);
+    const int rows = plot->GetData()->GetRows();
+    const int columns = plot->GetData()->GetCols();
+    EXPECT_EQ(values[5].toInt(), 1);
+    EXPECT_NEAR(values[6].toInt(), rows / 2, rows / 6) << "i of " << rows;
+    EXPECT_NEAR(values[7].toInt(), columns / 2, columns / 6) << "j of " << columns;
 }
 
 } // namespace
