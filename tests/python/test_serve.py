@@ -1,7 +1,9 @@
 """`vorn3d serve`: the page and its socket behind the token, input over the socket, bad messages."""
 import json
 import os
+import re
 import select
+import shutil
 import struct
 import subprocess
 import unittest
@@ -15,6 +17,46 @@ except ImportError:  # python3-websocket
 
 CLI = os.environ.get("VORN3D_CLI")
 TIMEOUT = 20
+NODE = shutil.which("node")
+
+# Runs the page's script (standard input) under node with a stand-in for the browser, fires the
+# events a user makes and prints what the page sent over its socket.
+PAGE_HARNESS = r"""
+const script = require("fs").readFileSync(0, "utf8");
+function element() {
+  return { listeners: {}, addEventListener(type, f) { (this.listeners[type] ??= []).push(f); },
+           focus() {}, set textContent(v) {},
+           getBoundingClientRect() { return { left: 10, top: 20, width: 300, height: 200 }; } };
+}
+const elements = { graph: element(), frame: element(), status: element() };
+const sent = [];
+globalThis.document = { getElementById: (id) => elements[id] };
+globalThis.window = Object.assign(element(), { devicePixelRatio: 2 });
+globalThis.location = { protocol: "http:", host: "example:1", search: "?token=t" };
+class FakeSocket {
+  constructor(url) { sent.push("open " + url); this.readyState = 1; FakeSocket.last = this; }
+  send(text) { sent.push(text); }
+}
+FakeSocket.OPEN = 1;
+globalThis.WebSocket = FakeSocket;
+globalThis.ResizeObserver = class { observe() {} };
+eval(script);
+FakeSocket.last.onopen();
+const fire = (target, type, fields) => {
+  const event = Object.assign({ shiftKey: false, ctrlKey: false, altKey: false,
+                                preventDefault() {} }, fields);
+  for (const listener of target.listeners[type] || []) listener(event);
+};
+fire(elements.frame, "mousedown", { button: 0, buttons: 1, clientX: 110, clientY: 120 });
+fire(window, "mousemove", { buttons: 1, clientX: 105, clientY: 125 });
+fire(window, "mouseup", { button: 0, buttons: 0, clientX: 105, clientY: 125 });
+fire(elements.frame, "wheel", { deltaMode: 0, deltaY: -100, buttons: 0, clientX: 60,
+                                clientY: 70, altKey: true });
+fire(elements.graph, "keydown", { key: "ArrowLeft", shiftKey: true });
+fire(elements.graph, "keydown", { key: "Enter" });
+fire(elements.graph, "keyup", { key: "a", ctrlKey: true });
+console.log(JSON.stringify(sent));
+"""
 
 
 def png_size(data):
@@ -125,6 +167,28 @@ class ServeTest(unittest.TestCase):
             ws.send("wheel -120 0 - 10 10")
         while abs(header["viewDistance"] - (distance - 0.12)) > 1e-9:
             header, _ = self.next_frame(ws, header["frame"])
+
+    @unittest.skipUnless(NODE, "runs the page's script under node")
+    def test_the_page_sends_what_the_server_reads(self):
+        _, page = self.http_status(self.url)
+        script = re.search(r"<script>(.*)</script>", page, re.DOTALL).group(1)
+        result = subprocess.run([NODE, "-e", PAGE_HARNESS], input=script, capture_output=True,
+                                text=True, timeout=TIMEOUT, check=False)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        sent = json.loads(result.stdout)
+        # Device pixels (a ratio of 2) from the image's corner; keys the control ignores stay.
+        self.assertEqual(sent, [
+            "open ws://example:1/socket?token=t", "size 600 400", "down 0 1 - 200 200",
+            "move 1 - 190 210", "up 0 0 - 190 210", "wheel 120 0 a 100 100",
+            "keydown s ArrowLeft", "keyup c a"])
+        ws = self.connect()
+        header, _ = self.next_frame(ws)
+        latitude, longitude = header["viewLatitude"], header["viewLongitude"]
+        for message in sent[1:]:
+            ws.send(message)
+        while (header["width"], header["viewLongitude"]) != (600, longitude + 10):
+            header, _ = self.next_frame(ws, header["frame"])
+        self.assertEqual(header["viewLatitude"], latitude - 10)
 
     def test_a_bad_message_closes_only_its_connection(self):
         bad_messages = [
