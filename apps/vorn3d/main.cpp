@@ -7,6 +7,7 @@
 #include "commands/RenderCommand.h"
 #include "commands/SettingsCommand.h"
 #include "commands/Suggestion.h"
+#include "serve/ServeCommand.h"
 
 #include <algorithm>
 #include <clocale>
@@ -50,6 +51,11 @@ void PrintUsage(std::ostream& out) {
         << "                                       print the contour lines that plot N (1)\n"
         << "                                       traces, one line each: LEVEL_INDEX LEVEL\n"
         << "                                       X1 Y1 Z1 X2 Y2 Z2 ..., or as JSON\n"
+        << "       vorn3d serve [DATA OPTION | --set PATH=VALUE | --load FILE |\n"
+        << "                    --import-style FILE]... [--port N] [--bind ADDR]\n"
+        << "                                       serve the graph to web pages on ADDR\n"
+        << "                                       (127.0.0.1) port N (0: any free one) and\n"
+        << "                                       print the page's address with its token\n"
         << "       vorn3d register | unregister    record the component (type library and\n"
         << "                                       classes) in the component registry\n"
         << "                                       $XDG_DATA_HOME/vorn3d/registry.ini, or\n"
@@ -71,7 +77,7 @@ void PrintUsage(std::ostream& out) {
         << "\n"
         << "vorn3d help COMMAND, or vorn3d COMMAND --help, describes each option of a command\n"
         << "with an example: settings (the form above without a command word), render,\n"
-        << "contours, format, register, unregister.\n";
+        << "contours, serve, format, register, unregister.\n";
 }
 
 bool IsHelpOption(std::string_view argument) {
@@ -101,7 +107,7 @@ int RunHelpCommand(int argc, char** argv) {
 
 // What the first argument may be besides the settings options.
 constexpr std::string_view kCommands[] = {"--version", "--help",     "format", "render", "contours",
-                                          "register",  "unregister", "get",    "help"};
+                                          "register",  "unregister", "get",    "help",   "serve"};
 
 // Names a first argument that is no command, with the command it most likely misspells; a command
 // word with unusable arguments gets its own usage, any other known word the program's.
@@ -164,6 +170,10 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::string_view(argv[1]) == "render") {
         const std::vector<std::string> arguments(argv + 2, argv + argc);
         return vorn::RunRenderCommand(arguments, std::cout, std::cerr);
+    }
+    if (argc >= 2 && std::string_view(argv[1]) == "serve") {
+        const std::vector<std::string> arguments(argv + 2, argv + argc);
+        return vorn::RunServeCommand(arguments, std::cout, std::cerr);
     }
     ReportUnknownCommand(argc, argv);
     return 2;

@@ -95,6 +95,18 @@ constexpr std::string_view kFormatExamples[] = {
     "vorn3d format .0k 0.0042 12000",
 };
 
+constexpr HelpOption kServeOptions[] = {
+    {"--port N", "the port to listen on, 0 (the default) for any free one", "--port 8080"},
+    {"--bind ADDR",
+     "the address to listen on (default 127.0.0.1, this machine only); another one lets "
+     "other machines that know the token see and turn the graph",
+     "--bind 0.0.0.0"},
+};
+constexpr std::string_view kServeExamples[] = {
+    "vorn3d serve --simple z.csv",
+    "vorn3d serve --load graph.json --port 8080",
+};
+
 constexpr std::string_view kRegisterExamples[] = {"vorn3d register"};
 constexpr std::string_view kUnregisterExamples[] = {"vorn3d unregister"};
 
@@ -118,6 +130,14 @@ constexpr CommandHelp kCommandHelps[] = {
      "a plot traces: one line of text per contour line (LEVEL_INDEX LEVEL X1 Y1 Z1 X2 Y2 Z2\n"
      "...), or JSON.",
      "Options", kContoursOptions, true, kContoursExamples},
+    {"serve",
+     "vorn3d serve [DATA OPTION | --set PATH=VALUE | --load FILE |\n"
+     "             --import-style FILE]... [--port N] [--bind ADDR]",
+     "Builds a graph from the options, in the order given, and serves it to web pages until\n"
+     "interrupted: the page shows the graph as the component draws it and turns, pans and\n"
+     "zooms it with the mouse and keys. The page's address, with a random token that the\n"
+     "page and its socket require, is printed first.",
+     "Options", kServeOptions, true, kServeExamples},
     {"format", "vorn3d format FORMAT VALUE...",
      "Prints each value as a format string (an axis's FormatString, a contour's LabelFormat)\n"
      "shows it, one a line.",
