@@ -160,6 +160,16 @@ std::optional<QStringList> TakeStateSteps(std::vector<vorn::StateStep>& steps) {
     return rest;
 }
 
+// An unknown option as it was typed: Qt's parser reports the name without its dashes.
+std::string AsTyped(const QString& name, const QStringList& arguments) {
+    for (const QString& argument : arguments) {
+        const QString option = argument.section('=', 0, 0);
+        if (option == "--" + name || option == "-" + name)
+            return option.toStdString();
+    }
+    return (name.size() == 1 ? "-" : "--") + name.toStdString();
+}
+
 // The arguments left after the state steps; false after naming an unusable one: an unknown
 // option or more than one FILE.
 bool ParseArguments(QCommandLineParser& parser, const QStringList& arguments,
@@ -170,8 +180,7 @@ bool ParseArguments(QCommandLineParser& parser, const QStringList& arguments,
             std::cerr << "error: " << parser.errorText().toStdString() << "\n";
             return false;
         }
-        const std::string word =
-            (unknown.front().size() == 1 ? "-" : "--") + unknown.front().toStdString();
+        const std::string word = AsTyped(unknown.front(), arguments);
         const std::vector<std::string_view> known(names.begin(), names.end());
         std::cerr << "error: " << vorn::UnknownWordMessage("option", word, known)
                   << "\nrun vorn3d-view --help for the usage\n";

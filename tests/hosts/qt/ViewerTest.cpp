@@ -45,13 +45,21 @@ TEST(ViewerTest, HelpAndVersionNeedNoDisplay) {
     EXPECT_EQ(version.output, "vorn3d-view " VORN_VERSION_STRING "\n");
 }
 
-TEST(ViewerTest, AMisspeltOptionIsNamedWithTheOptionItLikelyStandsFor) {
-    const ViewerRun run = RunViewer({"--scrrenshot", "view.png"});
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.errors.contains("error: unknown option --scrrenshot; did you mean "
-                                    "--screenshot?"))
-        << run.errors.toStdString();
-    EXPECT_FALSE(QFile::exists("view.png"));
+TEST(ViewerTest, AMisspeltOptionIsNamedAsTypedWithTheOptionItLikelyStandsFor) {
+    const struct {
+        QString typed;
+        QString message;
+    } cases[] = {
+        {"--scrrenshot", "error: unknown option --scrrenshot; did you mean --screenshot?"},
+        {"--x", "error: unknown option --x"},
+        {"-q", "error: unknown option -q"},
+    };
+    for (const auto& [typed, message] : cases) {
+        const ViewerRun run = RunViewer({typed, "--screenshot", "view.png"});
+        EXPECT_EQ(run.exitCode, 2) << typed.toStdString();
+        EXPECT_TRUE(run.errors.contains(message + "\n")) << run.errors.toStdString();
+        EXPECT_FALSE(QFile::exists("view.png"));
+    }
 }
 
 TEST(ViewerTest, AnOptionWithoutItsValuesIsNamedWithWhatItTakes) {
