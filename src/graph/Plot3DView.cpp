@@ -140,6 +140,9 @@ void Plot3DView::RenderPass(platform::Surface* surface, bool windowPaint) {
         return;
     if (surface && surface->ClipBox().IsEmpty())
         return;
+    // An image too small for the plot area leaves the scene no pixels: nothing to draw, no fault.
+    if (windowRect_.IsEmpty())
+        return;
     std::optional<SurfaceRenderDevice> surfaceDevice;
     if (surface)
         surfaceDevice.emplace(*surface);

@@ -75,6 +75,13 @@ class RepeatedRenderTest(unittest.TestCase):
                     np.testing.assert_array_equal(self.calls()[name](graph),
                                                   expected[index][name])
 
+    def test_images_too_small_for_the_plot_area_are_drawn_without_an_error(self):
+        graph = make_graph(3)
+        for width, height in [(1, 1), (8, 8), (2, 200), (200, 2)]:
+            for _ in range(2):
+                self.assertEqual(graph.image(width, height).shape, (height, width, 4))
+        self.assertEqual(graph.image(*SIZE).tolist(), make_graph(3).image(*SIZE).tolist())
+
     def test_a_changed_graph_is_drawn_anew_after_a_kept_image(self):
         graph = make_graph(3.0)
         before = self.image(graph)
