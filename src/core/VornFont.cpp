@@ -57,12 +57,12 @@ namespace vorn {
 
 platform::Font ToSurfaceFont(const FontDescription& description) {
     constexpr double kPixelsPerPoint = 96.0 / 72.0;
-    platform::FontSpec spec;
-    spec.faceName = description.name;
-    spec.size = description.size * kPixelsPerPoint;
-    spec.bold = description.bold;
-    spec.italic = description.italic;
-    return platform::Font(spec);
+    platform::FontSpec font;
+    font.faceName = description.name;
+    font.size = description.size * kPixelsPerPoint;
+    font.bold = description.bold;
+    font.italic = description.italic;
+    return platform::Font(font);
 }
 
 } // namespace vorn
