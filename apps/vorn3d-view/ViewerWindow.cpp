@@ -121,7 +121,7 @@ void ViewerWindow::createViewMenu() {
     menu->addSeparator();
     // The control's verbs, here and in the graph's context menu.
     graph_->setPropertiesHandler([this] { ShowPropertySheet(graph_->control(), this); });
-    AddControlVerbs(*menu, graph_->control(), this, graph_->propertiesHandler());
+    AddControlVerbs(*menu, *graph_, this, graph_->propertiesHandler());
 }
 
 void ViewerWindow::checkCurrentViewMode() {
