@@ -90,9 +90,11 @@ void GraphWidget::InvalidateControl(const platform::Rect* rect) {
 }
 
 void GraphWidget::UpdateNow() {
-    if (OnRenderThread())
+    // A hidden widget has nothing to show; a frame in flight draws the change after it.
+    if (OnRenderThread() || !isVisible())
         return;
-    waitForFrame();
+    frameWanted_ = true;
+    StartFrame();
     repaint();
 }
 
@@ -249,6 +251,7 @@ void GraphWidget::CollectFrame() {
     AdviseEvents();
     update();
     FlushPendingInput();
+    emit frameFinished();
 }
 
 void GraphWidget::WaitForFrameInFlight() {

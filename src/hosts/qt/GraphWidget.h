@@ -97,6 +97,9 @@ signals:
     void propertyChanged(int dispatchId);
     // The control's state differs from what its container last saved.
     void modified();
+    // A frame has been drawn and is being shown. Until the event loop turns again no frame
+    // draws, so a handler reaches the control without waiting.
+    void frameFinished();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -121,7 +124,8 @@ private:
     // The site's calls come from the GUI thread, or from the render thread while it draws: those
     // that reach Qt are then posted to the GUI thread.
     void InvalidateControl(const platform::Rect* rect) override;
-    // Draws and paints the pending updates before returning.
+    // Starts the frame of the pending updates at once, without waiting for it (the window never
+    // freezes), and paints what is finished.
     void UpdateNow() override;
     bool AmbientUserMode() const override { return mode_ == Mode::Run; }
     uint32_t AmbientBackColor() const override;
