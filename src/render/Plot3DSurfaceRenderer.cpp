@@ -410,6 +410,10 @@ const Plot3DSurface::VertexRecord* Plot3DSurfaceRenderer::SurfaceRecords() {
     return DirectRecords();
 }
 
+bool Plot3DSurfaceRenderer::DrawsAsCached() const {
+    return plot_.vertexCache_ || (tiled_ && plot_.GetCacheData());
+}
+
 const std::vector<SurfaceTile>& Plot3DSurfaceRenderer::Tiles() {
     if (tiles_.empty())
         tiles_ = PlanSurfaceTiles(rows_, cols_, std::min(limits_.tileRecords, limits_.maxSpan));
@@ -629,7 +633,7 @@ void Plot3DSurfaceRenderer::DrawPoints(bool fast, bool useColorMap) {
     Plot3DPoint glyph(fast, size, plot_.GetPointStyle(), *state_.viewModel);
     // With the cache the markers take the cached colour-map colour and normal; without it, the
     // colour-map colour only where the style asks for it.
-    const bool cache = plot_.vertexCache_ != nullptr;
+    const bool cache = DrawsAsCached();
     const bool mapColors = state_.colorMapActive && (cache || useColorMap);
     ForEachView(RecordSource::kSurface, [&](const RecordView& view) {
         const SurfaceTile& tile = view.tile;
@@ -655,7 +659,7 @@ void Plot3DSurfaceRenderer::DrawSurface() {
     ApplyColor(state_.fillColor);
     // Cached records carry normals whenever they are needed; direct ones are lit only when
     // lighting is on.
-    const bool normals = plot_.vertexCache_ ? state_.normalsNeeded : state_.lighting;
+    const bool normals = DrawsAsCached() ? state_.normalsNeeded : state_.lighting;
     ForEachView(RecordSource::kSurface, [&](const RecordView& view) {
         BindArrays(state_.colorMapActive, normals);
         VertexBatch strip = Batch(VertexBatch::Shape::kQuadStrip, GL_QUAD_STRIP, view.records);

@@ -91,6 +91,9 @@ private:
     void StoreNormals(VertexRecord* records, size_t count) const;
     // What surfaces and cells are drawn from: the cache when there is one, else DirectRecords.
     const VertexRecord* SurfaceRecords();
+    // Whether the records drawn from stand for the vertex cache: the cache itself, or the tiles
+    // of a grid too large to keep one.
+    bool DrawsAsCached() const;
     // The tiles of a grid drawn without kept records, planned on first use.
     const std::vector<SurfaceTile>& Tiles();
     // The records of one tile as the data maps now, normals and colours as the draw needs
