@@ -523,20 +523,19 @@ void Plot3DSurfaceRenderer::DrawPoints(bool fast, bool useColorMap) {
     if (!records)
         return;
     const bool mapColors = state_.colorMapActive && (cache || useColorMap);
+    std::vector<Plot3DPoint::Node> nodes;
     for (int64_t i = 0; i < rows_; i += rowStep) {
         for (int64_t j = 0; j < cols_; j += colStep) {
             const VertexRecord& record = records[i * cols_ + j];
             if (!IsValid(record))
                 continue;
-            if (mapColors)
-                glColor4ubv(record.color);
-            if (cache)
-                glNormal3fv(record.normal);
-            const GlMatrixScope matrix(GL_MODELVIEW);
-            glTranslatef(record.position[0], record.position[1], record.position[2]);
-            glyph.Draw();
+            Plot3DPoint::Node& node = nodes.emplace_back();
+            std::copy_n(record.position, 3, node.position);
+            std::copy_n(record.color, 4, node.color);
+            std::copy_n(record.normal, 3, node.normal);
         }
     }
+    glyph.DrawAt(nodes, mapColors, cache != nullptr);
 }
 
 void Plot3DSurfaceRenderer::DrawSurface() {
