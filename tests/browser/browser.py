@@ -124,7 +124,10 @@ class Page:
                 if frame["opcode"] != 1:
                     continue
                 if method == "Network.webSocketFrameReceived":
-                    self.headers.append(json.loads(frame["payloadData"]))
+                    received = json.loads(frame["payloadData"])
+                    # The graph's events come between the frames.
+                    if received.get("type") != "event":
+                        self.headers.append(received)
                 elif method == "Network.webSocketFrameSent":
                     self.sent.append(frame["payloadData"])
 
