@@ -135,9 +135,10 @@ void ViewerWindow::checkCurrentViewMode() {
         action->setChecked(action->data().toInt() == current);
 }
 
+// A failed operation shows the stop icon, as the style file dialog's failures do.
 void ViewerWindow::showError(const QString& title, const QString& error) {
     if (!error.isEmpty())
-        QMessageBox::warning(this, title, error);
+        QMessageBox::critical(this, title, error);
 }
 
 void ViewerWindow::chooseImageFile() {
@@ -158,10 +159,15 @@ void ViewerWindow::choosePrinter() {
         showError(tr("Print"), tr("The printer could not be started."));
 }
 
+// After a failure the dialog opens again with what was typed, as the style file dialog does.
 void ViewerWindow::chooseDataFiles() {
     OpenDataDialog dialog(this);
-    if (dialog.exec() == QDialog::Accepted)
-        showError(tr("Open Data"), openData(dialog.step()));
+    while (dialog.exec() == QDialog::Accepted) {
+        const QString error = openData(dialog.step());
+        if (error.isEmpty())
+            return;
+        showError(tr("Open Data"), error);
+    }
 }
 
 void ViewerWindow::chooseGraphToOpen() {

@@ -201,6 +201,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(VORN_VERSION_STRING);
     if (AnswersWithoutDisplay(argc, argv))
         return 0;
+    // QApplication sets the process locale from the environment (setlocale(LC_ALL, "")), which
+    // the label formatter reads: the window shows the user's decimal separator and month names.
     QApplication application(argc, argv);
     std::vector<vorn::StateStep> userSteps;
     const std::optional<QStringList> rest = TakeStateSteps(userSteps);

@@ -9,7 +9,8 @@ namespace {
 constexpr HelpOption kStateOptions[] = {
     {"--set PATH=VALUE",
      "assign the setting PATH of the automation interface; collections take (n) from 1; "
-     "VALUE is a number, True or False, a constant's name or text",
+     "VALUE is a number, True or False, a constant's name or \"text\"; a text setting "
+     "takes an unquoted VALUE as typed",
      "--set \"Plots(1).Style=vornSurfaceLine\""},
     {"--load FILE", "load the graph saved in FILE (JSON or binary)", "--load graph.json"},
     {"--import-style FILE", "take over the settings of the style file FILE (.vornx)",

@@ -181,7 +181,10 @@ ScriptPath ScriptPath::Parse(std::string_view text) {
     }
 }
 
-std::pair<ScriptPath, Variant> ScriptPath::ParseAssignment(std::string_view text) {
+namespace {
+
+// The path and value texts of "PATH=VALUE".
+std::pair<std::string_view, std::string_view> SplitAssignment(std::string_view text) {
     size_t equals = FindOutside(text, '=');
     // An '=' inside an unclosed list still splits, so that the path reports what is wrong.
     if (equals == std::string_view::npos)
@@ -189,12 +192,33 @@ std::pair<ScriptPath, Variant> ScriptPath::ParseAssignment(std::string_view text
     if (equals == std::string_view::npos)
         throw std::invalid_argument("invalid setting \"" + std::string(text) +
                                     "\": expected PATH=VALUE");
-    return {Parse(text.substr(0, equals)), ParseValue(text.substr(equals + 1))};
+    return {text.substr(0, equals), text.substr(equals + 1)};
+}
+
+bool IsQuoted(std::string_view text) {
+    return text.size() >= 2 && text.front() == '"';
+}
+
+} // namespace
+
+std::pair<ScriptPath, Variant> ScriptPath::ParseAssignment(std::string_view text) {
+    const auto [path, value] = SplitAssignment(text);
+    return {Parse(path), ParseValue(value)};
+}
+
+void ScriptPath::Assign(platform::DispatchObject& root, std::string_view assignment) {
+    const auto [pathText, valueText] = SplitAssignment(assignment);
+    const ScriptPath path = Parse(pathText);
+    const Target target = path.ResolveTarget(root);
+    const std::string_view value = Trim(valueText);
+    const bool takesText = target.member && target.member->type.type == platform::ValueType::kText;
+    Put(target,
+        takesText && !IsQuoted(value) ? Variant::String(std::string(value)) : ParseValue(value));
 }
 
 Variant ScriptPath::ParseValue(std::string_view text) {
     text = Trim(text);
-    if (text.size() >= 2 && text.front() == '"') {
+    if (IsQuoted(text)) {
         size_t pos = 0;
         std::string quoted = ReadQuoted(text, pos);
         if (pos == text.size())
@@ -289,31 +313,39 @@ namespace {
 
 } // namespace
 
-void ScriptPath::Set(platform::DispatchObject& root, const Variant& value) const {
+ScriptPath::Target ScriptPath::ResolveTarget(platform::DispatchObject& root) const {
     const size_t last = segments_.size() - 1;
-    const Variant owner = Resolve(root, last);
+    Variant owner = Resolve(root, last);
     platform::DispatchObject& object = RequireObject(owner, last);
-    std::vector<Variant> arguments = {value};
     if (segments_[last].hasArguments) {
-        const Variant target = Step(object, last);
-        RequireObject(target, last + 1)
-            .Invoke(platform::kDispidValue, platform::kInvokePropertyPut, arguments);
-        return;
+        Variant named = Step(object, last);
+        platform::DispatchObject& target = RequireObject(named, last + 1);
+        return {std::move(named), &target, platform::kDispidValue,
+                target.FindMember(platform::kDispidValue)};
     }
     const platform::MemberInfo* member = object.FindMember(segments_[last].name);
     if (!member)
         platform::ThrowNoSuchMember(object.GetInterfaceInfo(), segments_[last].name);
+    return {std::move(owner), &object, member->id, member};
+}
+
+void ScriptPath::Put(const Target& target, const Variant& value) {
+    std::vector<Variant> arguments = {value};
     try {
-        object.Invoke(member->id, platform::kInvokePropertyPut, arguments);
+        target.object->Invoke(target.id, platform::kInvokePropertyPut, arguments);
     } catch (const platform::AutomationError& error) {
         const platform::EnumInfo* enumeration =
-            member->type.type == platform::ValueType::kEnumeration
-                ? typelib::FindEnumeration(member->type.name)
+            target.member && target.member->type.type == platform::ValueType::kEnumeration
+                ? typelib::FindEnumeration(target.member->type.name)
                 : nullptr;
         if (!enumeration)
             throw;
         ThrowWithEnumerationNames(error, *enumeration, value);
     }
+}
+
+void ScriptPath::Set(platform::DispatchObject& root, const Variant& value) const {
+    Put(ResolveTarget(root), value);
 }
 
 std::string FormatScriptValue(const Variant& value) {

@@ -25,6 +25,10 @@ public:
     static ScriptPath Parse(std::string_view text);
     // "PATH=VALUE", split at the first '=' outside quotes and argument lists.
     static std::pair<ScriptPath, platform::Variant> ParseAssignment(std::string_view text);
+    // Assigns "PATH=VALUE" on `root`. VALUE is read as ParseValue reads it, except that a text
+    // property takes an unquoted VALUE as typed: `FormatString=0.00` sets "0.00", where the number
+    // 0.00 would set "0".
+    static void Assign(platform::DispatchObject& root, std::string_view assignment);
     // A literal: a quoted text ("" stands for one quote), True or False, a decimal number, a
     // hexadecimal number (0x or &H), an enumeration constant; anything else is the text itself.
     static platform::Variant ParseValue(std::string_view text);
@@ -39,6 +43,16 @@ public:
     const std::vector<Segment>& GetSegments() const { return segments_; }
 
 private:
+    // The member that an assignment to the path writes, on the object that `holder` keeps alive.
+    struct Target {
+        platform::Variant holder;
+        platform::DispatchObject* object;
+        platform::DispatchId id;
+        const platform::MemberInfo* member; // null for a default member the object does not list
+    };
+
+    Target ResolveTarget(platform::DispatchObject& root) const;
+    static void Put(const Target& target, const platform::Variant& value);
     // The value that segment `index` gives on `object`.
     platform::Variant Step(platform::DispatchObject& object, size_t index) const;
     // The value after the first `segmentCount` segments (the root itself for 0).

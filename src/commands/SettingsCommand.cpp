@@ -128,8 +128,7 @@ int ApplyStateSteps(CGraph3DCtrl& control, const std::vector<StateStep>& steps,
             } else if (step.kind == StateStep::kExportStyle) {
                 SaveStyle(control, step.argument, true);
             } else {
-                const auto [path, value] = ScriptPath::ParseAssignment(step.argument);
-                path.Set(control, value);
+                ScriptPath::Assign(control, step.argument);
             }
         }
     });

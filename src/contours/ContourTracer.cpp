@@ -81,7 +81,7 @@ ContourTracer::ContourTracer(const Plot3DData& data, int32_t coordinateSystem, i
     finite_.resize(nodes);
     for (int i = 0; i < rows_; ++i) {
         for (int j = 0; j < cols_; ++j) {
-            const size_t node = static_cast<size_t>(Node(i, j));
+            const size_t node = Node(i, j);
             points_[node] = data.GetPoint(i, j, coordinateSystem);
             finite_[node] = points_[node].IsFinite() ? 1 : 0;
             // W is taken as it is: a NaN W crosses nothing, since every comparison fails.
@@ -93,8 +93,8 @@ ContourTracer::ContourTracer(const Plot3DData& data, int32_t coordinateSystem, i
     cellMax_.assign(nodes, std::numeric_limits<double>::quiet_NaN());
     for (int i = 0; i + 1 < rows_; ++i) {
         for (int j = 0; j + 1 < cols_; ++j) {
-            const size_t n0 = static_cast<size_t>(Node(i, j));
-            const size_t n3 = static_cast<size_t>(Node(i + 1, j));
+            const size_t n0 = Node(i, j);
+            const size_t n3 = Node(i + 1, j);
             const double v[4] = {values_[n0], values_[n0 + 1], values_[n3 + 1], values_[n3]};
             if (std::isnan(v[0]) || std::isnan(v[1]) || std::isnan(v[2]) || std::isnan(v[3]))
                 continue;
@@ -105,22 +105,22 @@ ContourTracer::ContourTracer(const Plot3DData& data, int32_t coordinateSystem, i
 }
 
 bool ContourTracer::MayCross(int i, int j, double level) const {
-    const size_t cell = static_cast<size_t>(Node(i, j));
+    const size_t cell = Node(i, j);
     // Comparisons with NaN fail: such a cell is always examined.
     return !(level < cellMin_[cell] || level > cellMax_[cell]);
 }
 
 bool ContourTracer::CellValid(int i, int j) const {
-    const int n0 = Node(i, j);
-    const int n3 = Node(i + 1, j);
+    const size_t n0 = Node(i, j);
+    const size_t n3 = Node(i + 1, j);
     return finite_[n0] && finite_[n0 + 1] && finite_[n3 + 1] && finite_[n3];
 }
 
 CellSegments ContourTracer::Segments(int i, int j, double level) const {
-    const int n0 = Node(i, j);
-    const int n1 = n0 + 1;
-    const int n3 = Node(i + 1, j);
-    const int n2 = n3 + 1;
+    const size_t n0 = Node(i, j);
+    const size_t n1 = n0 + 1;
+    const size_t n3 = Node(i + 1, j);
+    const size_t n2 = n3 + 1;
     const double d0 = values_[n0] - level;
     const double d1 = values_[n1] - level;
     const double d2 = values_[n2] - level;

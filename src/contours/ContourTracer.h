@@ -4,6 +4,7 @@
 // ContourData runs it for every cell and level and chains the segments into polylines.
 #include "data/Vector3D.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -42,7 +43,9 @@ public:
     bool MayCross(int i, int j, double level) const;
 
 private:
-    int Node(int i, int j) const { return i * cols_ + j; }
+    size_t Node(int i, int j) const {
+        return static_cast<size_t>(i) * static_cast<size_t>(cols_) + static_cast<size_t>(j);
+    }
 
     int rows_;
     int cols_;

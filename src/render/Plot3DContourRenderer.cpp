@@ -334,11 +334,14 @@ void Plot3DContourRenderer::DrawCellContours() const {
         if (lines[k].empty())
             continue;
         SetupContourLines(contours_.GetContour(static_cast<int32_t>(k))->Attributes());
-        glVertexPointer(3, GL_DOUBLE, 0, lines[k].data());
         const size_t vertices = lines[k].size() / 3;
-        for (size_t first = 0; first < vertices; first += kBatchVertices)
-            glDrawArrays(GL_LINES, static_cast<GLint>(first),
+        // Each batch gets a pointer of its own, so that no offset the driver computes from it
+        // grows with the number of segments.
+        for (size_t first = 0; first < vertices; first += kBatchVertices) {
+            glVertexPointer(3, GL_DOUBLE, 0, lines[k].data() + 3 * first);
+            glDrawArrays(GL_LINES, 0,
                          static_cast<GLsizei>(std::min(kBatchVertices, vertices - first)));
+        }
     }
 }
 

@@ -66,15 +66,14 @@ GLubyte AlphaByte(double opacity, bool truncate) {
 // through the view model's axis mapping without inversion (the scene's mirror inverts).
 class NodeMapper {
 public:
-    NodeMapper(const Plot3DData& data, const Plot3DViewModel& viewModel, int32_t coordinateSystem,
-               int cols)
-        : data_(data), viewModel_(viewModel), coordinateSystem_(coordinateSystem), cols_(cols) {}
+    NodeMapper(const Plot3DData& data, const Plot3DViewModel& viewModel, int32_t coordinateSystem)
+        : data_(data), viewModel_(viewModel), coordinateSystem_(coordinateSystem) {}
 
-    // Row i into out[0 .. cols).
-    void MapRow(int i, Point3D* out) const {
-        for (int j = 0; j < cols_; ++j) {
-            const Vector3D p = data_.GetPoint(i, j, coordinateSystem_);
-            out[j] = viewModel_.ToUnitCube({p.x, p.y, p.z}, false);
+    // Columns [first, first + count) of row i into out[0 .. count).
+    void MapRow(int i, int first, int count, Point3D* out) const {
+        for (int n = 0; n < count; ++n) {
+            const Vector3D p = data_.GetPoint(i, first + n, coordinateSystem_);
+            out[n] = viewModel_.ToUnitCube({p.x, p.y, p.z}, false);
         }
     }
 
@@ -82,53 +81,64 @@ private:
     const Plot3DData& data_;
     const Plot3DViewModel& viewModel_;
     const int32_t coordinateSystem_;
-    const int cols_;
 };
 
-// Adds the unit normal of every valid triangle of every cell to its three corners through
-// add(node index, normal). Cell (i, j) is split along its diagonal (i, j)-(i+1, j+1) into the
+// The cells whose triangles touch the records of `tile`: rows [rowBegin, rowEnd) and columns
+// [colBegin, colEnd) of their first corners.
+struct CellRange {
+    int rowBegin;
+    int rowEnd;
+    int colBegin;
+    int colEnd;
+};
+
+CellRange CellsAround(const SurfaceTile& tile, int rows, int cols) {
+    return {std::max(tile.rowFirst - 1, 0), std::min(tile.rowLast + 1, rows - 1),
+            std::max(tile.colFirst - 1, 0), std::min(tile.colLast + 1, cols - 1)};
+}
+
+// Adds the unit normal of every valid triangle of the cells to its three corners through
+// add(row, column, normal). Cell (i, j) is split along its diagonal (i, j)-(i+1, j+1) into the
 // triangles with (i+1, j) and with (i, j+1); a triangle with an invalid or repeated corner, or
-// without area, adds nothing.
+// without area, adds nothing. The cells are visited row by row, so a node sums its normals in
+// the same order whatever range it is reached through.
 template <class Add>
-void AccumulateTriangleNormals(const NodeMapper& mapper, int rows, int cols, Add add) {
-    if (rows < 2 || cols < 2)
+void AccumulateTriangleNormals(const NodeMapper& mapper, const CellRange& cells, Add add) {
+    if (cells.rowBegin >= cells.rowEnd || cells.colBegin >= cells.colEnd)
         return;
-    std::vector<Point3D> lower(static_cast<size_t>(cols));
-    std::vector<Point3D> upper(static_cast<size_t>(cols));
-    mapper.MapRow(0, lower.data());
-    for (int i = 0; i + 1 < rows; ++i) {
-        mapper.MapRow(i + 1, upper.data());
-        const size_t base = static_cast<size_t>(i) * cols;
-        for (int j = 0; j + 1 < cols; ++j) {
-            const Point3D& p00 = lower[j];
-            const Point3D& p11 = upper[j + 1];
+    const int width = cells.colEnd - cells.colBegin + 1;
+    std::vector<Point3D> lower(static_cast<size_t>(width));
+    std::vector<Point3D> upper(static_cast<size_t>(width));
+    mapper.MapRow(cells.rowBegin, cells.colBegin, width, lower.data());
+    for (int i = cells.rowBegin; i < cells.rowEnd; ++i) {
+        mapper.MapRow(i + 1, cells.colBegin, width, upper.data());
+        for (int n = 0; n + 1 < width; ++n) {
+            const int j = cells.colBegin + n;
+            const Point3D& p00 = lower[n];
+            const Point3D& p11 = upper[n + 1];
             if (!IsValid(p00) || !IsValid(p11))
                 continue;
             const Point3D d = Difference(p11, p00);
             if (IsZero(d))
                 continue;
-            const size_t n00 = base + j;
-            const size_t n10 = n00 + cols;
-            const size_t n11 = n10 + 1;
-            const size_t n01 = n00 + 1;
-            const Point3D& p10 = upper[j];
+            const Point3D& p10 = upper[n];
             if (IsValid(p10)) {
                 const Point3D e = Difference(p10, p00);
-                Point3D n = Cross(e, d);
-                if (!IsZero(e) && Normalize(n)) {
-                    add(n00, n);
-                    add(n10, n);
-                    add(n11, n);
+                Point3D normal = Cross(e, d);
+                if (!IsZero(e) && Normalize(normal)) {
+                    add(i, j, normal);
+                    add(i + 1, j, normal);
+                    add(i + 1, j + 1, normal);
                 }
             }
-            const Point3D& p01 = lower[j + 1];
+            const Point3D& p01 = lower[n + 1];
             if (IsValid(p01)) {
                 const Point3D f = Difference(p01, p00);
-                Point3D n = Cross(d, f);
-                if (!IsZero(f) && Normalize(n)) {
-                    add(n00, n);
-                    add(n11, n);
-                    add(n01, n);
+                Point3D normal = Cross(d, f);
+                if (!IsZero(f) && Normalize(normal)) {
+                    add(i, j, normal);
+                    add(i + 1, j + 1, normal);
+                    add(i, j + 1, normal);
                 }
             }
         }
@@ -136,38 +146,44 @@ void AccumulateTriangleNormals(const NodeMapper& mapper, int rows, int cols, Add
     }
 }
 
-void StorePositions(const NodeMapper& mapper, int rows, int cols,
+// The positions of the nodes that the records of `tile` cover, row by row.
+void StorePositions(const NodeMapper& mapper, const SurfaceTile& tile,
                     Plot3DSurface::VertexRecord* records) {
-    std::vector<Point3D> row(static_cast<size_t>(cols));
-    for (int i = 0; i < rows; ++i) {
-        mapper.MapRow(i, row.data());
-        Plot3DSurface::VertexRecord* out = records + static_cast<size_t>(i) * cols;
-        for (int j = 0; j < cols; ++j) {
-            const float x = static_cast<float>(row[j].x);
-            const float y = static_cast<float>(row[j].y);
-            const float z = static_cast<float>(row[j].z);
+    const int width = static_cast<int>(tile.RecordCols());
+    std::vector<Point3D> row(static_cast<size_t>(width));
+    for (int i = tile.rowFirst; i <= tile.rowLast; ++i) {
+        mapper.MapRow(i, tile.colFirst, width, row.data());
+        Plot3DSurface::VertexRecord* out =
+            records + static_cast<size_t>(i - tile.rowFirst) * static_cast<size_t>(width);
+        for (int n = 0; n < width; ++n) {
+            const float x = static_cast<float>(row[n].x);
+            const float y = static_cast<float>(row[n].y);
+            const float z = static_cast<float>(row[n].z);
             // A point beyond single precision is as unusable as an invalid one.
             const bool usable = std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
-            out[j].position[0] = usable ? x : kInvalid;
-            out[j].position[1] = y;
-            out[j].position[2] = z;
+            out[n].position[0] = usable ? x : kInvalid;
+            out[n].position[1] = y;
+            out[n].position[2] = z;
         }
     }
 }
 
-// The colour-map colour of every node's colour value, with one alpha byte for all.
-void StoreColors(const Plot3DData& data, const OxilColorMap& map, GLubyte alpha, int rows, int cols,
-                 Plot3DSurface::VertexRecord* records) {
+// The colour-map colour of the colour value of every node the records of `tile` cover, with one
+// alpha byte for all.
+void StoreColors(const Plot3DData& data, const OxilColorMap& map, GLubyte alpha,
+                 const SurfaceTile& tile, Plot3DSurface::VertexRecord* records) {
     // The colour value of a node: w when the data set has it, else z.
     const PlotDataMatrix& values = data.HasW() ? *data.W() : data.Z();
-    for (int i = 0; i < rows; ++i) {
-        Plot3DSurface::VertexRecord* out = records + static_cast<size_t>(i) * cols;
-        for (int j = 0; j < cols; ++j) {
+    const size_t width = tile.RecordCols();
+    for (int i = tile.rowFirst; i <= tile.rowLast; ++i) {
+        Plot3DSurface::VertexRecord* out = records + static_cast<size_t>(i - tile.rowFirst) * width;
+        for (int j = tile.colFirst; j <= tile.colLast; ++j) {
             const OxilColor& color = map.LookupColor(values.At(i, j));
-            out[j].color[0] = static_cast<uint8_t>(color.RedByte());
-            out[j].color[1] = static_cast<uint8_t>(color.GreenByte());
-            out[j].color[2] = static_cast<uint8_t>(color.BlueByte());
-            out[j].color[3] = alpha;
+            uint8_t* rgba = out[j - tile.colFirst].color;
+            rgba[0] = static_cast<uint8_t>(color.RedByte());
+            rgba[1] = static_cast<uint8_t>(color.GreenByte());
+            rgba[2] = static_cast<uint8_t>(color.BlueByte());
+            rgba[3] = alpha;
         }
     }
 }
@@ -189,14 +205,35 @@ void NormalizeNormals(Plot3DSurface::VertexRecord* records, size_t count) {
     }
 }
 
-} // namespace
+// Adds a normal to the records of a tile, accumulating in single precision as the vertex cache
+// does; nodes outside the tile are left to the tiles that hold them.
+void AddTileNormal(const SurfaceTile& tile, Plot3DSurface::VertexRecord* records, int i, int j,
+                   const Point3D& n) {
+    if (i < tile.rowFirst || i > tile.rowLast || j < tile.colFirst || j > tile.colLast)
+        return;
+    float* normal =
+        records[static_cast<size_t>(i - tile.rowFirst) * tile.RecordCols() + (j - tile.colFirst)]
+            .normal;
+    normal[0] += static_cast<float>(n.x);
+    normal[1] += static_cast<float>(n.y);
+    normal[2] += static_cast<float>(n.z);
+}
 
-Plot3DSurfaceRenderer::Plot3DSurfaceRenderer(Plot3DSurface& plot)
+// The first multiple of `step` at or after `from`.
+int64_t FirstMultiple(int64_t from, int64_t step) {
+    return (from + step - 1) / step * step;
+}
+
+} // namespace
+Plot3DSurfaceRenderer::Plot3DSurfaceRenderer(Plot3DSurface& plot, const SurfaceDrawLimits& limits)
     : plot_(plot), state_(plot.drawState_), rows_(plot.drawState_.rows),
-      cols_(plot.drawState_.cols) {}
+      cols_(plot.drawState_.cols), limits_(limits) {}
 
 void Plot3DSurfaceRenderer::Render() {
-    if (!(plot_.GetCacheData() && PrepareCache()))
+    tiled_ = !RecordsFitKept();
+    if (tiled_)
+        DropKeptRecords();
+    else if (!(plot_.GetCacheData() && PrepareCache()))
         PrepareNormals();
     glDisable(GL_CULL_FACE);
     glShadeModel(plot_.GetFillStyle() == vornSmooth ? GL_SMOOTH : GL_FLAT);
@@ -212,6 +249,20 @@ void Plot3DSurfaceRenderer::Render() {
     DrawStyle();
 }
 
+bool Plot3DSurfaceRenderer::RecordsFitKept() const {
+    const size_t count = static_cast<size_t>(rows_) * static_cast<size_t>(cols_);
+    return count <= limits_.keptBytes / SurfaceDrawLimits::kRecordBytes &&
+           static_cast<size_t>(cols_) + 1 <= limits_.maxSpan;
+}
+
+void Plot3DSurfaceRenderer::DropKeptRecords() {
+    Plot3DSurface::StaleFlags& stale = plot_.stale_;
+    plot_.vertexCache_.reset();
+    plot_.normalMatrix_.reset();
+    plot_.keptRecords_ = Plot3DSurface::KeptRecords{};
+    stale = Plot3DSurface::StaleFlags{};
+}
+
 bool Plot3DSurfaceRenderer::PrepareCache() {
     Plot3DSurface::StaleFlags& stale = plot_.stale_;
     plot_.normalMatrix_.reset();
@@ -224,25 +275,22 @@ bool Plot3DSurfaceRenderer::PrepareCache() {
     }
     plot_.SetProjectionIndex(0);
     VertexRecord* records = plot_.vertexCache_.get();
-    const NodeMapper mapper(*plot_.data_, *state_.viewModel, plot_.coordinateSystem_, cols_);
+    const NodeMapper mapper(*plot_.data_, *state_.viewModel, plot_.coordinateSystem_);
+    const SurfaceTile whole = SurfaceTile::Whole(rows_, cols_);
     if (stale.vertices) {
-        StorePositions(mapper, rows_, cols_, records);
+        StorePositions(mapper, whole, records);
         stale.vertices = false;
     }
     if (stale.normals && state_.normalsNeeded) {
         ClearNormals(records, count);
-        AccumulateTriangleNormals(mapper, rows_, cols_, [records](size_t k, const Point3D& n) {
-            float* normal = records[k].normal;
-            normal[0] += static_cast<float>(n.x);
-            normal[1] += static_cast<float>(n.y);
-            normal[2] += static_cast<float>(n.z);
-        });
+        AccumulateTriangleNormals(
+            mapper, CellsAround(whole, rows_, cols_),
+            [&](int i, int j, const Point3D& n) { AddTileNormal(whole, records, i, j, n); });
         NormalizeNormals(records, count);
         stale.normals = false;
     }
     if (stale.colors && state_.colorMapActive) {
-        StoreColors(*plot_.data_, plot_.colorMap_, AlphaByte(state_.opacity, true), rows_, cols_,
-                    records);
+        StoreColors(*plot_.data_, plot_.colorMap_, AlphaByte(state_.opacity, true), whole, records);
         stale.colors = false;
     }
     return true;
@@ -263,17 +311,21 @@ void Plot3DSurfaceRenderer::PrepareNormals() {
         else
             std::fill_n(matrix->Data(), matrix->ElementCount(), Vector3D());
     } catch (const std::bad_alloc&) {
-        // Without memory for normals the vertices are lit along (1, 1, 1).
+        // Without memory for the normal matrix the direct records are drawn tile by tile, each
+        // with normals of its own.
         matrix.reset();
         return;
     }
     Vector3D* normals = matrix->Data();
-    const NodeMapper mapper(*plot_.data_, *state_.viewModel, plot_.coordinateSystem_, cols_);
-    AccumulateTriangleNormals(mapper, rows_, cols_, [normals](size_t k, const Point3D& n) {
-        normals[k].x += n.x;
-        normals[k].y += n.y;
-        normals[k].z += n.z;
-    });
+    const NodeMapper mapper(*plot_.data_, *state_.viewModel, plot_.coordinateSystem_);
+    const auto cols = static_cast<size_t>(cols_);
+    AccumulateTriangleNormals(mapper, CellsAround(SurfaceTile::Whole(rows_, cols_), rows_, cols_),
+                              [normals, cols](int i, int j, const Point3D& n) {
+                                  Vector3D& sum = normals[static_cast<size_t>(i) * cols + j];
+                                  sum.x += n.x;
+                                  sum.y += n.y;
+                                  sum.z += n.z;
+                              });
     for (size_t k = 0; k < matrix->ElementCount(); ++k) {
         Point3D v{normals[k].x, normals[k].y, normals[k].z};
         // A node without a valid triangle keeps (0, 0, 0) rather than becoming NaN.
@@ -308,6 +360,10 @@ const Plot3DSurface::VertexRecord* Plot3DSurfaceRenderer::DirectRecords() {
     std::vector<double> source = DirectSource();
     if (kept.records && kept.source == source)
         return kept.records.get();
+    // Normals come from the normal matrix or the cache; without either (no memory for them)
+    // the tiles compute their own.
+    if (state_.normalsNeeded && !plot_.normalMatrix_ && !plot_.vertexCache_)
+        return nullptr;
     const size_t count = static_cast<size_t>(rows_) * cols_;
     if (!kept.records || kept.count != count) {
         kept = Plot3DSurface::KeptRecords{};
@@ -319,10 +375,11 @@ const Plot3DSurface::VertexRecord* Plot3DSurfaceRenderer::DirectRecords() {
     // Stale until built through.
     kept.source.clear();
     VertexRecord* records = kept.records.get();
-    const NodeMapper mapper(*plot_.data_, *state_.viewModel, plot_.coordinateSystem_, cols_);
-    StorePositions(mapper, rows_, cols_, records);
+    const NodeMapper mapper(*plot_.data_, *state_.viewModel, plot_.coordinateSystem_);
+    const SurfaceTile whole = SurfaceTile::Whole(rows_, cols_);
+    StorePositions(mapper, whole, records);
     if (state_.colorMapActive)
-        StoreColors(*plot_.data_, plot_.colorMap_, AlphaByte(state_.opacity, false), rows_, cols_,
+        StoreColors(*plot_.data_, plot_.colorMap_, AlphaByte(state_.opacity, false), whole,
                     records);
     if (state_.normalsNeeded)
         StoreNormals(records, count);
@@ -331,8 +388,7 @@ const Plot3DSurface::VertexRecord* Plot3DSurfaceRenderer::DirectRecords() {
 }
 
 void Plot3DSurfaceRenderer::StoreNormals(VertexRecord* records, size_t count) const {
-    // The vertex normal: from the normal matrix when there is one, else from the cache, else
-    // (1, 1, 1).
+    // The vertex normal: from the normal matrix when there is one, else from the cache.
     const PlotVectorMatrix* matrix = plot_.normalMatrix_.get();
     const VertexRecord* cache = plot_.vertexCache_.get();
     for (size_t k = 0; k < count; ++k) {
@@ -342,10 +398,8 @@ void Plot3DSurfaceRenderer::StoreNormals(VertexRecord* records, size_t count) co
             n[0] = static_cast<float>(v.x);
             n[1] = static_cast<float>(v.y);
             n[2] = static_cast<float>(v.z);
-        } else if (cache) {
-            std::copy_n(cache[k].normal, 3, n);
         } else {
-            std::fill_n(n, 3, 1.0f);
+            std::copy_n(cache[k].normal, 3, n);
         }
     }
 }
@@ -356,12 +410,75 @@ const Plot3DSurface::VertexRecord* Plot3DSurfaceRenderer::SurfaceRecords() {
     return DirectRecords();
 }
 
-void Plot3DSurfaceRenderer::BindRecords(const VertexRecord* records, bool colors, bool normals) {
+bool Plot3DSurfaceRenderer::DrawsAsCached() const {
+    return plot_.vertexCache_ || (tiled_ && plot_.GetCacheData());
+}
+
+const std::vector<SurfaceTile>& Plot3DSurfaceRenderer::Tiles() {
+    if (tiles_.empty())
+        tiles_ = PlanSurfaceTiles(rows_, cols_, std::min(limits_.tileRecords, limits_.maxSpan));
+    return tiles_;
+}
+
+const Plot3DSurface::VertexRecord* Plot3DSurfaceRenderer::TileRecords(const SurfaceTile& tile) {
+    try {
+        tileRecords_.resize(tile.RecordCount());
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    VertexRecord* records = tileRecords_.data();
+    const NodeMapper mapper(*plot_.data_, *state_.viewModel, plot_.coordinateSystem_);
+    StorePositions(mapper, tile, records);
+    if (state_.colorMapActive)
+        StoreColors(*plot_.data_, plot_.colorMap_, AlphaByte(state_.opacity, plot_.GetCacheData()),
+                    tile, records);
+    if (state_.normalsNeeded) {
+        ClearNormals(records, tile.RecordCount());
+        AccumulateTriangleNormals(
+            mapper, CellsAround(tile, rows_, cols_),
+            [&](int i, int j, const Point3D& n) { AddTileNormal(tile, records, i, j, n); });
+        NormalizeNormals(records, tile.RecordCount());
+    }
+    return records;
+}
+
+template <class Draw> void Plot3DSurfaceRenderer::ForEachView(RecordSource source, Draw draw) {
+    if (!tiled_) {
+        const VertexRecord* records =
+            source == RecordSource::kSurface ? SurfaceRecords() : DirectRecords();
+        if (records) {
+            draw(RecordView{records, SurfaceTile::Whole(rows_, cols_)});
+            return;
+        }
+        // Without memory to keep the records the grid is drawn a tile at a time.
+    }
+    for (const SurfaceTile& tile : Tiles()) {
+        const VertexRecord* records = TileRecords(tile);
+        if (!records)
+            return;
+        draw(RecordView{records, tile});
+    }
+}
+
+VertexBatch Plot3DSurfaceRenderer::Batch(VertexBatch::Shape shape, GLenum primitive,
+                                         const VertexRecord* records) const {
+    return VertexBatch(shape, limits_.maxSpan, limits_.maxBatchIndices,
+                       [records, primitive](size_t base, const uint32_t* indices, size_t count) {
+                           PointArraysAt(records + base);
+                           glDrawElements(primitive, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                                          indices);
+                       });
+}
+
+void Plot3DSurfaceRenderer::PointArraysAt(const VertexRecord* records) {
     constexpr GLsizei kStride = sizeof(VertexRecord);
-    glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, kStride, records->position);
     glColorPointer(4, GL_UNSIGNED_BYTE, kStride, records->color);
     glNormalPointer(GL_FLOAT, kStride, records->normal);
+}
+
+void Plot3DSurfaceRenderer::BindArrays(bool colors, bool normals) {
+    glEnableClientState(GL_VERTEX_ARRAY);
     arrays_.color = !colors;
     arrays_.normal = !normals;
     EnableArrays(colors, normals);
@@ -478,32 +595,30 @@ void Plot3DSurfaceRenderer::DrawMesh() {
     ApplyColor(state_.lineColor);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // The mesh always shows the points as they map now, also while a cache is kept.
-    const VertexRecord* records = DirectRecords();
-    if (!records)
-        return;
-    BindRecords(records, state_.colorMapActive, false);
-    const auto flush = [this] {
-        if (indices_.size() >= 2)
-            glDrawElements(GL_LINE_STRIP, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT,
-                           indices_.data());
-        indices_.clear();
-    };
-    // The polyline of `count` nodes from `first`, `step` apart; an invalid point ends it.
-    const auto polyline = [&](GLuint first, GLuint step, int count) {
-        for (int n = 0; n < count; ++n) {
-            const GLuint k = first + static_cast<GLuint>(n) * step;
-            if (IsValid(records[k]))
-                indices_.push_back(k);
+    ForEachView(RecordSource::kDirect, [this](const RecordView& view) {
+        BindArrays(state_.colorMapActive, false);
+        VertexBatch strip = Batch(VertexBatch::Shape::kLineStrip, GL_LINE_STRIP, view.records);
+        // A polyline through the nodes, broken at every invalid one.
+        const auto visit = [&](int i, int j) {
+            if (IsValid(view.At(i, j)))
+                strip.Add({view.Index(i, j)});
             else
-                flush();
+                strip.Flush();
+        };
+        const SurfaceTile& tile = view.tile;
+        // Each row of the tile through its columns and on to the first column of the next tile;
+        // each column likewise down the rows.
+        for (int i = tile.rowBegin; i < tile.rowEnd; ++i) {
+            for (int j = tile.colBegin; j <= tile.colLast; ++j)
+                visit(i, j);
+            strip.Flush();
         }
-        flush();
-    };
-    const auto cols = static_cast<GLuint>(cols_);
-    for (int i = 0; i < rows_; ++i)
-        polyline(static_cast<GLuint>(i) * cols, 1, cols_);
-    for (int j = 0; j < cols_; ++j)
-        polyline(static_cast<GLuint>(j), cols, rows_);
+        for (int j = tile.colBegin; j < tile.colEnd; ++j) {
+            for (int i = tile.rowBegin; i <= tile.rowLast; ++i)
+                visit(i, j);
+            strip.Flush();
+        }
+    });
 }
 
 void Plot3DSurfaceRenderer::DrawPoints(bool fast, bool useColorMap) {
@@ -518,83 +633,83 @@ void Plot3DSurfaceRenderer::DrawPoints(bool fast, bool useColorMap) {
     Plot3DPoint glyph(fast, size, plot_.GetPointStyle(), *state_.viewModel);
     // With the cache the markers take the cached colour-map colour and normal; without it, the
     // colour-map colour only where the style asks for it.
-    const VertexRecord* cache = plot_.vertexCache_.get();
-    const VertexRecord* records = cache ? cache : DirectRecords();
-    if (!records)
-        return;
+    const bool cache = DrawsAsCached();
     const bool mapColors = state_.colorMapActive && (cache || useColorMap);
-    for (int64_t i = 0; i < rows_; i += rowStep) {
-        for (int64_t j = 0; j < cols_; j += colStep) {
-            const VertexRecord& record = records[i * cols_ + j];
-            if (!IsValid(record))
-                continue;
-            if (mapColors)
-                glColor4ubv(record.color);
-            if (cache)
-                glNormal3fv(record.normal);
-            const GlMatrixScope matrix(GL_MODELVIEW);
-            glTranslatef(record.position[0], record.position[1], record.position[2]);
-            glyph.Draw();
+    // The markers of each tile in one placement, while its records are at hand.
+    std::vector<Plot3DPoint::Node> nodes;
+    ForEachView(RecordSource::kSurface, [&](const RecordView& view) {
+        const SurfaceTile& tile = view.tile;
+        nodes.clear();
+        for (int64_t i = FirstMultiple(tile.rowBegin, rowStep); i < tile.rowEnd; i += rowStep) {
+            for (int64_t j = FirstMultiple(tile.colBegin, colStep); j < tile.colEnd; j += colStep) {
+                const VertexRecord& record = view.At(static_cast<int>(i), static_cast<int>(j));
+                if (!IsValid(record))
+                    continue;
+                Plot3DPoint::Node& node = nodes.emplace_back();
+                std::copy_n(record.position, 3, node.position);
+                std::copy_n(record.color, 4, node.color);
+                std::copy_n(record.normal, 3, node.normal);
+            }
         }
-    }
+        glyph.DrawAt(nodes, mapColors, cache);
+    });
 }
 
 void Plot3DSurfaceRenderer::DrawSurface() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     ApplyColor(state_.fillColor);
-    const VertexRecord* records = SurfaceRecords();
-    if (!records)
-        return;
     // Cached records carry normals whenever they are needed; direct ones are lit only when
     // lighting is on.
-    const bool normals = plot_.vertexCache_ ? state_.normalsNeeded : state_.lighting;
-    BindRecords(records, state_.colorMapActive, normals);
-    const auto flush = [this] {
-        if (indices_.size() >= 4)
-            glDrawElements(GL_QUAD_STRIP, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT,
-                           indices_.data());
-        indices_.clear();
-    };
-    // One quad strip per row pair, broken at every column with an invalid vertex.
-    for (int i = 0; i + 1 < rows_; ++i) {
-        for (int j = 0; j < cols_; ++j) {
-            const GLuint lower = static_cast<GLuint>(i) * cols_ + j;
-            const GLuint upper = lower + cols_;
-            if (IsValid(records[lower]) && IsValid(records[upper])) {
-                indices_.push_back(lower);
-                indices_.push_back(upper);
-            } else {
-                flush();
+    const bool normals = DrawsAsCached() ? state_.normalsNeeded : state_.lighting;
+    ForEachView(RecordSource::kSurface, [&](const RecordView& view) {
+        BindArrays(state_.colorMapActive, normals);
+        VertexBatch strip = Batch(VertexBatch::Shape::kQuadStrip, GL_QUAD_STRIP, view.records);
+        // One quad strip per row pair, broken at every column with an invalid vertex.
+        const SurfaceTile& tile = view.tile;
+        for (int i = tile.rowBegin; i < tile.rowEnd && i + 1 < rows_; ++i) {
+            for (int j = tile.colBegin; j <= tile.colLast; ++j) {
+                if (IsValid(view.At(i, j)) && IsValid(view.At(i + 1, j)))
+                    strip.Add({view.Index(i, j), view.Index(i + 1, j)});
+                else
+                    strip.Flush();
             }
+            strip.Flush();
         }
-        flush();
-    }
+    });
 }
 
 void Plot3DSurfaceRenderer::DrawNormals() {
     SetupLines();
     ApplyColor(state_.lineColor);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    const VertexRecord* records = DirectRecords();
-    if (!records)
-        return;
     std::vector<GLfloat> lines;
-    lines.reserve(static_cast<size_t>(rows_) * cols_ * 6);
-    for (size_t k = 0; k < static_cast<size_t>(rows_) * cols_; ++k) {
-        const VertexRecord& record = records[k];
-        if (!IsValid(record))
-            continue;
-        const float* p = record.position;
-        const float* n = record.normal;
-        lines.insert(lines.end(), {p[0], p[1], p[2], p[0] + n[0] * kNormalLength,
-                                   p[1] + n[1] * kNormalLength, p[2] + n[2] * kNormalLength});
-    }
-    if (lines.empty())
-        return;
-    EnableArrays(false, false);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, lines.data());
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size() / 3));
+    const auto flush = [&lines] {
+        if (!lines.empty()) {
+            glVertexPointer(3, GL_FLOAT, 0, lines.data());
+            glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size() / 3));
+        }
+        lines.clear();
+    };
+    ForEachView(RecordSource::kDirect, [&](const RecordView& view) {
+        EnableArrays(false, false);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        const SurfaceTile& tile = view.tile;
+        for (int i = tile.rowBegin; i < tile.rowEnd; ++i) {
+            for (int j = tile.colBegin; j < tile.colEnd; ++j) {
+                const VertexRecord& record = view.At(i, j);
+                if (!IsValid(record))
+                    continue;
+                const float* p = record.position;
+                const float* n = record.normal;
+                lines.insert(lines.end(),
+                             {p[0], p[1], p[2], p[0] + n[0] * kNormalLength,
+                              p[1] + n[1] * kNormalLength, p[2] + n[2] * kNormalLength});
+                if (lines.size() / 3 >= limits_.maxBatchIndices)
+                    flush();
+            }
+        }
+        flush();
+    });
 }
 
 Plot3DContourRenderer* Plot3DSurfaceRenderer::ContourRenderer() {
@@ -612,113 +727,106 @@ void Plot3DSurfaceRenderer::DrawContourLines(bool fast) {
         contours->DrawContourLines(fast);
 }
 
-void Plot3DSurfaceRenderer::FlushIndices(GLenum primitive) {
-    if (!indices_.empty())
-        glDrawElements(primitive, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT,
-                       indices_.data());
-    indices_.clear();
+bool Plot3DSurfaceRenderer::CellValid(const RecordView& view, int i, int j) {
+    return IsValid(view.At(i, j)) && IsValid(view.At(i + 1, j)) && IsValid(view.At(i + 1, j + 1)) &&
+           IsValid(view.At(i, j + 1));
 }
 
-void Plot3DSurfaceRenderer::AppendCellFill(GLuint k) {
-    const GLuint corners[4] = {k, k + static_cast<GLuint>(cols_),
-                               k + static_cast<GLuint>(cols_) + 1, k + 1};
-    // The cell's two triangles (0, 1, 2) and (0, 2, 3), as a polygon of its four corners falls
-    // into them, each ending on corner 0 so that flat shading takes that corner's colour.
-    indices_.insert(indices_.end(),
-                    {corners[1], corners[2], corners[0], corners[2], corners[3], corners[0]});
-    if (indices_.size() >= kBatchIndices)
-        FlushIndices(GL_TRIANGLES);
-}
-
-bool Plot3DSurfaceRenderer::CellValid(const VertexRecord* records, GLuint k) const {
-    const auto cols = static_cast<GLuint>(cols_);
-    return IsValid(records[k]) && IsValid(records[k + cols]) && IsValid(records[k + cols + 1]) &&
-           IsValid(records[k + 1]);
-}
-
-void Plot3DSurfaceRenderer::DrawCellFills(const VertexRecord* records, bool columnsFirst) {
-    const int outer = columnsFirst ? cols_ - 1 : rows_ - 1;
-    const int inner = columnsFirst ? rows_ - 1 : cols_ - 1;
-    for (int a = 0; a < outer; ++a) {
-        for (int b = 0; b < inner; ++b) {
-            const int i = columnsFirst ? b : a;
-            const int j = columnsFirst ? a : b;
-            const GLuint k = static_cast<GLuint>(i) * cols_ + j;
-            if (CellValid(records, k))
-                AppendCellFill(k);
-        }
+void Plot3DSurfaceRenderer::DrawCellFills(const RecordView& view, bool columnsFirst) {
+    VertexBatch triangles = Batch(VertexBatch::Shape::kList, GL_TRIANGLES, view.records);
+    const auto fill = [&](int i, int j) {
+        if (!CellValid(view, i, j))
+            return;
+        const size_t corners[4] = {view.Index(i, j), view.Index(i + 1, j), view.Index(i + 1, j + 1),
+                                   view.Index(i, j + 1)};
+        // The cell's two triangles (0, 1, 2) and (0, 2, 3), as a polygon of its four corners
+        // falls into them, each ending on corner 0 so that flat shading takes that corner's
+        // colour.
+        triangles.Add({corners[1], corners[2], corners[0], corners[2], corners[3], corners[0]});
+    };
+    // The tile's own cells: those whose first corner is one of its nodes.
+    const SurfaceTile& tile = view.tile;
+    const int rowEnd = std::min(tile.rowEnd, rows_ - 1);
+    const int colEnd = std::min(tile.colEnd, cols_ - 1);
+    if (columnsFirst) {
+        for (int j = tile.colBegin; j < colEnd; ++j)
+            for (int i = tile.rowBegin; i < rowEnd; ++i)
+                fill(i, j);
+    } else {
+        for (int i = tile.rowBegin; i < rowEnd; ++i)
+            for (int j = tile.colBegin; j < colEnd; ++j)
+                fill(i, j);
     }
-    FlushIndices(GL_TRIANGLES);
+    triangles.Flush();
 }
 
-void Plot3DSurfaceRenderer::DrawCellEdges(const VertexRecord* records) {
-    const auto cols = static_cast<GLuint>(cols_);
+void Plot3DSurfaceRenderer::DrawCellEdges(const RecordView& view) {
     // A cell that exists and has four valid corners; out-of-grid cells do not.
     const auto cell = [&](int i, int j) {
-        return i >= 0 && j >= 0 && i + 1 < rows_ && j + 1 < cols_ &&
-               CellValid(records, static_cast<GLuint>(i) * cols + j);
+        return i >= 0 && j >= 0 && i + 1 < rows_ && j + 1 < cols_ && CellValid(view, i, j);
     };
-    // The edges along one grid line as line strips, one per run of edges that belong to a drawn
-    // cell: edge n (from node first + n x step to the next) is drawn when present(n).
-    const auto strips = [this](int64_t first, int64_t step, int edges, auto present) {
-        for (int n = 0; n < edges; ++n) {
-            if (present(n)) {
-                if (indices_.empty())
-                    indices_.push_back(static_cast<GLuint>(first + n * step));
-                indices_.push_back(static_cast<GLuint>(first + (n + 1) * step));
-            } else {
-                FlushIndices(GL_LINE_STRIP);
-            }
+    VertexBatch strip = Batch(VertexBatch::Shape::kLineStrip, GL_LINE_STRIP, view.records);
+    // The edge between two neighbouring nodes as part of a line strip when `present`.
+    const auto edge = [&](bool present, size_t from, size_t to) {
+        if (!present) {
+            strip.Flush();
+            return;
         }
-        FlushIndices(GL_LINE_STRIP);
+        if (strip.Empty())
+            strip.Add({from});
+        strip.Add({to});
     };
-    // Each edge of a drawn cell once: along the rows with the columns rising, along the columns
-    // with the rows falling, as the cells' outlines run around them there.
-    for (int i = 0; i < rows_; ++i)
-        strips(int64_t{i} * cols_, 1, cols_ - 1,
-               [&](int j) { return cell(i - 1, j) || cell(i, j); });
-    for (int j = 0; j < cols_; ++j)
-        strips(int64_t{rows_ - 1} * cols_ + j, -int64_t{cols_}, rows_ - 1, [&](int n) {
-            const int i = rows_ - 2 - n;
-            return cell(i, j - 1) || cell(i, j);
-        });
+    // Each edge of a drawn cell once, as line strips along the runs of such edges: along the
+    // rows with the columns rising, along the columns with the rows falling, as the cells'
+    // outlines run around them there. A tile draws the edges that leave its own nodes.
+    const SurfaceTile& tile = view.tile;
+    const int colEnd = std::min(tile.colEnd, cols_ - 1);
+    for (int i = tile.rowBegin; i < tile.rowEnd; ++i) {
+        for (int j = tile.colBegin; j < colEnd; ++j)
+            edge(cell(i - 1, j) || cell(i, j), view.Index(i, j), view.Index(i, j + 1));
+        strip.Flush();
+    }
+    const int rowEnd = std::min(tile.rowEnd, rows_ - 1);
+    for (int j = tile.colBegin; j < tile.colEnd; ++j) {
+        for (int i = rowEnd - 1; i >= tile.rowBegin; --i)
+            edge(cell(i, j - 1) || cell(i, j), view.Index(i + 1, j), view.Index(i, j));
+        strip.Flush();
+    }
 }
 
 void Plot3DSurfaceRenderer::DrawCellOutlines(bool hiddenLine) {
-    const VertexRecord* records = SurfaceRecords();
-    if (!records)
-        return;
     SetupLines();
-    BindRecords(records, false, false);
     // The fill lies a little behind its own outlines so that it never covers them, while the
     // fill of a nearer cell still hides the lines behind it.
     {
         const GlCapabilityScope offset(GL_POLYGON_OFFSET_FILL, true);
         glPolygonOffset(kFillOffsetFactor, kFillOffsetUnits);
         const bool shaded = !hiddenLine;
-        EnableArrays(shaded && state_.colorMapActive, shaded && state_.lighting);
         ApplyColor(hiddenLine ? state_.plotAreaColor : state_.fillColor);
-        DrawCellFills(records, true);
+        ForEachView(RecordSource::kSurface, [&](const RecordView& view) {
+            BindArrays(shaded && state_.colorMapActive, shaded && state_.lighting);
+            DrawCellFills(view, true);
+        });
     }
-    EnableArrays(hiddenLine && state_.colorMapActive, false);
     ApplyColor(state_.lineColor);
-    DrawCellEdges(records);
+    ForEachView(RecordSource::kSurface, [&](const RecordView& view) {
+        BindArrays(hiddenLine && state_.colorMapActive, false);
+        DrawCellEdges(view);
+    });
 }
 
 void Plot3DSurfaceRenderer::DrawSurfaceContour() {
     Plot3DContourRenderer* contours = ContourRenderer();
     if (contours)
         contours->EnsureTraced();
-    const VertexRecord* records = SurfaceRecords();
-    if (!records)
-        return;
-    BindRecords(records, false, false);
     {
         const GlCapabilityScope offset(GL_POLYGON_OFFSET_FILL, true);
         glPolygonOffset(kFillOffsetFactor, kFillOffsetUnits);
-        EnableArrays(state_.colorMapActive, state_.lighting);
         ApplyColor(state_.fillColor);
-        DrawCellFills(records, false);
+        ForEachView(RecordSource::kSurface, [&](const RecordView& view) {
+            BindArrays(state_.colorMapActive, state_.lighting);
+            DrawCellFills(view, false);
+        });
     }
     EnableArrays(false, false);
     if (contours)

@@ -1,10 +1,14 @@
 #pragma once
 // One draw of one plot: prepares the vertex cache or the normal matrix, then draws the plot's
 // style once per projection and once for the plot itself, from contiguous vertex records through
-// OpenGL vertex arrays. DrawPlot makes one after the plot has refreshed its draw state and drops
-// it when the draw ends; the records it builds for that draw go with it.
+// OpenGL vertex arrays. A grid whose records would take more than the kept budget keeps none and
+// is drawn tile by tile from records computed for each pass. DrawPlot makes one after the plot
+// has refreshed its draw state and drops it when the draw ends; the records it builds for that
+// draw go with it.
 #include "plots/Plot3DSurface.h"
 #include "render/Plot3DContourRenderer.h"
+#include "render/SurfaceTile.h"
+#include "render/VertexBatch.h"
 
 #include <GL/gl.h>
 
@@ -17,7 +21,7 @@ namespace vorn {
 
 class Plot3DSurfaceRenderer {
 public:
-    explicit Plot3DSurfaceRenderer(Plot3DSurface& plot);
+    explicit Plot3DSurfaceRenderer(Plot3DSurface& plot, const SurfaceDrawLimits& limits = {});
 
     // Everything after the draw state: arrays, shading, projections, the plot.
     void Render();
@@ -25,6 +29,26 @@ public:
 private:
     using VertexRecord = Plot3DSurface::VertexRecord;
 
+    // The records a pass reads for one tile: `records` holds the record of node
+    // (tile.rowFirst, tile.colFirst), rows of tile.RecordCols() records each.
+    struct RecordView {
+        const VertexRecord* records;
+        SurfaceTile tile;
+
+        size_t Index(int i, int j) const {
+            return static_cast<size_t>(i - tile.rowFirst) * tile.RecordCols() +
+                   static_cast<size_t>(j - tile.colFirst);
+        }
+        const VertexRecord& At(int i, int j) const { return records[Index(i, j)]; }
+    };
+    // Which kept records a pass draws from: the surface's (the cache when there is one) or
+    // the direct ones (the points as they map now).
+    enum class RecordSource { kSurface, kDirect };
+
+    // Whether the grid's records stay within the kept budget and a row within a batch's reach.
+    bool RecordsFitKept() const;
+    // Lets go of every kept record array of the plot: a tiled grid keeps none.
+    void DropKeptRecords();
     // The persistent cache of CacheData: allocated when missing, stale parts rebuilt. False
     // when it cannot be allocated.
     bool PrepareCache();
@@ -40,16 +64,12 @@ private:
     // (colour-mapped, lit fill, plain outlines): every valid cell's fill in one batched pass,
     // then every outline edge in one batched pass over it.
     void DrawCellOutlines(bool hiddenLine);
-    // The triangles of every valid cell, columns outer (else rows outer), in bounded batches.
-    void DrawCellFills(const VertexRecord* records, bool columnsFirst);
-    // Every edge of a valid cell once, as GL_LINES in bounded batches.
-    void DrawCellEdges(const VertexRecord* records);
-    // Adds the two triangles of the cell whose first corner is node k to the batch.
-    void AppendCellFill(GLuint k);
-    // Draws the batch of indices as `primitive` and empties it.
-    void FlushIndices(GLenum primitive);
-    // Whether the four corners of the cell whose first corner is node k are valid.
-    bool CellValid(const VertexRecord* records, GLuint k) const;
+    // The triangles of the view's valid cells, columns outer (else rows outer).
+    void DrawCellFills(const RecordView& view, bool columnsFirst);
+    // Every edge of a valid cell once, as line strips.
+    void DrawCellEdges(const RecordView& view);
+    // Whether the four corners of cell (i, j) are valid.
+    static bool CellValid(const RecordView& view, int i, int j);
     void DrawNormals();
     // The contour styles, through the plot's contour model.
     void DrawContourLines(bool fast);
@@ -71,8 +91,23 @@ private:
     void StoreNormals(VertexRecord* records, size_t count) const;
     // What surfaces and cells are drawn from: the cache when there is one, else DirectRecords.
     const VertexRecord* SurfaceRecords();
-    // Points the client arrays at `records` and enables the colour and normal arrays as asked.
-    void BindRecords(const VertexRecord* records, bool colors, bool normals);
+    // Whether the records drawn from stand for the vertex cache: the cache itself, or the tiles
+    // of a grid too large to keep one.
+    bool DrawsAsCached() const;
+    // The tiles of a grid drawn without kept records, planned on first use.
+    const std::vector<SurfaceTile>& Tiles();
+    // The records of one tile as the data maps now, normals and colours as the draw needs
+    // them, in a buffer the next tile reuses; null without memory.
+    const VertexRecord* TileRecords(const SurfaceTile& tile);
+    // Calls draw(view) with the kept records of the whole grid when they are kept, else once
+    // per tile.
+    template <class Draw> void ForEachView(RecordSource source, Draw draw);
+    // A batch that draws `primitive` from `records`, pointing the arrays at each batch's base.
+    VertexBatch Batch(VertexBatch::Shape shape, GLenum primitive,
+                      const VertexRecord* records) const;
+    static void PointArraysAt(const VertexRecord* records);
+    // Enables the vertex array, and the colour and normal arrays as asked.
+    void BindArrays(bool colors, bool normals);
     // Enables or disables the colour and normal arrays where they differ from now.
     void EnableArrays(bool colors, bool normals);
 
@@ -80,11 +115,12 @@ private:
     const Plot3DSurface::DrawState& state_;
     const int rows_;
     const int cols_;
+    const SurfaceDrawLimits limits_;
     std::optional<Plot3DContourRenderer> contourRenderer_;
-    // Indices per batched draw: large grids go to OpenGL in pieces of this bound.
-    static constexpr size_t kBatchIndices = 6 * 16384;
-    // Index runs for glDrawElements, reused by every strip and batch of the draw.
-    std::vector<GLuint> indices_;
+    // Whether this draw goes tile by tile.
+    bool tiled_ = false;
+    std::vector<SurfaceTile> tiles_;
+    std::vector<VertexRecord> tileRecords_;
     // The colour and normal array enables as this draw last set them.
     struct {
         bool color = false;

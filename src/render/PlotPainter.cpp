@@ -7,7 +7,8 @@
 namespace vorn {
 
 void DrawPlot(Plot3DSurface& plot, SceneContext& frame, Plot3DViewModel& viewModel,
-              AggregateRenderContext* renderContext, bool fast, int32_t dotsPerInch) {
+              AggregateRenderContext* renderContext, bool fast, int32_t dotsPerInch,
+              const SurfaceDrawLimits& limits) {
     if (!plot.GetVisible() || !plot.HasData())
         return;
     const GlAttribScope attributes(GL_ALL_ATTRIB_BITS);
@@ -15,7 +16,7 @@ void DrawPlot(Plot3DSurface& plot, SceneContext& frame, Plot3DViewModel& viewMod
     // draw: nobody after it may find them enabled.
     const GlClientAttribScope clientArrays(GL_CLIENT_VERTEX_ARRAY_BIT);
     plot.BeginDraw(frame, viewModel, renderContext, fast, dotsPerInch);
-    Plot3DSurfaceRenderer(plot).Render();
+    Plot3DSurfaceRenderer(plot, limits).Render();
 }
 
 } // namespace vorn

@@ -1,9 +1,14 @@
 #include "serve/GraphServer.h"
 
 #include "automation/Graph3DCtrl.h"
-#include "commands/RenderCommand.h"
+#include "control/ControlRendering.h"
+#include "core/Ref.h"
 #include "graph/VornGraph3DFrame.h"
+#include "platform/automation/DispatchObject.h"
 #include "platform/control/ControlSite.h"
+#include "serve/EventMessage.h"
+#include "serve/InputMerger.h"
+#include "serve/JpegEncoder.h"
 #include "serve/PageHtml.h"
 #include "serve/PageInput.h"
 #include "serve/PngEncoder.h"
@@ -17,11 +22,10 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstdlib>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -34,6 +38,7 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
 
 std::string NewAccessToken() {
     unsigned char bytes[16];
@@ -50,10 +55,13 @@ std::string NewAccessToken() {
 
 namespace {
 
-// The size a frame has before the page tells its own.
+// The size a page's frames have when the page has not told its own in time.
 constexpr platform::Size kDefaultFrameSize{640, 480};
 // The largest request head a page may send.
 constexpr uint32_t kMaxRequestHead = 8192;
+// Events waiting for a slow page beyond this many are dropped, the oldest first: the page
+// shows the last ones.
+constexpr size_t kMaxWaitingEvents = 64;
 
 // Compares in a time that does not depend on where the strings differ.
 bool SameToken(std::string_view given, std::string_view token) {
@@ -82,86 +90,175 @@ std::pair<std::string_view, std::string_view> SplitTarget(std::string_view targe
     return {path, {}};
 }
 
-// A container that records only whether the control asked to be redrawn.
-class FrameSite : public platform::ControlSite {
+// What a page's frames are drawn at: the control's size in the page's pixels, and the device
+// pixels to one of those.
+struct ViewSpec {
+    platform::Size size;
+    double pixelRatio = 1;
+    friend bool operator==(const ViewSpec&, const ViewSpec&) = default;
+};
+
+// What a frame carries: its description as a text message, then the image.
+struct Frame {
+    std::string header;
+    std::string image;
+};
+
+class SocketSession;
+
+// What the network thread hands to the render thread, in the order it happened.
+struct Arrival {
+    enum class Kind { kJoin, kLeave, kInput };
+    Kind kind = Kind::kInput;
+    uint64_t viewer = 0;
+    std::weak_ptr<SocketSession> session;
+    PageInput input;
+};
+
+} // namespace
+
+struct ServerState {
+    ServerState(CGraph3DCtrl& c, const ServerOptions& o) : control(c), options(o) {}
+
+    CGraph3DCtrl& control;
+    const ServerOptions options;
+    asio::io_context io;
+    tcp::acceptor acceptor{io};
+    std::optional<asio::signal_set> signals;
+    const std::string token = NewAccessToken();
+    std::string url;
+    platform::ControlSite* previousSite = nullptr;
+    std::unique_ptr<platform::ControlSite> site;
+    uint32_t eventCookie = 0;
+
+    // Shared by the threads, under the mutex.
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Arrival> arrivals;
+    // The control asked to be redrawn (its own change, or a script's).
+    bool invalidated = true;
+    bool stopping = false;
+
+    // Network thread only.
+    std::vector<std::weak_ptr<SocketSession>> sessions;
+    uint64_t lastViewer = 0;
+
+    void Push(Arrival arrival) {
+        {
+            const std::lock_guard lock(mutex);
+            arrivals.push_back(std::move(arrival));
+        }
+        wake.notify_one();
+    }
+    void NoteInvalidated() {
+        {
+            const std::lock_guard lock(mutex);
+            invalidated = true;
+        }
+        wake.notify_one();
+    }
+    bool TakeInvalidated() {
+        const std::lock_guard lock(mutex);
+        return std::exchange(invalidated, false);
+    }
+    void Stop() {
+        {
+            const std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_one();
+        io.stop();
+    }
+    // From any thread.
+    void SendEvent(std::string message);
+    void SendFrame(const std::weak_ptr<SocketSession>& session, std::shared_ptr<const Frame> frame);
+};
+
+namespace {
+
+// The control's container while it is served: its requests to be redrawn wake the render loop.
+class ServerSite : public platform::ControlSite {
 public:
-    void InvalidateControl(const platform::Rect*) override { invalidated = true; }
+    explicit ServerSite(ServerState& state) : state_(state) {}
+    void InvalidateControl(const platform::Rect*) override { state_.NoteInvalidated(); }
     bool AmbientUserMode() const override { return true; }
     uint32_t AmbientBackColor() const override { return 0x80000005; }
     void OnPropertyChanged(int32_t) override {}
     void OnEvent(int32_t, std::vector<platform::Variant>&) override {}
     void OnModified() override {}
 
-    bool invalidated = true;
+private:
+    ServerState& state_;
 };
 
-// What a frame carries: its description as a text message, then the PNG image.
-struct Frame {
-    std::string header;
-    std::string png;
-};
-
-class SocketSession;
-
-} // namespace
-
-struct ServerState {
-    CGraph3DCtrl& control;
-    asio::io_context io;
-    tcp::acceptor acceptor{io};
-    std::string token = NewAccessToken();
-    std::string url;
-    // Written by the network thread, read by the render thread.
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::deque<PageInput> inputs;
-    bool viewerJoined = false;
-    bool stopping = false;
-    // Network thread only.
-    std::vector<std::weak_ptr<SocketSession>> sessions;
-
-    explicit ServerState(CGraph3DCtrl& c) : control(c) {}
-
-    void Push(std::optional<PageInput> input, bool joined) {
-        {
-            const std::lock_guard lock(mutex);
-            if (input)
-                inputs.push_back(*input);
-            viewerJoined = viewerJoined || joined;
-        }
-        wake.notify_one();
-    }
-    void Broadcast(const std::shared_ptr<const Frame>& frame);
-};
-
-namespace {
-
-// One page's socket: reads its input, writes the newest frame. A bad message closes it alone.
-class SocketSession : public std::enable_shared_from_this<SocketSession> {
+// An event sink connected to the control: the graph's own events go to every page.
+class EventRelay : public platform::DispatchObject {
 public:
-    SocketSession(tcp::socket socket, std::shared_ptr<ServerState> state)
-        : socket_(std::move(socket)), state_(std::move(state)) {}
-
-    void Accept(http::request<http::empty_body> request) {
-        socket_.read_message_max(kMaxPageMessage);
-        socket_.async_accept(request, [self = shared_from_this()](beast::error_code error) {
-            if (error)
-                return;
-            self->state_->sessions.push_back(self);
-            self->state_->Push(std::nullopt, true);
-            self->Read();
-        });
+    explicit EventRelay(ServerState& state) : state_(state) {}
+    void AddRef() override { ++references_; }
+    void Release() override {
+        if (--references_ == 0)
+            delete this;
     }
-
-    // Sends the frame after the one being written; a frame still waiting is replaced, so a slow
-    // page gets the newest image, not a backlog.
-    void Send(std::shared_ptr<const Frame> frame) {
-        waiting_ = std::move(frame);
-        if (!writing_)
-            WriteNext();
+    platform::Variant Invoke(platform::DispatchId id, uint16_t,
+                             std::vector<platform::Variant>& arguments) override {
+        if (std::optional<std::string> message = EventMessage(id, arguments))
+            state_.SendEvent(std::move(*message));
+        return {};
     }
 
 private:
+    ServerState& state_;
+    int32_t references_ = 1;
+};
+
+// One page's socket: reads its input, writes its events and its newest frame. A bad message
+// closes it alone. Lives on the network thread.
+class SocketSession : public std::enable_shared_from_this<SocketSession> {
+public:
+    SocketSession(tcp::socket socket, ServerState& state)
+        : socket_(std::move(socket)), state_(state), sizeTimer_(state.io) {}
+
+    void Accept(http::request<http::empty_body> request) {
+        socket_.read_message_max(kMaxPageMessage);
+        websocket::stream_base::timeout timeouts{};
+        timeouts.handshake_timeout = state_.options.requestTimeout;
+        timeouts.idle_timeout = state_.options.idleTimeout;
+        timeouts.keep_alive_pings = true;
+        socket_.set_option(timeouts);
+        socket_.async_accept(request, [self = shared_from_this()](beast::error_code error) {
+            if (!error)
+                self->Join();
+        });
+    }
+
+    // Events are sent in order before the next frame; a frame still waiting is replaced, so a
+    // slow page gets the newest image, not a backlog.
+    void SendFrame(std::shared_ptr<const Frame> frame) {
+        waitingFrame_ = std::move(frame);
+        WriteNext();
+    }
+    void SendEvent(std::shared_ptr<const std::string> message) {
+        if (waitingEvents_.size() == kMaxWaitingEvents)
+            waitingEvents_.pop_front();
+        waitingEvents_.push_back(std::move(message));
+        WriteNext();
+    }
+
+private:
+    void Join() {
+        viewer_ = ++state_.lastViewer;
+        state_.sessions.push_back(weak_from_this());
+        state_.Push({Arrival::Kind::kJoin, viewer_, weak_from_this(), {}});
+        // A socket that never tells its size is not a page.
+        sizeTimer_.expires_after(state_.options.sizeTimeout);
+        sizeTimer_.async_wait([self = shared_from_this()](beast::error_code error) {
+            if (!error && !self->sized_ && !self->left_)
+                self->Close();
+        });
+        Read();
+    }
+
     void Read() {
         socket_.async_read(buffer_, [self = shared_from_this()](beast::error_code error, size_t) {
             self->OnRead(error);
@@ -169,58 +266,101 @@ private:
     }
 
     void OnRead(beast::error_code error) {
-        if (error)
+        if (error) {
+            Leave();
             return;
+        }
         const std::string message = beast::buffers_to_string(buffer_.data());
         buffer_.consume(buffer_.size());
         const std::optional<PageInput> input =
             socket_.got_text() ? ParsePageInput(message) : std::nullopt;
         if (!input) {
-            socket_.async_close(websocket::close_code::policy_error,
-                                [self = shared_from_this()](beast::error_code) {});
+            Close();
             return;
         }
-        state_->Push(input, false);
+        if (input->kind == PageInput::Kind::kSize && !std::exchange(sized_, true))
+            sizeTimer_.cancel();
+        state_.Push({Arrival::Kind::kInput, viewer_, {}, *input});
         Read();
     }
 
-    void WriteNext() {
-        if (!waiting_)
+    void Close() {
+        Leave();
+        socket_.async_close(websocket::close_code::policy_error,
+                            [self = shared_from_this()](beast::error_code) {});
+    }
+
+    void Leave() {
+        if (std::exchange(left_, true))
             return;
-        writing_ = std::exchange(waiting_, nullptr);
+        sizeTimer_.cancel();
+        state_.Push({Arrival::Kind::kLeave, viewer_, {}, {}});
+    }
+
+    void WriteNext() {
+        if (writing_ || left_)
+            return;
+        if (!waitingEvents_.empty()) {
+            std::shared_ptr<const std::string> event = std::move(waitingEvents_.front());
+            waitingEvents_.pop_front();
+            WriteText(event, [](SocketSession& self) { self.FinishWrite(); });
+            return;
+        }
+        if (!waitingFrame_)
+            return;
+        std::shared_ptr<const Frame> frame = std::exchange(waitingFrame_, nullptr);
+        auto header = std::shared_ptr<const std::string>(frame, &frame->header);
+        WriteText(header, [frame](SocketSession& self) {
+            self.socket_.binary(true);
+            self.socket_.async_write(
+                asio::buffer(frame->image),
+                [self = self.shared_from_this(), frame](beast::error_code error, size_t) {
+                    if (!error)
+                        self->FinishWrite();
+                });
+        });
+    }
+
+    template <class Then> void WriteText(std::shared_ptr<const std::string> text, Then then) {
+        writing_ = true;
         socket_.text(true);
-        socket_.async_write(asio::buffer(writing_->header),
-                            [self = shared_from_this()](beast::error_code error, size_t) {
-                                if (error)
-                                    return;
-                                self->socket_.binary(true);
-                                self->socket_.async_write(asio::buffer(self->writing_->png),
-                                                          [self](beast::error_code e, size_t) {
-                                                              self->writing_ = nullptr;
-                                                              if (!e)
-                                                                  self->WriteNext();
-                                                          });
-                            });
+        socket_.async_write(asio::buffer(*text), [self = shared_from_this(), text,
+                                                  then](beast::error_code error, size_t) {
+            if (!error)
+                then(*self);
+        });
+    }
+
+    void FinishWrite() {
+        writing_ = false;
+        WriteNext();
     }
 
     websocket::stream<tcp::socket> socket_;
-    std::shared_ptr<ServerState> state_;
+    ServerState& state_;
     beast::flat_buffer buffer_;
-    std::shared_ptr<const Frame> writing_;
-    std::shared_ptr<const Frame> waiting_;
+    asio::steady_timer sizeTimer_;
+    uint64_t viewer_ = 0;
+    bool sized_ = false;
+    bool left_ = false;
+    bool writing_ = false;
+    std::deque<std::shared_ptr<const std::string>> waitingEvents_;
+    std::shared_ptr<const Frame> waitingFrame_;
 };
 
-// One HTTP request: the page, or the upgrade to the socket; anything else is refused.
+// One HTTP request: the page, or the upgrade to the socket; anything else is refused. A client
+// that has not sent its request head in time is closed.
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
-    HttpSession(tcp::socket socket, std::shared_ptr<ServerState> state)
-        : socket_(std::move(socket)), state_(std::move(state)) {
+    HttpSession(tcp::socket socket, ServerState& state)
+        : stream_(std::move(socket)), state_(state) {
         parser_.header_limit(kMaxRequestHead);
         parser_.body_limit(0);
     }
 
     void Start() {
-        http::async_read(socket_, buffer_, parser_,
+        stream_.expires_after(state_.options.requestTimeout);
+        http::async_read(stream_, buffer_, parser_,
                          [self = shared_from_this()](beast::error_code error, size_t) {
                              if (!error)
                                  self->Answer(self->parser_.release());
@@ -231,9 +371,11 @@ private:
     void Answer(http::request<http::empty_body> request) {
         const auto [path, given] =
             SplitTarget(std::string_view(request.target().data(), request.target().size()));
-        const bool allowed = SameToken(given, state_->token);
+        const bool allowed = SameToken(given, state_.token);
         if (path == "/socket" && allowed && websocket::is_upgrade(request)) {
-            std::make_shared<SocketSession>(std::move(socket_), state_)->Accept(std::move(request));
+            stream_.expires_never();
+            std::make_shared<SocketSession>(stream_.release_socket(), state_)
+                ->Accept(std::move(request));
             return;
         }
         if (request.method() != http::verb::get)
@@ -252,232 +394,295 @@ private:
         auto response = std::make_shared<http::response<http::string_body>>(status, 11);
         response->set(http::field::content_type, type);
         response->set(http::field::cache_control, "no-store");
-        // The page runs nothing from elsewhere and may be framed by no other site.
+        // The page runs nothing from elsewhere; only a notebook's server frames it.
         response->set("Content-Security-Policy",
-                      "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; "
-                      "img-src blob:; connect-src 'self'; frame-ancestors 'none'");
+                      std::string("default-src 'none'; script-src 'unsafe-inline'; "
+                                  "style-src 'unsafe-inline'; img-src blob:; connect-src 'self'; "
+                                  "frame-ancestors ") +
+                          (state_.options.allowFraming ? "*" : "'none'"));
         response->keep_alive(false);
         response->body() = std::move(body);
         response->prepare_payload();
-        http::async_write(socket_, *response,
+        stream_.expires_after(state_.options.requestTimeout);
+        http::async_write(stream_, *response,
                           [self = shared_from_this(), response](beast::error_code, size_t) {
                               beast::error_code ignored;
-                              self->socket_.shutdown(tcp::socket::shutdown_send, ignored);
+                              self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
                           });
     }
 
-    tcp::socket socket_;
-    std::shared_ptr<ServerState> state_;
+    beast::tcp_stream stream_;
+    ServerState& state_;
     beast::flat_buffer buffer_;
     http::request_parser<http::empty_body> parser_;
 };
 
-void AcceptNext(const std::shared_ptr<ServerState>& state) {
-    state->acceptor.async_accept([state](beast::error_code error, tcp::socket socket) {
+void AcceptNext(ServerState& state) {
+    state.acceptor.async_accept([&state](beast::error_code error, tcp::socket socket) {
         if (error)
             return;
+        // A frame goes out as a short header and then its image: with Nagle's algorithm the
+        // image would wait for the header's acknowledgement, which the page delays (40 ms).
+        beast::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
         std::make_shared<HttpSession>(std::move(socket), state)->Start();
         AcceptNext(state);
     });
 }
 
-// Applies the pages' input in order. Runs of moves and of wheel turns between other input are
-// merged, as they arrived while a frame rendered: the control sees the last position, and the
-// wheel's sum while it stays within the 16 bits the control reads.
-class InputApplier {
-public:
-    explicit InputApplier(CGraph3DCtrl& control) : control_(control) {}
+std::string FrameHeader(const CGraph3DCtrl& control, const platform::Bitmap& image,
+                        const ViewSpec& spec, uint64_t number, bool jpeg) {
+    const CVornGraph3DFrame& graph = *control.GetGraphFrame();
+    return R"({"type":"frame","frame":)" + std::to_string(number) + R"(,"width":)" +
+           std::to_string(image.Width()) + R"(,"height":)" + std::to_string(image.Height()) +
+           R"(,"pixelRatio":)" + JsonNumber(spec.pixelRatio) + R"(,"encoding":")" +
+           (jpeg ? "jpeg" : "png") + R"(","viewLatitude":)" + JsonNumber(graph.GetViewLatitude()) +
+           R"(,"viewLongitude":)" + JsonNumber(graph.GetViewLongitude()) + R"(,"viewDistance":)" +
+           JsonNumber(graph.GetViewDistance()) + "}";
+}
 
-    void Apply(const PageInput& input) {
-        using Kind = PageInput::Kind;
-        switch (input.kind) {
-        case Kind::kMove:
-            FlushWheel();
-            move_ = input;
-            return;
-        case Kind::kWheel:
-            FlushMove();
-            if (wheel_ && wheel_->keyState == input.keyState &&
-                std::abs(wheel_->rotation + input.rotation) <= INT16_MAX &&
-                !(input.keyState & platform::kKeyStateShift)) {
-                wheel_->rotation += input.rotation;
-                wheel_->point = input.point;
+// The render thread's side: the pages it draws for, the input it applies, the frames it makes.
+class RenderLoop {
+public:
+    RenderLoop(ServerState& state, std::ostream& errors)
+        : state_(state), control_(state.control), merger_(state.control), errors_(errors) {}
+
+    void Run() {
+        for (;;) {
+            std::deque<Arrival> arrivals;
+            if (!Wait(arrivals))
                 return;
-            }
-            FlushWheel();
-            wheel_ = input;
-            return;
-        default:
-            Flush();
-            ApplyAtOnce(input);
+            std::unique_lock<ControlLock> lock;
+            if (state_.options.lock)
+                lock = std::unique_lock<ControlLock>(*state_.options.lock);
+            for (Arrival& arrival : arrivals)
+                Take(arrival);
+            merger_.Flush();
+            GiveFallbackSizes();
+            RenderFrames();
         }
     }
-
-    void Flush() {
-        FlushMove();
-        FlushWheel();
-    }
-
-    std::optional<platform::Size> TakeSize() { return std::exchange(size_, std::nullopt); }
 
 private:
-    void FlushMove() {
-        if (const std::optional<PageInput> move = std::exchange(move_, std::nullopt))
-            control_.OnMouseMove(move->keyState, move->point);
-    }
-    void FlushWheel() {
-        if (const std::optional<PageInput> wheel = std::exchange(wheel_, std::nullopt))
-            control_.OnMouseWheel(wheel->rotation, wheel->keyState, wheel->point);
+    struct Viewer {
+        std::weak_ptr<SocketSession> session;
+        Clock::time_point joined;
+        std::optional<ViewSpec> spec;
+        bool needsFrame = true;
+        bool lastFrameJpeg = false;
+    };
+
+    // Waits for something to do; false when the server stops.
+    bool Wait(std::deque<Arrival>& arrivals) {
+        std::unique_lock lock(state_.mutex);
+        const auto ready = [this] {
+            return state_.stopping || !state_.arrivals.empty() || state_.invalidated;
+        };
+        if (const std::optional<Clock::time_point> due = NextFallback())
+            state_.wake.wait_until(lock, *due, ready);
+        else
+            state_.wake.wait(lock, ready);
+        if (state_.stopping)
+            return false;
+        arrivals.swap(state_.arrivals);
+        return true;
     }
 
-    void ApplyAtOnce(const PageInput& input) {
-        using Kind = PageInput::Kind;
-        switch (input.kind) {
-        case Kind::kDown:
-            control_.OnMouseDown(input.button, input.keyState, input.point);
-            break;
-        case Kind::kUp:
-            control_.OnMouseUp(input.button, input.keyState, input.point);
-            break;
-        case Kind::kDoubleClick:
-            control_.OnMouseDoubleClick(input.button, input.keyState, input.point);
-            break;
-        case Kind::kKeyDown:
-            if (input.keyCode)
-                control_.OnKeyDown(*input.keyCode, input.keyState);
-            if (input.character)
-                control_.OnCharacter(input.character, input.keyState);
-            break;
-        case Kind::kKeyUp:
-            if (input.keyCode)
-                control_.OnKeyUp(*input.keyCode, input.keyState);
-            break;
-        case Kind::kSize:
-            size_ = input.size;
-            break;
-        case Kind::kMove:
-        case Kind::kWheel:
+    std::optional<Clock::time_point> NextFallback() const {
+        std::optional<Clock::time_point> due;
+        for (const auto& [id, viewer] : viewers_)
+            if (!viewer.spec) {
+                const Clock::time_point at = viewer.joined + state_.options.firstFrameSizeWait;
+                due = due ? std::min(*due, at) : at;
+            }
+        return due;
+    }
+
+    void Take(Arrival& arrival) {
+        switch (arrival.kind) {
+        case Arrival::Kind::kJoin:
+            viewers_[arrival.viewer] =
+                Viewer{std::move(arrival.session), Clock::now(), std::nullopt};
+            return;
+        case Arrival::Kind::kLeave:
+            viewers_.erase(arrival.viewer);
+            return;
+        case Arrival::Kind::kInput:
             break;
         }
+        const auto found = viewers_.find(arrival.viewer);
+        if (found == viewers_.end())
+            return;
+        Viewer& viewer = found->second;
+        if (arrival.input.kind == PageInput::Kind::kSize) {
+            const ViewSpec spec{arrival.input.size, arrival.input.pixelRatio};
+            viewer.needsFrame = viewer.needsFrame || viewer.spec != spec;
+            viewer.spec = spec;
+            return;
+        }
+        if (arrival.viewer != activeViewer_) {
+            merger_.Flush();
+            activeViewer_ = arrival.viewer;
+        }
+        LayOutFor(viewer);
+        merger_.Apply(arrival.input);
     }
 
-    CGraph3DCtrl& control_;
-    std::optional<PageInput> move_;
-    std::optional<PageInput> wheel_;
-    std::optional<platform::Size> size_;
-};
+    // The control takes a page's input in the layout of that page's frames: positions, the plot
+    // area and picking all depend on it. A frame at the page's size lays it out exactly.
+    void LayOutFor(const Viewer& viewer) {
+        if (!viewer.spec ||
+            (laidOut_ == viewer.spec && control_.GetControlSize() == laidOut_->size))
+            return;
+        merger_.Flush();
+        Render(*viewer.spec);
+    }
 
-std::string FrameHeader(CGraph3DCtrl& control, platform::Size size, uint64_t number) {
-    std::ostringstream header;
-    header.imbue(std::locale::classic());
-    header.precision(17);
-    const CVornGraph3DFrame& graph = *control.GetGraphFrame();
-    header << "{\"frame\":" << number << ",\"width\":" << size.cx << ",\"height\":" << size.cy
-           << ",\"viewLatitude\":" << graph.GetViewLatitude()
-           << ",\"viewLongitude\":" << graph.GetViewLongitude()
-           << ",\"viewDistance\":" << graph.GetViewDistance() << "}";
-    return header.str();
-}
+    void GiveFallbackSizes() {
+        const Clock::time_point now = Clock::now();
+        for (auto& [id, viewer] : viewers_)
+            if (!viewer.spec && now >= viewer.joined + state_.options.firstFrameSizeWait)
+                viewer.spec = ViewSpec{kDefaultFrameSize, 1};
+    }
+
+    // A frame for every page that needs one, drawn once for each size; the size of the page
+    // that gave the last input last, so that the control stays laid out for it.
+    void RenderFrames() {
+        const bool dragging = Dragging();
+        const bool invalidated = state_.TakeInvalidated();
+        std::vector<ViewSpec> specs;
+        for (auto& [id, viewer] : viewers_) {
+            if (!viewer.spec)
+                continue;
+            // The last frame of a drag is sent again without the loss of JPEG.
+            viewer.needsFrame =
+                viewer.needsFrame || invalidated || (viewer.lastFrameJpeg && !dragging);
+            if (viewer.needsFrame &&
+                std::find(specs.begin(), specs.end(), *viewer.spec) == specs.end())
+                specs.push_back(*viewer.spec);
+        }
+        const auto active = viewers_.find(activeViewer_);
+        if (active != viewers_.end() && active->second.spec)
+            std::stable_partition(specs.begin(), specs.end(), [&](const ViewSpec& spec) {
+                return spec != *active->second.spec;
+            });
+        for (const ViewSpec& spec : specs)
+            Render(spec);
+        // Drawing resizes the control, which asks for a redraw that these frames already are.
+        state_.TakeInvalidated();
+    }
+
+    bool Dragging() const { return control_.GetGraphFrame()->GetView().IsDragging(); }
+
+    // Draws a frame at `spec` and sends it to every page at that size.
+    void Render(const ViewSpec& spec) {
+        const platform::Bitmap image = RenderControlImage(control_, spec.size, 1, spec.pixelRatio);
+        laidOut_ = spec;
+        if (control_.GetGraphFrame()->GetView().ContextFailed()) {
+            if (!std::exchange(reportedFailure_, true))
+                errors_ << "error: the 3D scene could not be rendered (no OpenGL context)\n"
+                        << std::flush;
+            return;
+        }
+        const bool jpeg = Dragging();
+        auto frame = std::make_shared<const Frame>(
+            Frame{FrameHeader(control_, image, spec, ++frameNumber_, jpeg),
+                  jpeg ? EncodeJpeg(image) : EncodePng(image)});
+        for (auto& [id, viewer] : viewers_)
+            if (viewer.spec == spec) {
+                viewer.needsFrame = false;
+                viewer.lastFrameJpeg = jpeg;
+                state_.SendFrame(viewer.session, frame);
+            }
+    }
+
+    ServerState& state_;
+    CGraph3DCtrl& control_;
+    InputMerger merger_;
+    std::ostream& errors_;
+    std::map<uint64_t, Viewer> viewers_;
+    uint64_t activeViewer_ = 0;
+    std::optional<ViewSpec> laidOut_;
+    uint64_t frameNumber_ = 0;
+    bool reportedFailure_ = false;
+};
 
 } // namespace
 
-void ServerState::Broadcast(const std::shared_ptr<const Frame>& frame) {
-    std::erase_if(sessions, [](const std::weak_ptr<SocketSession>& s) { return s.expired(); });
-    for (const std::weak_ptr<SocketSession>& weak : sessions)
-        if (const std::shared_ptr<SocketSession> session = weak.lock())
-            session->Send(frame);
+void ServerState::SendEvent(std::string message) {
+    asio::post(io, [this, text = std::make_shared<const std::string>(std::move(message))] {
+        std::erase_if(sessions, [](const std::weak_ptr<SocketSession>& s) { return s.expired(); });
+        for (const std::weak_ptr<SocketSession>& weak : sessions)
+            if (const std::shared_ptr<SocketSession> session = weak.lock())
+                session->SendEvent(text);
+    });
 }
 
-GraphServer::GraphServer(CGraph3DCtrl& control, const std::string& address, uint16_t port)
-    : state_(std::make_shared<ServerState>(control)) {
+void ServerState::SendFrame(const std::weak_ptr<SocketSession>& session,
+                            std::shared_ptr<const Frame> frame) {
+    asio::post(io, [session, frame = std::move(frame)] {
+        if (const std::shared_ptr<SocketSession> live = session.lock())
+            live->SendFrame(frame);
+    });
+}
+
+GraphServer::GraphServer(CGraph3DCtrl& control, const ServerOptions& options)
+    : state_(std::make_unique<ServerState>(control, options)) {
+    ServerState& state = *state_;
     beast::error_code error;
-    const asio::ip::address ip = asio::ip::make_address(address, error);
+    const asio::ip::address ip = asio::ip::make_address(options.address, error);
     if (error)
-        throw std::runtime_error("not an IP address: " + address);
-    const tcp::endpoint endpoint(ip, port);
-    state_->acceptor.open(endpoint.protocol(), error);
+        throw std::runtime_error("not an IP address: " + options.address);
+    const tcp::endpoint endpoint(ip, options.port);
+    state.acceptor.open(endpoint.protocol(), error);
     if (!error)
-        state_->acceptor.set_option(asio::socket_base::reuse_address(true), error);
+        state.acceptor.set_option(asio::socket_base::reuse_address(true), error);
     if (!error)
-        state_->acceptor.bind(endpoint, error);
+        state.acceptor.bind(endpoint, error);
     if (!error)
-        state_->acceptor.listen(asio::socket_base::max_listen_connections, error);
+        state.acceptor.listen(asio::socket_base::max_listen_connections, error);
     if (error)
-        throw std::runtime_error("cannot listen on " + address + " port " + std::to_string(port) +
-                                 ": " + error.message());
+        throw std::runtime_error("cannot listen on " + options.address + " port " +
+                                 std::to_string(options.port) + ": " + error.message());
     const std::string host = ip.is_v6() ? "[" + ip.to_string() + "]" : ip.to_string();
-    state_->url = "http://" + host + ":" +
-                  std::to_string(state_->acceptor.local_endpoint().port()) +
-                  "/?token=" + state_->token;
+    state.url = "http://" + host + ":" + std::to_string(state.acceptor.local_endpoint().port()) +
+                "/?token=" + state.token;
+    state.site = std::make_unique<ServerSite>(state);
+    state.previousSite = control.GetSite();
+    control.SetSite(state.site.get());
+    const Ref<EventRelay> relay = MakeRef<EventRelay>(state);
+    state.eventCookie = control.Advise(*relay);
 }
 
-GraphServer::~GraphServer() = default;
+GraphServer::~GraphServer() {
+    state_->control.Unadvise(state_->eventCookie);
+    state_->control.SetSite(state_->previousSite);
+}
 
 std::string GraphServer::Url() const {
     return state_->url;
 }
 
+void GraphServer::StopOnSignals() {
+    ServerState& state = *state_;
+    state.signals.emplace(state.io, SIGINT, SIGTERM);
+    state.signals->async_wait([&state](beast::error_code error, int) {
+        if (!error)
+            state.Stop();
+    });
+}
+
+void GraphServer::Stop() {
+    state_->Stop();
+}
+
 void GraphServer::Run(std::ostream& errors) {
     ServerState& state = *state_;
-    FrameSite site;
-    platform::ControlSite* previousSite = state.control.GetSite();
-    state.control.SetSite(&site);
-
-    asio::signal_set signals(state.io, SIGINT, SIGTERM);
-    signals.async_wait([&state](beast::error_code, int) {
-        {
-            const std::lock_guard lock(state.mutex);
-            state.stopping = true;
-        }
-        state.wake.notify_one();
-        state.io.stop();
-    });
-    AcceptNext(state_);
+    AcceptNext(state);
     std::thread network([&state] { state.io.run(); });
-
-    InputApplier applier(state.control);
-    platform::Size size = kDefaultFrameSize;
-    uint64_t frameNumber = 0;
-    bool reportedFailure = false;
-    for (;;) {
-        std::deque<PageInput> inputs;
-        bool joined = false;
-        {
-            std::unique_lock lock(state.mutex);
-            state.wake.wait(lock, [&] {
-                return state.stopping || state.viewerJoined || !state.inputs.empty();
-            });
-            if (state.stopping)
-                break;
-            inputs.swap(state.inputs);
-            joined = std::exchange(state.viewerJoined, false);
-        }
-        for (const PageInput& input : inputs)
-            applier.Apply(input);
-        applier.Flush();
-        const std::optional<platform::Size> resized = applier.TakeSize();
-        if (resized && *resized != size) {
-            size = *resized;
-            site.invalidated = true;
-        }
-        if (!site.invalidated && !joined)
-            continue;
-        std::ostringstream renderErrors;
-        const std::optional<platform::Bitmap> image =
-            RenderGraphImage(state.control, size, renderErrors);
-        // Drawing resizes the control, which asks for a redraw that this frame already is.
-        site.invalidated = false;
-        if (!image) {
-            if (!std::exchange(reportedFailure, true))
-                errors << renderErrors.str() << std::flush;
-            continue;
-        }
-        auto frame = std::make_shared<Frame>(
-            Frame{FrameHeader(state.control, size, ++frameNumber), EncodePng(*image)});
-        asio::post(state.io, [state = state_, frame] { state->Broadcast(frame); });
-    }
+    RenderLoop(state, errors).Run();
+    state.io.stop();
     network.join();
-    state.control.SetSite(previousSite);
 }
 
 } // namespace vorn

@@ -1,6 +1,7 @@
 #include "serve/PageInput.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -124,6 +125,39 @@ std::optional<PageInput> ParseKey(std::string_view message, PageInput::Kind kind
     return input;
 }
 
+// A decimal number such as "1", "1.5" or "2.625" within [low, high].
+std::optional<double> ReadDecimal(std::string_view field, double low, double high) {
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(field.data(), field.data() + field.size(), value, std::chars_format::fixed);
+    if (error != std::errc() || end != field.data() + field.size() || field.empty() ||
+        !(value >= low && value <= high))
+        return std::nullopt;
+    return value;
+}
+
+// WIDTH HEIGHT [RATIO]: the image's side in device pixels stays within kMaxPageImageSide.
+std::optional<PageInput> ParseSize(const std::vector<std::string_view>& fields) {
+    if (fields.size() != 3 && fields.size() != 4)
+        return std::nullopt;
+    const std::optional<int32_t> width = ReadInteger(fields[1], 1, kMaxPageImageSide);
+    const std::optional<int32_t> height = ReadInteger(fields[2], 1, kMaxPageImageSide);
+    const std::optional<double> ratio =
+        fields.size() == 4 ? ReadDecimal(fields[3], kMinPagePixelRatio, kMaxPagePixelRatio) : 1.0;
+    if (!width || !height || !ratio)
+        return std::nullopt;
+    for (const int32_t side : {*width, *height}) {
+        const double device = std::round(side * *ratio);
+        if (device < 1 || device > kMaxPageImageSide)
+            return std::nullopt;
+    }
+    PageInput input;
+    input.kind = PageInput::Kind::kSize;
+    input.size = {*width, *height};
+    input.pixelRatio = *ratio;
+    return input;
+}
+
 } // namespace
 
 std::optional<uint32_t> KeyCodeFromPageKey(std::string_view key) {
@@ -183,18 +217,8 @@ std::optional<PageInput> ParsePageInput(std::string_view message) {
         input.rotation = *rotation;
         return input;
     }
-    if (word == "size") {
-        const std::optional<int32_t> width =
-            fields.size() == 3 ? ReadInteger(fields[1], 1, kMaxPageImageSide) : std::nullopt;
-        const std::optional<int32_t> height =
-            fields.size() == 3 ? ReadInteger(fields[2], 1, kMaxPageImageSide) : std::nullopt;
-        if (!width || !height)
-            return std::nullopt;
-        PageInput input;
-        input.kind = Kind::kSize;
-        input.size = {*width, *height};
-        return input;
-    }
+    if (word == "size")
+        return ParseSize(fields);
     return std::nullopt;
 }
 

@@ -69,12 +69,13 @@ int RunServeCommand(const std::vector<std::string>& arguments, std::ostream& out
         return status;
     std::optional<GraphServer> server;
     try {
-        server.emplace(control, options->bind, options->port);
+        server.emplace(control, ServerOptions{options->bind, options->port});
     } catch (const std::runtime_error& error) {
         errors << "error: " << error.what() << "\n";
         return 1;
     }
     out << server->Url() << std::endl;
+    server->StopOnSignals();
     server->Run(errors);
     return 0;
 }

@@ -62,10 +62,7 @@ TEST(ScriptPathTest, ValuesAreReadAsTheirLiterals) {
 
 class ScriptPathGraphTest : public ::testing::Test {
 protected:
-    void Set(const char* assignment) {
-        const auto [path, value] = ScriptPath::ParseAssignment(assignment);
-        path.Set(control, value);
-    }
+    void Set(const char* assignment) { ScriptPath::Assign(control, assignment); }
     std::string GetText(const char* path) {
         return FormatScriptValue(ScriptPath::Parse(path).Get(control));
     }
@@ -89,6 +86,28 @@ TEST_F(ScriptPathGraphTest, SetsAndGetsThroughTheDispatchInterface) {
     EXPECT_EQ(GetText("Plots"), "[VornPlots3D]");
     EXPECT_EQ(GetText("Axes(1).Ticks"), "[VornTicks3D]");
     EXPECT_EQ(GetText("Plots.Count"), "1");
+}
+
+TEST_F(ScriptPathGraphTest, ATextSettingTakesAnUnquotedValueAsTyped) {
+    struct Case {
+        const char* assignment;
+        const char* path;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Axes(3).FormatString=0.00", "Axes(3).FormatString", "0.00"},
+        {"Caption=1e3", "Caption", "1e3"},
+        {"Caption=0xFF", "Caption", "0xFF"},
+        {"Caption= True ", "Caption", "True"},
+        {"Caption=\"0.50\"", "Caption", "0.50"},
+        {"Plots(1)=007", "Plots(1)", "007"},
+        {"ViewLatitude=30.9", "ViewLatitude", "30"},
+        {"Plots(1).Style=vornSurfaceLine", "Plots(1).Style", "6"},
+    };
+    for (const Case& c : cases) {
+        Set(c.assignment);
+        EXPECT_EQ(GetText(c.path), c.expected) << c.assignment;
+    }
 }
 
 TEST_F(ScriptPathGraphTest, ErrorsOfThePathAreAutomationErrors) {

@@ -1,4 +1,5 @@
-"""The command line formats in the user's locale; the Python module leaves the locale to its host."""
+"""The command line and the viewer format in the user's locale; the Python module leaves the
+locale to its host."""
 import os
 import subprocess
 import sys
@@ -6,6 +7,7 @@ import tempfile
 import unittest
 
 CLI = os.environ.get("VORN3D_CLI")
+VIEWER = os.path.join(os.path.dirname(CLI), "vorn3d-view") if CLI else None
 GERMAN = "de_DE.UTF-8"
 
 
@@ -69,6 +71,31 @@ class LocaleTest(unittest.TestCase):
                                    capture_output=True, text=True, check=False,
                                    env=self.environment("C"))
             self.assertEqual(again.stdout.splitlines(), ["2.5"], again.stderr)
+
+    @unittest.skipUnless(VIEWER and os.path.exists(VIEWER), "the viewer vorn3d-view is needed")
+    def test_the_viewer_labels_axes_in_the_users_locale(self):
+        # The same window drawn under German and under C: only labels with a decimal point or a
+        # day name may differ between the two.
+        cases = [
+            ("Axes(3).FormatString=0", False),
+            ("Axes(3).FormatString=0.00", True),
+            ("Axes(1).FormatString=dddd", True),
+        ]
+        with tempfile.TemporaryDirectory() as directory:
+            for setting, differs in cases:
+                with self.subTest(setting=setting):
+                    shots = [self.viewer_screenshot(directory, setting, language)
+                             for language in (GERMAN, "C")]
+                    self.assertEqual(shots[0] != shots[1], differs)
+
+    def viewer_screenshot(self, directory, setting, language):
+        path = os.path.join(directory, "view.png")
+        env = dict(self.environment(language), QT_QPA_PLATFORM="offscreen")
+        result = subprocess.run([VIEWER, "--set", setting, "--screenshot", path],
+                                capture_output=True, text=True, check=False, env=env)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(path, "rb") as shot:
+            return shot.read()
 
     def test_the_module_keeps_the_locale_its_host_chose(self):
         script = (

@@ -1,6 +1,8 @@
 """`vorn3d serve`: the page and its socket behind the token, input over the socket, bad messages."""
 import json
+import math
 import os
+import tempfile
 import re
 import select
 import shutil
@@ -66,45 +68,110 @@ def png_size(data):
     return struct.unpack(">II", data[16:24])
 
 
-@unittest.skipUnless(CLI and websocket, "VORN3D_CLI names the command line; needs python3-websocket")
-class ServeTest(unittest.TestCase):
-    def setUp(self):
-        self.server = subprocess.Popen([CLI, "serve", "--port", "0"], stdout=subprocess.PIPE,
-                                       stderr=subprocess.PIPE, text=True)
-        self.addCleanup(self.stop_server)
-        ready, _, _ = select.select([self.server.stdout], [], [], TIMEOUT)
-        self.assertTrue(ready, "the server printed no address")
-        self.url = self.server.stdout.readline().strip()
-        self.assertRegex(self.url, r"^http://127\.0\.0\.1:\d+/\?token=[0-9a-f]{32}$")
-        self.base, self.token = self.url.split("/?token=")
+def write_grid(path, rows, columns):
+    """A smooth surface as a CSV file: z(i, j) = sin(i / 5) + cos(j / 7)."""
+    with open(path, "w", encoding="ascii") as out:
+        for i in range(rows):
+            out.write(",".join(f"{math.sin(i / 5) + math.cos(j / 7):.4f}" for j in range(columns)))
+            out.write("\n")
 
-    def stop_server(self):
-        self.server.terminate()
+
+class Page:
+    """One socket, read as the page reads it: frames with their descriptions, and the events."""
+
+    def __init__(self, ws):
+        self.ws = ws
+        self.events = []
+
+    def send(self, text):
+        self.ws.send(text)
+
+    def next_frame(self, after=0):
+        """The first frame numbered above `after`: its description and its image's bytes."""
+        while True:
+            message = self.ws.recv()
+            if not isinstance(message, str):
+                raise AssertionError("an image came without its description")
+            header = json.loads(message)
+            if header["type"] == "event":
+                self.events.append(header)
+                continue
+            image = self.ws.recv()
+            if not isinstance(image, bytes):
+                raise AssertionError("a description came without its image")
+            if header["frame"] > after:
+                return header, image
+
+    def frame_where(self, condition, header=None):
+        """Frames until one whose description meets `condition`."""
+        header, image = self.next_frame(header["frame"] if header else 0)
+        while not condition(header):
+            header, image = self.next_frame(header["frame"])
+        return header, image
+
+    def next_event(self):
+        """The next event that comes, past any frames."""
+        while True:
+            message = json.loads(self.ws.recv())
+            if message["type"] == "event":
+                self.events.append(message)
+                return message
+            self.ws.recv()
+
+    def last_event(self, name):
+        named = [event for event in self.events if event["event"] == name]
+        return named[-1] if named else None
+
+
+class ServerProcess:
+    """`vorn3d serve` with the given options, stopped when the test ends."""
+
+    def __init__(self, test, *options):
+        self.process = subprocess.Popen([CLI, "serve", "--port", "0", *options],
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        test.addCleanup(self.stop)
+        ready, _, _ = select.select([self.process.stdout], [], [], TIMEOUT)
+        test.assertTrue(ready, "the server printed no address")
+        self.url = self.process.stdout.readline().strip()
+        test.assertRegex(self.url, r"^http://127\.0\.0\.1:\d+/\?token=[0-9a-f]{32}$")
+        self.base, self.token = self.url.split("/?token=")
+        self.test = test
+
+    def stop(self):
+        self.process.terminate()
         try:
-            self.server.wait(TIMEOUT)
+            self.process.wait(TIMEOUT)
         except subprocess.TimeoutExpired:
-            self.server.kill()
-            self.server.wait()
-        self.server.stdout.close()
-        self.server.stderr.close()
+            self.process.kill()
+            self.process.wait()
+        self.process.stdout.close()
+        self.process.stderr.close()
 
     def socket_url(self, token=None):
         token = self.token if token is None else token
         return self.base.replace("http://", "ws://") + "/socket?token=" + token
 
-    def connect(self):
+    def connect(self, size=None):
+        """A page; with `size` ("320 240" or "200 150 2") it tells its size at once."""
         ws = websocket.create_connection(self.socket_url(), timeout=TIMEOUT)
-        self.addCleanup(ws.close)
-        return ws
+        self.test.addCleanup(ws.close)
+        page = Page(ws)
+        if size:
+            page.send("size " + size)
+        return page
 
-    def next_frame(self, ws, after=0):
-        """The first frame numbered above `after`: its description and its PNG bytes."""
-        while True:
-            header = json.loads(ws.recv())
-            image = ws.recv()
-            self.assertIsInstance(image, bytes)
-            if header["frame"] > after:
-                return header, image
+
+@unittest.skipUnless(CLI and websocket, "VORN3D_CLI names the command line; needs python3-websocket")
+class ServeTest(unittest.TestCase):
+    def setUp(self):
+        self.server = ServerProcess(self)
+        self.url, self.base, self.token = self.server.url, self.server.base, self.server.token
+
+    def socket_url(self, token=None):
+        return self.server.socket_url(token)
+
+    def connect(self, size=None):
+        return self.server.connect(size)
 
     def http_status(self, url):
         try:
@@ -129,76 +196,141 @@ class ServeTest(unittest.TestCase):
                 self.assertEqual(refused.exception.status_code, 403)
 
     def test_a_drag_rotates_the_view_as_in_the_qt_host_and_a_new_frame_arrives(self):
-        ws = self.connect()
-        ws.send("size 320 240")
-        header, image = self.next_frame(ws)
-        while (header["width"], header["height"]) != (320, 240):
-            header, image = self.next_frame(ws, header["frame"])
+        page = self.connect("320 240")
+        # The first frame is drawn at the size the page told, not at a default one.
+        header, image = page.next_frame()
+        self.assertEqual((header["width"], header["height"]), (320, 240))
         self.assertEqual(png_size(image), (320, 240))
         latitude, longitude = header["viewLatitude"], header["viewLongitude"]
         # Down at the centre, three moves of 10 pixels left and down, up where the last one went:
         # to the left raises the longitude, down lowers the latitude, a degree a pixel.
-        ws.send("down 0 1 - 160 120")
+        page.send("down 0 1 - 160 120")
         for step in (1, 2, 3):
-            ws.send(f"move 1 - {160 - 10 * step} {120 + 10 * step}")
-        ws.send("up 0 0 - 130 150")
-        while (header["viewLatitude"], header["viewLongitude"]) != (latitude - 30, longitude + 30):
-            header, image = self.next_frame(ws, header["frame"])
+            page.send(f"move 1 - {160 - 10 * step} {120 + 10 * step}")
+        page.send("up 0 0 - 130 150")
+        header, image = page.frame_where(
+            lambda h: (h["viewLatitude"], h["viewLongitude"]) == (latitude - 30, longitude + 30)
+            and h["encoding"] == "png", header)
         self.assertEqual(png_size(image), (320, 240))
+        # Every page hears of the rotation, with the angles the frame shows.
+        rotate = page.last_event("Rotate")
+        self.assertEqual(rotate["arguments"],
+                         {"NewLatitude": latitude - 30, "NewLongitude": longitude + 30})
         # The same drag once more turns the view as far again.
-        ws.send("down 0 1 - 160 120")
-        ws.send("move 1 - 130 150")
-        ws.send("up 0 0 - 130 150")
-        while header["viewLongitude"] != longitude + 60:
-            header, image = self.next_frame(ws, header["frame"])
+        page.send("down 0 1 - 160 120")
+        page.send("move 1 - 130 150")
+        page.send("up 0 0 - 130 150")
+        header, _ = page.frame_where(lambda h: h["viewLongitude"] == longitude + 60, header)
         self.assertEqual(header["viewLatitude"], latitude - 60)
 
+    def test_frames_are_jpeg_while_the_drag_goes_on_and_png_when_it_ends(self):
+        page = self.connect("320 240")
+        header, _ = page.next_frame()
+        self.assertEqual(header["encoding"], "png")
+        page.send("down 0 1 - 160 120")
+        page.send("move 1 - 140 120")
+        header, image = page.frame_where(lambda h: h["encoding"] == "jpeg", header)
+        self.assertEqual(image[:3], b"\xff\xd8\xff")
+        self.assertEqual((header["width"], header["height"]), (320, 240))
+        # The drag's last view comes once more, without the loss, when the button goes up.
+        page.send("up 0 0 - 140 120")
+        final, image = page.frame_where(lambda h: h["encoding"] == "png", header)
+        self.assertEqual(png_size(image), (320, 240))
+        self.assertEqual(final["viewLongitude"], header["viewLongitude"])
+
     def test_the_wheel_zooms_as_in_the_qt_host_unless_shift_is_held(self):
-        ws = self.connect()
-        header, _ = self.next_frame(ws)
+        # A page that tells no size gets its first frame at 640 x 480 all the same.
+        page = self.connect()
+        header, _ = page.next_frame()
+        self.assertEqual((header["width"], header["height"]), (640, 480))
         distance = header["viewDistance"]
         # Shift turns are the container's: nothing changes; a notch away moves 0.06 further.
-        ws.send("wheel 120 0 s 10 10")
-        ws.send("wheel 120 0 - 10 10")
-        header, _ = self.next_frame(ws, header["frame"])
+        page.send("wheel 120 0 s 10 10")
+        page.send("wheel 120 0 - 10 10")
+        header, _ = page.next_frame(header["frame"])
         self.assertAlmostEqual(header["viewDistance"], distance + 0.06)
+        self.assertAlmostEqual(page.last_event("Zoom")["arguments"]["NewDistance"],
+                               distance + 0.06)
         # Turns that queue up are summed.
         for _ in range(3):
-            ws.send("wheel -120 0 - 10 10")
-        while abs(header["viewDistance"] - (distance - 0.12)) > 1e-9:
-            header, _ = self.next_frame(ws, header["frame"])
+            page.send("wheel -120 0 - 10 10")
+        page.frame_where(lambda h: abs(h["viewDistance"] - (distance - 0.12)) < 1e-9, header)
+
+    def test_pages_of_different_sizes_see_one_drag(self):
+        small = self.connect("200 150 2")
+        large = self.connect("320 240")
+        small_header, image = small.next_frame()
+        self.assertEqual((small_header["width"], small_header["height"]), (400, 300))
+        self.assertEqual(png_size(image), (400, 300))
+        self.assertEqual(small_header["pixelRatio"], 2)
+        large_header, _ = large.next_frame()
+        longitude = large_header["viewLongitude"]
+        large.send("down 0 1 - 160 120")
+        large.send("move 1 - 140 120")
+        large.send("up 0 0 - 140 120")
+        for page, header, size in ((large, large_header, (320, 240)),
+                                   (small, small_header, (400, 300))):
+            with self.subTest(size=size):
+                header, image = page.frame_where(
+                    lambda h: h["viewLongitude"] == longitude + 20 and h["encoding"] == "png",
+                    header)
+                self.assertEqual(png_size(image), size)
+                self.assertEqual(page.last_event("Rotate")["arguments"]["NewLongitude"],
+                                 longitude + 20)
+        # A drag from the other page, at its own size, turns the same graph.
+        small.send("down 0 1 - 100 75")
+        small.send("move 1 - 100 65")
+        small.send("up 0 0 - 100 65")
+        large.frame_where(lambda h: h["viewLongitude"] == longitude + 20 and
+                          h["viewLatitude"] == large_header["viewLatitude"] + 10, large_header)
+
+    def test_a_page_that_reads_nothing_does_not_hold_up_the_others(self):
+        idle = self.connect("640 480")
+        busy = self.connect("160 120")
+        header, _ = busy.next_frame()
+        longitude = header["viewLongitude"]
+        # Many frames for the page that reads none of them: each replaces the one still waiting.
+        for step in range(1, 41):
+            busy.send("down 0 1 - 80 60")
+            busy.send("move 1 - 70 60")
+            busy.send("up 0 0 - 70 60")
+        busy.frame_where(lambda h: h["viewLongitude"] == longitude + 400, header)
+        header, _ = idle.next_frame()
+        self.assertIsNotNone(header)
 
     @unittest.skipUnless(NODE, "runs the page's script under node")
     def test_the_page_sends_what_the_server_reads(self):
-        _, page = self.http_status(self.url)
-        script = re.search(r"<script>(.*)</script>", page, re.DOTALL).group(1)
+        _, page_text = self.http_status(self.url)
+        script = re.search(r"<script>(.*)</script>", page_text, re.DOTALL).group(1)
         result = subprocess.run([NODE, "-e", PAGE_HARNESS], input=script, capture_output=True,
                                 text=True, timeout=TIMEOUT, check=False)
         self.assertEqual(result.returncode, 0, result.stderr)
         sent = json.loads(result.stdout)
-        # Device pixels (a ratio of 2) from the image's corner; keys the control ignores stay.
+        # The page's pixels from the image's corner, and the ratio of 2 with the size; keys the
+        # control ignores stay.
         self.assertEqual(sent, [
-            "open ws://example:1/socket?token=t", "size 600 400", "down 0 1 - 200 200",
-            "move 1 - 190 210", "up 0 0 - 190 210", "wheel 120 0 a 100 100",
+            "open ws://example:1/socket?token=t", "size 300 200 2", "down 0 1 - 100 100",
+            "move 1 - 95 105", "up 0 0 - 95 105", "wheel 120 0 a 50 50",
             "keydown s ArrowLeft", "keyup c a"])
-        ws = self.connect()
-        header, _ = self.next_frame(ws)
+        page = self.connect()
+        header, _ = page.next_frame()
         latitude, longitude = header["viewLatitude"], header["viewLongitude"]
         for message in sent[1:]:
-            ws.send(message)
-        while (header["width"], header["viewLongitude"]) != (600, longitude + 10):
-            header, _ = self.next_frame(ws, header["frame"])
-        self.assertEqual(header["viewLatitude"], latitude - 10)
+            page.send(message)
+        header, _ = page.frame_where(
+            lambda h: (h["width"], h["viewLongitude"]) == (600, longitude + 5), header)
+        self.assertEqual(header["viewLatitude"], latitude - 5)
 
     def test_a_bad_message_closes_only_its_connection(self):
         bad_messages = [
             "", "hello", "move 1 - 10", "move 1 - 10 20 30", "move 8 - 10 20", "move 1 x 10 20",
             "move 1 ss 10 20", "move 1 - 10 99999", "move 1 - 1.5 2", "down 3 1 - 10 20",
             "wheel 40000 0 - 10 20", "size 0 100", "size 5000 100", "size 100", "keydown -",
+            "size 100 100 0", "size 3000 100 2", "size 100 100 x",
             "keydown - \x01", "move 1 - 10 20 " + "x" * 300,
         ]
-        healthy = self.connect()
-        self.next_frame(healthy)
+        healthy = self.connect("160 120")
+        header, _ = healthy.next_frame()
         for message in bad_messages + [b"\x00\x01binary"]:
             with self.subTest(message=message[:40]):
                 ws = websocket.create_connection(self.socket_url(), timeout=TIMEOUT)
@@ -214,12 +346,48 @@ class ServeTest(unittest.TestCase):
                                 raise websocket.WebSocketConnectionClosedException()
                 finally:
                     ws.close()
+                    ws.shutdown()
         # The other page is still served.
-        header, _ = self.next_frame(healthy)
         healthy.send("size 200 150")
-        while (header["width"], header["height"]) != (200, 150):
-            header, image = self.next_frame(healthy, header["frame"])
+        _, image = healthy.frame_where(lambda h: (h["width"], h["height"]) == (200, 150), header)
         self.assertEqual(png_size(image), (200, 150))
+
+
+@unittest.skipUnless(CLI and websocket, "VORN3D_CLI names the command line; needs python3-websocket")
+class ServedEventsTest(unittest.TestCase):
+    """The events of the track modes reach the page, with what picking found."""
+
+    def setUp(self):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        self.grid = os.path.join(folder.name, "grid.csv")
+        write_grid(self.grid, 30, 30)
+
+    def test_the_pointer_over_the_graph_fires_the_events_of_the_track_mode(self):
+        cases = [
+            # mode, where (page pixels of a 400 x 300 page), event, arguments to check
+            (1, (200, 150), "PlotMouseMove", {"PlotIndex": 1}),
+            (1, (8, 8), "PlotAreaMouseMove", {}),
+            (0, (200, 150), "PlotAreaMouseMove", {}),
+        ]
+        for mode, (x, y), name, expected in cases:
+            with self.subTest(mode=mode, point=(x, y)):
+                server = ServerProcess(self, "--simple", self.grid, "--set", f"TrackMode={mode}")
+                page = server.connect("400 300")
+                page.next_frame()
+                page.send(f"move 0 - {x} {y}")
+                event = page.next_event()
+                self.assertEqual(event["event"], name)
+                for key, value in expected.items():
+                    self.assertEqual(event["arguments"][key], value)
+                numbers = [v for v in event["arguments"].values() if v is not None]
+                self.assertEqual(len(numbers), 8)
+                # A press over the graph is a Down event of the same family, Button 1.
+                page.send(f"down 0 1 - {x} {y}")
+                event = page.next_event()
+                self.assertEqual(event["event"], name.replace("Move", "Down"))
+                self.assertEqual(event["arguments"]["Button"], 1)
+                server.stop()
 
 
 @unittest.skipUnless(CLI, "VORN3D_CLI names the vorn3d command line")

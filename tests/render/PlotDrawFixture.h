@@ -118,7 +118,7 @@ protected:
     // Inside a pass of the target: the scene set up afresh and the plot drawn into it.
     void DrawPlot(bool fast = false) {
         SetUpScene();
-        vorn::DrawPlot(*plot, *frame, model, &contexts, fast, 96);
+        vorn::DrawPlot(*plot, *frame, model, &contexts, fast, 96, limits);
         CaptureMatrices();
     }
 
@@ -145,6 +145,8 @@ protected:
     }
 
     bool blend = false;
+    // What the plot's draws keep and how far a batched draw reaches.
+    SurfaceDrawLimits limits;
     bool lighting = false;
     // The target sits in an aggregate context as in the view, which gives the plot its font
     // cache.

@@ -69,6 +69,12 @@ TEST(PageInputTest, WheelAndSizeKeepTheirNumbers) {
     const std::optional<PageInput> size = ParsePageInput("size 4096 1");
     ASSERT_TRUE(size);
     EXPECT_EQ(size->size, (platform::Size{4096, 1}));
+    EXPECT_EQ(size->pixelRatio, 1);
+    // The size in the page's pixels; the ratio may make the image larger, within its limit.
+    const std::optional<PageInput> dense = ParsePageInput("size 2048 300 1.999");
+    ASSERT_TRUE(dense);
+    EXPECT_EQ(dense->size, (platform::Size{2048, 300}));
+    EXPECT_DOUBLE_EQ(dense->pixelRatio, 1.999);
 }
 
 TEST(PageInputTest, KeysGetTheControlsCodesAndPrintableOnesTheirCharacter) {
@@ -121,7 +127,12 @@ TEST(PageInputTest, MalformedOrOutOfRangeMessagesAreRefused) {
         "size 0 1",
         "size 1 4097",
         "size 1",
-        "size 1 2 3",
+        "size 1 2 3 4",
+        "size 100 100 0",
+        "size 100 100 9",
+        "size 100 100 nan",
+        "size 100 100 1e0",
+        "size 3000 10 2",
         "keydown -",
         "keydown - ",
         "keydown - \x01",
