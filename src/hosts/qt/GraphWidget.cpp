@@ -320,7 +320,9 @@ void GraphWidget::SyncSceneWindow() {
         // Qt's own connection creates and places the window: the render thread's connection
         // must find it there.
         QGuiApplication::sync();
-    } else if (sceneWindow_->geometry() != SceneRect()) {
+        return;
+    }
+    if (sceneWindow_->geometry() != SceneRect()) {
         sceneWindow_->setGeometry(SceneRect());
         QGuiApplication::sync();
     }

@@ -19,7 +19,8 @@
 // With the graph's Acceleration on, on an X11 window system, the render thread draws the 3D
 // scene straight into a native child window over the 3D area (an EGL window surface, shown by
 // a buffer swap) instead of reading an off-screen image back; the image around it is painted
-// as before. Without window OpenGL the scene stays in the image.
+// as before; it shows the exact pixels (antialias applies to the image only). Without window
+// OpenGL the scene stays in the image.
 #include "automation/Graph3DCtrl.h"
 #include "core/Ref.h"
 #include "platform/control/ControlSite.h"

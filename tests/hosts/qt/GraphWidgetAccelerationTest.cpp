@@ -59,7 +59,7 @@ int DifferingPixels(const QImage& a, const QImage& b, int tolerance) {
 }
 
 // A lit, spectrum-coloured sample surface at 400 x 300 with Acceleration on.
-class AccelerationTest : public testing::Test {
+class GraphWidgetAccelerationTest : public testing::Test {
 protected:
     void SetUp() override {
         platform::InvokeByName(widget.automation(), "Lighting", platform::kInvokePropertyPut,
@@ -82,7 +82,7 @@ protected:
     GraphWidget widget{nullptr, GraphWidget::Mode::Design};
 };
 
-TEST_F(AccelerationTest, TheWindowShowsTheScenePicturedOffscreen) {
+TEST_F(GraphWidgetAccelerationTest, TheWindowShowsTheScenePicturedOffscreen) {
     if (!HasWindowGl())
         GTEST_SKIP() << "no window OpenGL on Qt's \""
                      << QGuiApplication::platformName().toStdString() << "\" platform";
@@ -102,7 +102,7 @@ TEST_F(AccelerationTest, TheWindowShowsTheScenePicturedOffscreen) {
     ExpectSamePicture(turned, OffscreenPicture(widget));
 }
 
-TEST_F(AccelerationTest, TurningAccelerationOffPutsTheSceneBackIntoTheImage) {
+TEST_F(GraphWidgetAccelerationTest, TurningAccelerationOffPutsTheSceneBackIntoTheImage) {
     widget.waitForFrame();
     EXPECT_EQ(SceneWindow() != nullptr, HasWindowGl());
     widget.graph().SetAcceleration(false);
@@ -116,8 +116,57 @@ TEST_F(AccelerationTest, TurningAccelerationOffPutsTheSceneBackIntoTheImage) {
     EXPECT_EQ(painted, expected);
 }
 
+// A widget moved into another window takes its scene window along.
+TEST(GraphWidgetAccelerationLifeTest, TheSceneFollowsTheWidgetIntoAnotherWindow) {
+    if (!HasWindowGl())
+        GTEST_SKIP() << "no window OpenGL on Qt's \""
+                     << QGuiApplication::platformName().toStdString() << "\" platform";
+    QWidget first;
+    QWidget second;
+    auto* widget = new GraphWidget(&first, GraphWidget::Mode::Design);
+    widget->graph().SetAcceleration(true);
+    widget->resize(320, 240);
+    first.resize(320, 240);
+    first.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
+    widget->waitForFrame();
+    first.hide();
+    widget->setParent(&second);
+    widget->show();
+    second.resize(320, 240);
+    second.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+    const QImage shown = OnScreen(*widget);
+    ASSERT_NE(widget->findChild<QWidget*>("sceneWindow"), nullptr);
+    const int allowed = shown.width() * shown.height() / 100;
+    EXPECT_LE(DifferingPixels(shown, OffscreenPicture(*widget), 24), allowed);
+}
+
+// The window and the connection it was drawn through go with the widget; a control kept alive
+// by its automation object draws on without them.
+TEST(GraphWidgetAccelerationLifeTest, TheControlDrawsOnAfterTheWidgetAndItsWindowAreGone) {
+    auto widget = std::make_unique<GraphWidget>(nullptr, GraphWidget::Mode::Design);
+    widget->graph().SetAcceleration(true);
+    widget->resize(320, 240);
+    widget->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
+    widget->waitForFrame();
+    EXPECT_EQ(widget->findChild<QWidget*>("sceneWindow") != nullptr, HasWindowGl());
+    CGraph3DCtrl& control = widget->control();
+    control.AddRef();
+    widget.reset();
+    for (int call = 0; call < 2; ++call) {
+        const platform::Bitmap image = RenderControlImage(control, {320, 240}, 1);
+        EXPECT_EQ(image.Width(), 320) << call;
+        auto* view = &control.GetGraphFrame()->GetView();
+        EXPECT_FALSE(view->HasNativeWindow()) << call;
+        EXPECT_FALSE(view->ContextFailed()) << call;
+    }
+    control.Release();
+}
+
 // Without an X11 window system (Qt's offscreen platform) the setting changes nothing.
-TEST_F(AccelerationTest, WithoutWindowOpenGLTheSceneStaysInTheImage) {
+TEST_F(GraphWidgetAccelerationTest, WithoutWindowOpenGLTheSceneStaysInTheImage) {
     if (HasWindowGl())
         GTEST_SKIP() << "window OpenGL is available here";
     widget.waitForFrame();
