@@ -10,12 +10,7 @@ import browser
 CLI = os.environ.get("VORN3D_CLI")
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "hill.csv")
 
-missing = browser.missing_browser() or (None if CLI else "VORN3D_CLI names vorn3d")
-if missing:
-    # CI installs the browser: there a missing one is a fault, not a reason to skip.
-    if os.environ.get("CI", "").lower() not in ("", "0", "false"):
-        pytest.fail(f"the browser tests cannot run: {missing}", pytrace=False)
-    pytest.skip(missing, allow_module_level=True)
+browser.require(browser.missing_browser() or (None if CLI else "VORN3D_CLI names vorn3d"))
 
 from PIL import Image, ImageChops  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
@@ -61,21 +56,6 @@ def view(header):
     return header["viewLatitude"], header["viewLongitude"], header["viewDistance"]
 
 
-def drag(page, steps, modifier=None):
-    """A left-button drag from the image's centre through `steps` (offsets from the last
-    point), with a modifier key held throughout."""
-    actions = ActionChains(page.driver, duration=0)
-    if modifier:
-        actions.key_down(modifier)
-    actions.move_to_element(page.image()).click_and_hold()
-    for dx, dy in steps:
-        actions.move_by_offset(dx, dy)
-    actions.release()
-    if modifier:
-        actions.key_up(modifier)
-    actions.perform()
-
-
 def wait_for_view(page, latitude, longitude, distance):
     """The newest frame once it is at this view, lossless as frames at rest are, and the page
     shows it."""
@@ -117,7 +97,7 @@ def test_a_drag_changes_the_view_as_in_the_qt_host_and_the_image(open_page, kind
     for times in (1, 2):
         before = page.screenshot()
         seen = len(page.headers)
-        drag(page, steps, modifier)
+        page.drag(steps, modifier)
         wait_for_new_image(page, before)
         header = wait_for_view(page, latitude + times * change[0], longitude + times * change[1],
                                distance + times * change[2])
@@ -136,7 +116,7 @@ def test_a_page_at_twice_the_pixels_gets_frames_as_dense_and_turns_as_far(open_p
     page = open_page(400, 300, ratio=2)
     latitude, longitude, distance = view(page.headers[-1])
     assert page.headers[-1]["width"] == 2 * page.image().size["width"]
-    drag(page, [(-10, 10)] * 3)
+    page.drag([(-10, 10)] * 3)
     header = wait_for_view(page, latitude - 30, longitude + 30, distance)
     assert (header["width"], header["height"], header["pixelRatio"]) == (*page.image_size(), 2)
 
@@ -161,7 +141,7 @@ def test_two_pages_see_one_drag_each_at_its_own_size(open_page):
     first, second = open_page(640, 480), open_page(480, 360)
     latitude, longitude, distance = view(second.headers[-1])
     before = second.screenshot()
-    drag(first, [(-10, 10)] * 3)
+    first.drag([(-10, 10)] * 3)
     for page in (first, second):
         header = wait_for_view(page, latitude - 30, longitude + 30, distance)
         assert (header["width"], header["height"]) == page.image_size()
@@ -248,7 +228,7 @@ def test_a_malformed_message_closes_only_its_own_socket(open_page, message, bina
     assert raw_socket(page, message, binary=binary) == code
     # The page's own socket and the other page's go on: a drag in one turns both.
     latitude, longitude, distance = view(other.headers[-1])
-    drag(page, [(-10, 10)] * 3)
+    page.drag([(-10, 10)] * 3)
     for shown in (page, other):
         wait_for_view(shown, latitude - 30, longitude + 30, distance)
         assert shown.status().startswith("frame ")
