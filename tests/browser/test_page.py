@@ -1,5 +1,7 @@
 """`vorn3d serve` in a real browser: headless chromium opens the page, drags and turns the wheel
-with the mouse as a user does, and the graph turns and zooms as it does in the Qt host."""
+with the mouse as a user does, and the graph turns and zooms as it does in the Qt host; a click
+picks a node, two pages share one drag, a wrong token shows nothing and a malformed message
+closes only its own socket."""
 import io
 import os
 
