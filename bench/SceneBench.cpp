@@ -47,6 +47,14 @@ void NoisyScenePass(benchmark::State& state, int side, int32_t style) {
     RunScenes(state, scene, floor);
 }
 
+// The Point style with markers of one PointStyle, against the floor of the same grid.
+void GlyphScenePass(benchmark::State& state, int side, int32_t pointStyle) {
+    GraphScene scene(Hills(side), vornPoint, false);
+    scene.Plot()->SetPointStyle(pointStyle);
+    FloorScene floor(Hills(side));
+    RunScenes(state, scene, floor);
+}
+
 // How a drag frame is drawn: FastDraw's points, ShadedDrag's coarse surface, or in full.
 enum class DragMode { kFastDraw, kShaded, kFull };
 
@@ -102,6 +110,17 @@ const bool kRegistered = [] {
                                      NoisyScenePass, 200, s.style)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
+    const std::pair<const char*, int32_t> glyphs[] = {{"SolidSquare", vornPoint3DSolidSquare},
+                                                      {"EmptyCircle", vornPoint3DEmptyCircle},
+                                                      {"SolidCube", vornPoint3DSolidCube},
+                                                      {"SolidSphere", vornPoint3DSolidSphere}};
+    for (const int side : {100, 500, 1000})
+        for (const auto& [glyphName, pointStyle] : glyphs)
+            benchmark::RegisterBenchmark(
+                (std::string("PointGlyph/") + glyphName + "/" + std::to_string(side)).c_str(),
+                GlyphScenePass, side, pointStyle)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
     const std::pair<const char*, DragMode> modes[] = {{"FastDraw", DragMode::kFastDraw},
                                                       {"ShadedDrag", DragMode::kShaded},
                                                       {"full", DragMode::kFull}};

@@ -48,9 +48,9 @@ void COleDisp::ThrowCantAccessItem() {
 void COleDisp::Attach(CVornOleControl& control, CVornControlObject& object, CVornObject* extra) {
     control_ = &control;
     control.AddAutomationWrapper(*this);
-    object_ = Ref<CVornControlObject>(&object);
-    editPeer_ = object_;
-    extra_ = Ref<CVornObject>(extra);
+    object_.Reset(&object);
+    editPeer_.Reset(&object);
+    extra_.Reset(extra);
     needsControl_ = true;
     // The object holds its first wrapper, so that it keeps its identity while the object lives.
     if (!object.WrapperIsOwn() || !object.PeekWrapper())
@@ -62,9 +62,9 @@ void COleDisp::Detach() {
         control_->RemoveAutomationWrapper(*this);
     control_ = nullptr;
     // Released after leaving the list, so that the releases do not count this wrapper.
-    const Ref<CVornControlObject> object = std::move(object_);
-    const Ref<CVornControlObject> editPeer = std::move(editPeer_);
-    const Ref<CVornObject> extra = std::move(extra_);
+    const Ref<CVornControlObject> object = object_.Take();
+    const Ref<CVornControlObject> editPeer = editPeer_.Take();
+    const Ref<CVornObject> extra = extra_.Take();
 }
 
 void COleDisp::SetTarget(CVornControlObject* object) {
@@ -72,16 +72,16 @@ void COleDisp::SetTarget(CVornControlObject* object) {
         Detach();
         return;
     }
-    object_ = Ref<CVornControlObject>(object);
-    editPeer_ = object_;
+    object_.Reset(object);
+    editPeer_.Reset(object);
 }
 
 void COleDisp::MoveTo(CVornControlObject& object) {
-    object_ = Ref<CVornControlObject>(&object);
+    object_.Reset(&object);
 }
 
 void COleDisp::SetEditPeer(CVornControlObject* peer) {
-    editPeer_ = Ref<CVornControlObject>(peer ? peer : object_.Get());
+    editPeer_.Reset(peer ? peer : object_.Get());
 }
 
 int32_t COleDisp::CountReferencesTo(const CVornObject* object) const {

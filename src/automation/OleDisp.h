@@ -8,6 +8,7 @@
 #include "core/AutomationWrapper.h"
 #include "core/Ref.h"
 #include "core/VornControlObject.h"
+#include "core/WrapperReference.h"
 #include "platform/automation/DispatchCall.h"
 
 #include <cstdint>
@@ -76,9 +77,9 @@ protected:
 private:
     int32_t referenceCount_ = 1;
     bool needsControl_ = false;
-    Ref<CVornObject> extra_;
-    Ref<CVornControlObject> object_;
-    Ref<CVornControlObject> editPeer_;
+    WrapperReference<CVornObject> extra_;
+    WrapperReference<CVornControlObject> object_;
+    WrapperReference<CVornControlObject> editPeer_;
     CVornOleControl* control_ = nullptr;
 };
 
@@ -93,9 +94,11 @@ Ref<W> GetWrapper(CVornOleControl* control, CVornControlObject* object,
                   CVornObject* extra = nullptr) {
     if (!control || !object)
         return nullptr;
-    for (AutomationWrapper* wrapper : control->GetAutomationWrappers())
-        if (auto* found = dynamic_cast<W*>(wrapper); found && found->GetTarget() == object)
-            return Ref<W>(found);
+    // A wrapper that represents the object holds a reference to it: without any, none is there.
+    if (object->WrapperReferenceCount() > 0)
+        for (AutomationWrapper* wrapper : control->GetAutomationWrappers())
+            if (auto* found = dynamic_cast<W*>(wrapper); found && found->GetTarget() == object)
+                return Ref<W>(found);
     Ref<W> created = MakeRef<W>();
     created->Attach(*control, *object, extra);
     return created;

@@ -133,7 +133,11 @@ void CVornOleControl::AddAutomationWrapper(AutomationWrapper& wrapper) {
 }
 
 void CVornOleControl::RemoveAutomationWrapper(AutomationWrapper& wrapper) {
-    std::erase(wrappers_, &wrapper);
+    // From the back: the newest wrappers go first, and all of them when the control detaches
+    // them.
+    const auto found = std::find(wrappers_.rbegin(), wrappers_.rend(), &wrapper);
+    if (found != wrappers_.rend())
+        wrappers_.erase(std::next(found).base());
 }
 
 void CVornOleControl::DetachAutomationWrappers() {
@@ -143,16 +147,23 @@ void CVornOleControl::DetachAutomationWrappers() {
     }
 }
 
-void CVornOleControl::ReleaseObjectReferences(CVornObject* object) {
+void CVornOleControl::ReleaseObjectReferences(CVornControlObject* object) {
+    // Only when wrappers hold every other reference do they have to be found and let go.
     const int32_t others = object->ReferenceCount() - 1;
-    if (others < 1)
+    if (others < 1 || object->WrapperReferenceCount() != others)
         return;
     std::vector<Ref<AutomationWrapper>> holders;
     int32_t held = 0;
-    for (AutomationWrapper* wrapper : wrappers_) {
-        if (const int32_t count = wrapper->CountReferencesTo(object)) {
-            held += count;
-            holders.emplace_back(wrapper);
+    AutomationWrapper* own = object->PeekWrapper();
+    if (own && own->CountReferencesTo(object) == others) {
+        held = others;
+        holders.emplace_back(own);
+    } else {
+        for (AutomationWrapper* wrapper : wrappers_) {
+            if (const int32_t count = wrapper->CountReferencesTo(object)) {
+                held += count;
+                holders.emplace_back(wrapper);
+            }
         }
     }
     if (held != others)

@@ -82,7 +82,7 @@ public:
     int32_t SetControlState(int32_t value) override;
     // Detaches the wrappers that hold the last references to a released object, so that the
     // object is freed although scripts still hold its wrappers.
-    void ReleaseObjectReferences(CVornObject* object) override;
+    void ReleaseObjectReferences(CVornControlObject* object) override;
 
     // The live automation wrappers of this control's objects (not counted: a wrapper leaves the
     // list when it is detached or destroyed).

@@ -11,7 +11,7 @@
 
 namespace vorn {
 
-class CVornObject;
+class CVornControlObject;
 class CVornGuiObject;
 
 class OwnerControl {
@@ -22,8 +22,8 @@ public:
     virtual void OnEditCopyChanged(bool redraw) = 0;
     // Redraw of a rectangle in root coordinates; null means everything.
     virtual void InvalidateRoot(const platform::Rect* rect) = 0;
-    // `object` goes away: drop every pointer kept to it.
-    virtual void ReleaseObjectReferences(CVornObject* object) = 0;
+    // `object` is being released: drop every pointer kept to it.
+    virtual void ReleaseObjectReferences(CVornControlObject* object) = 0;
     // Returns the previous setting.
     virtual bool SetEventFiring(bool enable) = 0;
     virtual bool CanFireEvents() const = 0;

@@ -71,6 +71,10 @@ public:
     void SetOption(uint32_t mask, bool on) { SetFlag(options_, on, mask); }
     AutomationWrapper* PeekWrapper() const { return wrapper_.Get(); }
     void SetWrapper(AutomationWrapper* wrapper);
+    // How many of the object's references automation wrappers hold (as their object, edit peer
+    // or extra); WrapperReference keeps the count.
+    int32_t WrapperReferenceCount() const { return wrapperReferences_; }
+    void AddWrapperReferences(int32_t delta) { wrapperReferences_ += delta; }
     void AddWatcher(ObjectWatcher& watcher);
     void RemoveWatcher(ObjectWatcher& watcher);
 
@@ -106,6 +110,7 @@ private:
     OwnerControl* control_ = nullptr;
     std::string name_;
     Ref<AutomationWrapper> wrapper_;
+    int32_t wrapperReferences_ = 0;
     int32_t editCopy_ = 0;
     int32_t contextWord_ = 0;
     int32_t tag_ = 0;

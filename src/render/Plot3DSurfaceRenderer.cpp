@@ -635,22 +635,23 @@ void Plot3DSurfaceRenderer::DrawPoints(bool fast, bool useColorMap) {
     // colour-map colour only where the style asks for it.
     const bool cache = DrawsAsCached();
     const bool mapColors = state_.colorMapActive && (cache || useColorMap);
+    // The markers of each tile in one placement, while its records are at hand.
+    std::vector<Plot3DPoint::Node> nodes;
     ForEachView(RecordSource::kSurface, [&](const RecordView& view) {
         const SurfaceTile& tile = view.tile;
+        nodes.clear();
         for (int64_t i = FirstMultiple(tile.rowBegin, rowStep); i < tile.rowEnd; i += rowStep) {
             for (int64_t j = FirstMultiple(tile.colBegin, colStep); j < tile.colEnd; j += colStep) {
                 const VertexRecord& record = view.At(static_cast<int>(i), static_cast<int>(j));
                 if (!IsValid(record))
                     continue;
-                if (mapColors)
-                    glColor4ubv(record.color);
-                if (cache)
-                    glNormal3fv(record.normal);
-                const GlMatrixScope matrix(GL_MODELVIEW);
-                glTranslatef(record.position[0], record.position[1], record.position[2]);
-                glyph.Draw();
+                Plot3DPoint::Node& node = nodes.emplace_back();
+                std::copy_n(record.position, 3, node.position);
+                std::copy_n(record.color, 4, node.color);
+                std::copy_n(record.normal, 3, node.normal);
             }
         }
+        glyph.DrawAt(nodes, mapColors, cache);
     });
 }
 

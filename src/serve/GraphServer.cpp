@@ -421,6 +421,10 @@ void AcceptNext(ServerState& state) {
     state.acceptor.async_accept([&state](beast::error_code error, tcp::socket socket) {
         if (error)
             return;
+        // A frame goes out as a short header and then its image: with Nagle's algorithm the
+        // image would wait for the header's acknowledgement, which the page delays (40 ms).
+        beast::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
         std::make_shared<HttpSession>(std::move(socket), state)->Start();
         AcceptNext(state);
     });

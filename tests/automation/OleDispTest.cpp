@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace vorn {
 namespace {
@@ -58,6 +62,88 @@ TEST_F(OleDispTest, APlotKeptAfterItsRemovalIsFreedAndRaisesCantAccessItem) {
     EXPECT_EQ(raised.scode, kIllegalCall);
     EXPECT_EQ(raised.message, "Can't access item");
     EXPECT_EQ(raised.helpContext, 8019);
+}
+
+// Each object counts the references its wrappers hold, so that a release need not look through
+// every wrapper. In every order of adding, looking up, removing, dropping and editing, each
+// plot's count is what the wrappers hold, and a removed plot is freed once only wrappers hold it.
+TEST(OleDispReferenceTest, WrapperReferenceCountsStayTrueInEveryOrder) {
+    using Kept = std::vector<DispatchRef>;
+    using Action = std::function<void(CGraph3DCtrl&, Kept&)>;
+    const Action add = [](CGraph3DCtrl& graph, Kept& kept) {
+        kept.push_back(Object(Call(*GetObject(graph, "Plots"), "Add")));
+    };
+    const auto remove = [](int index) -> Action {
+        return [index](CGraph3DCtrl& graph, Kept&) {
+            Call(*GetObject(graph, "Plots"), "Remove", {Variant::I4(index)});
+        };
+    };
+    const auto look = [](int index) -> Action {
+        return [index](CGraph3DCtrl& graph, Kept& kept) {
+            const DispatchRef plots = GetObject(graph, "Plots");
+            const DispatchRef first = Item(*plots, Variant::I4(index));
+            EXPECT_EQ(Item(*plots, Variant::I4(index)), first);
+            kept.push_back(first);
+        };
+    };
+    const Action drop = [](CGraph3DCtrl&, Kept& kept) { kept.clear(); };
+    const Action edit = [](CGraph3DCtrl& graph, Kept&) {
+        graph.BeginEditCopy();
+        graph.ApplyEditCopy();
+    };
+    const Action endEdit = [](CGraph3DCtrl& graph, Kept&) { graph.EndEditCopy(); };
+    struct Step {
+        const char* what;
+        Action apply;
+    };
+    const std::vector<std::vector<Step>> orders = {
+        {{"add", add}, {"add", add}, {"remove 2", remove(2)}, {"remove 1", remove(1)}},
+        {{"add", add}, {"drop", drop}, {"remove 2", remove(2)}},
+        {{"add", add}, {"look 1", look(1)}, {"look 2", look(2)}, {"remove 1", remove(1)}},
+        {{"look 1", look(1)}, {"drop", drop}, {"look 1", look(1)}, {"remove 1", remove(1)}},
+        {{"add", add},
+         {"edit", edit},
+         {"remove 1", remove(1)},
+         {"end edit", endEdit},
+         {"remove 1", remove(1)}},
+        {{"add", add}, {"edit", edit}, {"end edit", endEdit}, {"drop", drop}, {"edit", edit}},
+    };
+    for (const std::vector<Step>& order : orders) {
+        // Every plot the order made, watched so that a freed one is seen; the watchers outlive
+        // the graph.
+        std::vector<std::unique_ptr<ObjectWatcher>> watchers;
+        platform::HeadlessControlSite site;
+        CGraph3DCtrl graph(&site);
+        Kept kept;
+        std::string trace;
+        for (const Step& step : order) {
+            trace += std::string(" ") + step.what;
+            SCOPED_TRACE(trace);
+            step.apply(graph, kept);
+            CVornObjectArray& plots = *graph.GetGraphFrame()->GetPlots();
+            for (int32_t k = 0; k < plots.GetCount(); ++k) {
+                auto* plot = plots.GetAt<Plot3DSurface>(k);
+                if (std::none_of(watchers.begin(), watchers.end(),
+                                 [plot](const auto& w) { return w->object == plot; })) {
+                    watchers.push_back(std::make_unique<ObjectWatcher>());
+                    plot->AddWatcher(*watchers.back());
+                }
+            }
+            for (const auto& watcher : watchers) {
+                CVornControlObject* plot = watcher->object;
+                if (!plot)
+                    continue;
+                int32_t held = 0;
+                for (const AutomationWrapper* wrapper : graph.GetAutomationWrappers())
+                    held += wrapper->CountReferencesTo(plot);
+                EXPECT_EQ(plot->WrapperReferenceCount(), held);
+                // Outside the tree (and any edit copy) only wrappers could hold it.
+                if (!graph.GetEditCopy())
+                    EXPECT_GE(plots.IndexOf(plot), 0) << "a removed plot is still alive";
+            }
+        }
+        graph.EndEditCopy();
+    }
 }
 
 TEST_F(OleDispTest, WrappersOutlivingTheirControlRaiseCantAccessItem) {

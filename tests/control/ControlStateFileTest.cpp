@@ -6,6 +6,7 @@
 #include "control/StyleFile.h"
 #include "platform/automation/MessageTable.h"
 #include "platform/control/PropertyBag.h"
+#include "plots/Plot3DSurface.h"
 #include "support/FileSizeLimit.h"
 #include "support/LargestAllocation.h"
 #include "support/ScriptAccess.h"
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <malloc.h>
 #include <map>
 #include <sstream>
@@ -279,6 +281,34 @@ TEST(ControlStateFileTest, FilesThatAreNoSavedGraphAreRefusedBeforeTheyAreRead) 
         }
         EXPECT_EQ(graph.GetGraphFrame()->GetPlots()->GetCount(), 2) << c.reason;
     }
+}
+
+// A graph saved in the named form before the blocks of its data were read and written in bulk
+// loads with every value bit for bit (negative zero, the smallest denormal, the largest double,
+// not-a-number, the infinities), and saving it again writes the same text.
+TEST(ControlStateFileTest, ANamedFileSavedEarlierLoadsBitForBitAndSavesTheSameText) {
+    const std::string path = std::string(VORN_TEST_DATA_DIR) + "/saved/special-values.json";
+    platform::HeadlessControlSite site;
+    CGraph3DCtrl graph(&site);
+    LoadControlStateFile(graph, path);
+    const auto* plot = graph.GetGraphFrame()->GetPlots()->GetAt<Plot3DSurface>(0);
+    ASSERT_TRUE(plot && plot->GetData());
+    const PlotDataMatrix& z = plot->GetData()->Z();
+    const double expected[3][4] = {
+        {-0.0, 5e-324, 1.7976931348623157e308, 0.1},
+        {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+         -std::numeric_limits<double>::infinity(), 2.2250738585072014e-308},
+        {1, 2, 3, 4}};
+    ASSERT_EQ(z.Rows(), 3);
+    ASSERT_EQ(z.Cols(), 4);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 4; ++j)
+            EXPECT_EQ(std::memcmp(&z.At(i, j), &expected[i][j], sizeof(double)), 0)
+                << i << ", " << j << ": " << z.At(i, j);
+    const test::TemporaryDirectory directory;
+    const fs::path again = directory.Path() / "again.json";
+    SaveControlStateFile(graph, again.string());
+    EXPECT_EQ(ReadAll(again), ReadAll(path));
 }
 
 // Text that is not UTF-8 cannot be written as JSON that other readers accept: that save is

@@ -31,7 +31,7 @@ public:
     void OnLiveTreeChanged(bool) override { ++changes; }
     void OnEditCopyChanged(bool) override { ++changes; }
     void InvalidateRoot(const platform::Rect*) override {}
-    void ReleaseObjectReferences(CVornObject*) override {}
+    void ReleaseObjectReferences(CVornControlObject*) override {}
     bool SetEventFiring(bool) override { return true; }
     bool CanFireEvents() const override { return true; }
     CVornGuiObject* GetRoot() const override { return nullptr; }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace vorn::platform {
@@ -11,6 +12,15 @@ namespace vorn::platform {
 bool IsValidUtf8(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {
+        // Runs of ASCII, such as whole base64 blocks, eight bytes at a time.
+        uint64_t eight = 0;
+        if (i + sizeof eight <= text.size()) {
+            std::memcpy(&eight, text.data() + i, sizeof eight);
+            if ((eight & 0x8080808080808080u) == 0) {
+                i += sizeof eight;
+                continue;
+            }
+        }
         const auto lead = static_cast<unsigned char>(text[i]);
         const size_t length = lead < 0x80   ? 1
                               : lead < 0xC2 ? 0
@@ -40,20 +50,32 @@ constexpr std::string_view kBase64 =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 std::string EncodeBase64(const std::vector<uint8_t>& bytes) {
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
-    for (size_t i = 0; i < bytes.size(); i += 3) {
+    std::string text((bytes.size() + 2) / 3 * 4, '=');
+    char* out = text.data();
+    for (size_t i = 0; i < bytes.size(); i += 3, out += 4) {
         const size_t left = bytes.size() - i;
         const uint32_t group = (uint32_t{bytes[i]} << 16) |
                                (left > 1 ? uint32_t{bytes[i + 1]} << 8 : 0) |
                                (left > 2 ? uint32_t{bytes[i + 2]} : 0);
-        text += kBase64[(group >> 18) & 63];
-        text += kBase64[(group >> 12) & 63];
-        text += left > 1 ? kBase64[(group >> 6) & 63] : '=';
-        text += left > 2 ? kBase64[group & 63] : '=';
+        out[0] = kBase64[(group >> 18) & 63];
+        out[1] = kBase64[(group >> 12) & 63];
+        if (left > 1)
+            out[2] = kBase64[(group >> 6) & 63];
+        if (left > 2)
+            out[3] = kBase64[group & 63];
     }
     return text;
 }
+
+// The value of each base64 digit by its character; kNotBase64 for every other character.
+constexpr uint8_t kNotBase64 = 0xFF;
+constexpr std::array<uint8_t, 256> kBase64Values = [] {
+    std::array<uint8_t, 256> values{};
+    values.fill(kNotBase64);
+    for (size_t digit = 0; digit < kBase64.size(); ++digit)
+        values[static_cast<unsigned char>(kBase64[digit])] = static_cast<uint8_t>(digit);
+    return values;
+}();
 
 std::optional<std::vector<uint8_t>> DecodeBase64(std::string_view text) {
     if (text.size() % 4 != 0)
@@ -61,27 +83,43 @@ std::optional<std::vector<uint8_t>> DecodeBase64(std::string_view text) {
     size_t padding = 0;
     while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=')
         ++padding;
-    std::vector<uint8_t> bytes;
-    bytes.reserve(text.size() / 4 * 3);
+    const std::string_view digits = text.substr(0, text.size() - padding);
+    // Every four digits make three bytes; the trailing two or three digits make one or two.
+    std::vector<uint8_t> bytes(digits.size() / 4 * 3 +
+                               (digits.size() % 4 == 0 ? 0 : digits.size() % 4 - 1));
+    uint8_t* out = bytes.data();
     uint32_t bits = 0;
     int bitCount = 0;
-    for (const char c : text.substr(0, text.size() - padding)) {
-        const size_t digit = kBase64.find(c);
-        if (digit == std::string_view::npos)
+    for (const char c : digits) {
+        const uint8_t digit = kBase64Values[static_cast<unsigned char>(c)];
+        if (digit == kNotBase64)
             return std::nullopt;
-        bits = (bits << 6) | static_cast<uint32_t>(digit);
+        bits = (bits << 6) | digit;
         bitCount += 6;
         if (bitCount >= 8) {
             bitCount -= 8;
-            bytes.push_back(static_cast<uint8_t>(bits >> bitCount));
+            *out++ = static_cast<uint8_t>(bits >> bitCount);
         }
     }
     return bytes;
 }
 
+// Whether a character goes into a JSON string as it is.
+bool IsPlainInString(char c) {
+    return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20;
+}
+
 void AppendQuoted(std::string& out, std::string_view text) {
     out += '"';
-    for (const char c : text) {
+    for (size_t i = 0; i < text.size();) {
+        // The characters that need no escape, a run at a time.
+        const size_t start = i;
+        while (i < text.size() && IsPlainInString(text[i]))
+            ++i;
+        out.append(text.substr(start, i - start));
+        if (i == text.size())
+            break;
+        const char c = text[i++];
         switch (c) {
         case '"':
             out += "\\\"";
@@ -202,6 +240,13 @@ std::optional<std::string> JsonReader::ReadString() {
         return std::nullopt;
     std::string value;
     while (position_ < text_.size()) {
+        // The characters that stand for themselves, a run at a time.
+        const size_t start = position_;
+        while (position_ < text_.size() && IsPlainInString(text_[position_]))
+            ++position_;
+        value.append(text_.substr(start, position_ - start));
+        if (position_ == text_.size())
+            break;
         const char c = text_[position_++];
         if (c == '"')
             return value;
@@ -342,7 +387,17 @@ std::optional<PropertyBag> PropertyBag::FromJson(std::string_view text) {
 }
 
 std::string PropertyBag::ToJson() const {
-    std::string out = "{";
+    // Room for the keys and texts as they are and for the numbers: the blocks of a large plot
+    // then land in place without the text growing around them.
+    size_t size = 4;
+    for (const auto& [key, value] : entries_) {
+        size += key.size() + 40;
+        if (const auto* text = std::get_if<std::string>(&value))
+            size += text->size();
+    }
+    std::string out;
+    out.reserve(size);
+    out += "{";
     for (size_t i = 0; i < entries_.size(); ++i) {
         out += i ? ",\n  " : "\n  ";
         AppendQuoted(out, entries_[i].first);
@@ -444,8 +499,8 @@ bool PropertyBag::ExchangeString(std::string_view key, std::string& value,
 }
 
 bool PropertyBag::ExchangeBlob(std::string_view key, std::vector<uint8_t>& block) {
-    const Value stored = loading_ ? Value() : Value(EncodeBase64(block));
-    return Exchange(key, block, std::vector<uint8_t>{}, stored,
+    Value stored = loading_ ? Value() : Value(EncodeBase64(block));
+    return Exchange(key, block, std::vector<uint8_t>{}, std::move(stored),
                     [](const Value& found, std::vector<uint8_t>& out) {
                         const auto* text = std::get_if<std::string>(&found);
                         std::optional<std::vector<uint8_t>> bytes;

@@ -63,6 +63,60 @@ TEST(PropertyBagTest, EveryValueKindSurvivesTheJsonText) {
     }
 }
 
+// Blocks are standard base64, padded: what other tools and earlier saves read and write.
+TEST(PropertyBagTest, BlobsAreStandardPaddedBase64) {
+    struct Case {
+        std::vector<uint8_t> bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{'M'}, "TQ=="},
+        {{'M', 'a'}, "TWE="},
+        {{'M', 'a', 'n'}, "TWFu"},
+        {{0xFB, 0xFF, 0xBF, 0x00}, "+/+/AA=="},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> block = c.bytes;
+        PropertyBag bag;
+        ASSERT_TRUE(bag.ExchangeBlob("k", block));
+        EXPECT_EQ(bag.ToJson(), std::string("{\n  \"k\": \"") + c.text + "\"\n}\n");
+        std::optional<PropertyBag> loading =
+            PropertyBag::FromJson(std::string("{\"k\": \"") + c.text + "\"}");
+        ASSERT_TRUE(loading);
+        std::vector<uint8_t> loaded{1, 2};
+        ASSERT_TRUE(loading->ExchangeBlob("k", loaded));
+        EXPECT_EQ(loaded, c.bytes) << c.text;
+    }
+}
+
+// Blocks as large as a plot's data, of every byte value, and texts whose escapes fall at the
+// start, the end and between long plain runs, come back as they went.
+TEST(PropertyBagTest, LargeBlocksAndTextsSurviveTheJsonText) {
+    for (const size_t size : {size_t{3000}, size_t{3001}, size_t{3002}}) {
+        std::vector<uint8_t> block(size);
+        uint32_t seed = 7;
+        for (uint8_t& byte : block) {
+            seed = seed * 1664525u + 1013904223u;
+            byte = static_cast<uint8_t>(seed >> 24);
+        }
+        const std::string run(100, 'x');
+        std::string text = "\"" + run + "\\" + run + "\n\x01" + run + "\xC3\xA9" + run + "\t";
+        PropertyBag bag;
+        std::vector<uint8_t> saved = block;
+        ASSERT_TRUE(bag.ExchangeBlob("blob", saved));
+        ASSERT_TRUE(bag.ExchangeString("text", text, ""));
+        std::optional<PropertyBag> loading = PropertyBag::FromJson(bag.ToJson());
+        ASSERT_TRUE(loading);
+        std::vector<uint8_t> loadedBlock;
+        std::string loadedText;
+        ASSERT_TRUE(loading->ExchangeBlob("blob", loadedBlock));
+        ASSERT_TRUE(loading->ExchangeString("text", loadedText, ""));
+        EXPECT_EQ(loadedBlock, block) << size;
+        EXPECT_EQ(loadedText, text);
+    }
+}
+
 TEST(PropertyBagTest, KeysKeepTheOrderOfTheExchangeAndAbsentKeysGiveDefaults) {
     PropertyBag bag;
     int32_t value = 5;
@@ -94,6 +148,8 @@ TEST(PropertyBagTest, TextsThatAreNotAFlatObjectAreRefused) {
                                    "{\"a\": \"\\x\"}",
                                    "{\"a\": \"\\ud800\"}",
                                    "{\"a\": \"\x01\"}",
+                                   "{\"a\": \"plain text long enough to run\x01\"}",
+                                   "{\"a\": \"plain text long enough to run",
                                    "{\"a\": 1.2.3}",
                                    "{\"a\": 99999999999999999999}",
                                    "{a: 1}"};
@@ -153,6 +209,17 @@ TEST(PropertyBagTest, AValueOfAnotherKindOrRangeIsRefused) {
              std::vector<uint8_t> v;
              return b.ExchangeBlob("k", v);
          }},
+        {"{\"k\": \"TWFuTWFuTWFuTW.u\"}",
+         [](PropertyBag& b) {
+             std::vector<uint8_t> v;
+             return b.ExchangeBlob("k", v);
+         }},
+        {"{\"k\": \"TWFuTWFuTWFu\xC3\xA9"
+         "Fu\"}",
+         [](PropertyBag& b) {
+             std::vector<uint8_t> v;
+             return b.ExchangeBlob("k", v);
+         }},
     };
     for (const Case& c : cases) {
         std::optional<PropertyBag> bag = PropertyBag::FromJson(c.json);
@@ -179,6 +246,12 @@ TEST(PropertyBagTest, Utf8IsValidatedAsJsonReadersRequire) {
         {"\xE0\x80\xAF", false},     // overlong, three bytes
         {"\xED\xA0\x80", false},     // a surrogate
         {"\xF4\x90\x80\x80", false}, // past U+10FFFF
+        // After and across runs of eight ASCII bytes.
+        {"abcdefgh\xFF", false},
+        {"abcdefghijklmno\xFF", false},
+        {"abcdefg\xC3\xA9hijklmnop", true},
+        {"abcdefg\xC3", false},
+        {"abcdefghijklmnopqrstuv\xE2\x82\xAC", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsValidUtf8(c.text), c.valid) << ::testing::PrintToString(std::string(c.text));
