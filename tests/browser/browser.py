@@ -118,7 +118,8 @@ class Page:
         self.headers = []
         self.events = []
         self.sent = []
-        self.statuses = []
+        # The HTTP status of every document loaded, by its address.
+        self.statuses = {}
         try:
             self.driver.get(url)
         except Exception:
@@ -134,7 +135,8 @@ class Page:
             message = json.loads(entry["message"])["message"]
             method, params = message["method"], message["params"]
             if method == "Network.responseReceived" and params["type"] == "Document":
-                self.statuses.append(params["response"]["status"])
+                response = params["response"]
+                self.statuses[response["url"]] = response["status"]
             elif method.startswith("Network.webSocketFrame"):
                 frame = params["response"]
                 if frame["opcode"] != 1:
@@ -206,9 +208,14 @@ class Page:
         actions = ActionChains(self.driver, duration=0)
         if modifier:
             actions.key_down(modifier)
-        actions.move_to_element(self.image()).click_and_hold()
+        image = self.image()
+        actions.move_to_element(image).click_and_hold()
+        # Each point from the image's centre: chromedriver moves by an offset from the last point
+        # wrongly inside a frame (by the frame's own offset).
+        x = y = 0
         for dx, dy in steps:
-            actions.move_by_offset(dx, dy)
+            x, y = x + dx, y + dy
+            actions.move_to_element_with_offset(image, x, y)
         actions.release()
         if modifier:
             actions.key_up(modifier)

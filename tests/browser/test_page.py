@@ -182,10 +182,11 @@ def test_a_click_picks_the_node_under_the_mouse(open_page, picking_server):
 @pytest.mark.parametrize("token", ["", "0" * 32, "truncated"])
 def test_a_wrong_token_shows_no_graph(server, token):
     token = server.token[:-1] if token == "truncated" else token
-    page = browser.Page(f"{server.base}/?token={token}")
+    url = f"{server.base}/?token={token}"
+    page = browser.Page(url)
     try:
         page.read_log()
-        assert page.statuses == [403]
+        assert page.statuses[url] == 403
         assert page.driver.find_elements(By.ID, "frame") == []
         assert "a valid token is needed" in page.driver.find_element(By.TAG_NAME, "body").text
     finally:
