@@ -225,7 +225,7 @@ def test_a_socket_with_a_wrong_token_is_refused(server, open_page):
     ("size 0 100", False, 1008),
     ("move 1 - 10 20 " + "x" * 300, False, 1009),
     ("", True, 1008),
-])
+], ids=["unknown", "out of range", "no size", "too long", "binary"])
 def test_a_malformed_message_closes_only_its_own_socket(open_page, message, binary, code):
     page, other = open_page(), open_page()
     assert raw_socket(page, message, binary=binary) == code
