@@ -198,6 +198,18 @@ void ResetContourLabelFonts(const Plot3DSurface* plot) {
             contours->ResetLabelFonts();
 }
 
+// The fonts of `frame` that follow the stock font take it, as the control's font answers now.
+void ResetFontsToStockFont(CVornGraph3DFrame& frame) {
+    if (CVornAxes* axes = frame.GetAxes())
+        for (int32_t i = 0; i < axes->GetCount(); ++i)
+            if (auto* axis = axes->GetAt<CVornAxis3D>(i))
+                axis->ResetFonts();
+    if (CVornDataPlots* plots = frame.GetPlots())
+        for (int32_t i = 0; i < plots->GetCount(); ++i)
+            ResetContourLabelFonts(plots->GetAt<Plot3DSurface>(i));
+    ResetContourLabelFonts(frame.GetPlotTemplate());
+}
+
 } // namespace
 
 CGraph3DCtrl::CGraph3DCtrl(platform::ControlSite* site) : font_(MakeRef<COleFont>()) {
@@ -386,19 +398,29 @@ void CGraph3DCtrl::OnTextChanged() {
         frame->SetCaptionText(GetText());
 }
 
+void CGraph3DCtrl::SetEditCopyFont(std::optional<FontDescription> font) {
+    CGraphCtrlBase::SetEditCopyFont(std::move(font));
+    auto* frame = dynamic_cast<CVornGraph3DFrame*>(GetEditCopy());
+    if (frame && GetEditCopyFont())
+        WithEditCopyFont([frame] { ResetFontsToStockFont(*frame); });
+}
+
+void CGraph3DCtrl::ApplyEditCopyFont(const FontDescription& font) {
+    if (font == font_->GetDescription())
+        return;
+    font_->SetListener(nullptr);
+    font_->SetDescription(font);
+    font_->SetListener(this);
+    SetModifiedFlag(true);
+    BoundPropertyChanged(platform::kDispidFont);
+    OnStockFontChanged();
+}
+
 // The axes' caption and label fonts and the contours' label fonts (of every plot and of the
 // template that new plots copy) follow the stock font.
 void CGraph3DCtrl::OnFontChanged() {
-    if (CVornGraph3DFrame* frame = GetGraphFrame()) {
-        if (CVornAxes* axes = frame->GetAxes())
-            for (int32_t i = 0; i < axes->GetCount(); ++i)
-                if (auto* axis = axes->GetAt<CVornAxis3D>(i))
-                    axis->ResetFonts();
-        if (CVornDataPlots* plots = frame->GetPlots())
-            for (int32_t i = 0; i < plots->GetCount(); ++i)
-                ResetContourLabelFonts(plots->GetAt<Plot3DSurface>(i));
-        ResetContourLabelFonts(frame->GetPlotTemplate());
-    }
+    if (CVornGraph3DFrame* frame = GetGraphFrame())
+        ResetFontsToStockFont(*frame);
     SetModifiedFlag(true);
     BoundPropertyChanged(platform::kDispidFont);
     OnStockFontChanged();

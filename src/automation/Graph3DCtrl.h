@@ -63,7 +63,15 @@ public:
 
     // The stock font (the caption's, and where the axis fonts start).
     COleFont& GetFont() const { return *font_; }
-    FontDescription GetControlFont() const override { return font_->GetDescription(); }
+    FontDescription GetControlFont() const override {
+        return PreviewFont().value_or(font_->GetDescription());
+    }
+    // The edit copy's axes and contour labels take a chosen font as the live ones take the stock
+    // font, so that the preview shows what Apply gives.
+    void SetEditCopyFont(std::optional<FontDescription> font) override;
+    // Gives the control the stock font without resetting the fonts that follow it: a tree
+    // applied from the edit copy already holds them, and any chosen after.
+    void ApplyEditCopyFont(const FontDescription& font);
 
 protected:
     const char* GetRootKey() const override { return "Graph3D"; }

@@ -225,6 +225,7 @@ void CVornOleControl::EndEditCopy() {
     if (editCopy_ && editCopy_->ReferenceCount() > 1)
         editCopy_->SetControl(nullptr);
     editCopy_ = nullptr;
+    editCopyFont_.reset();
 }
 
 void CVornOleControl::ApplyEditCopy(CVornGuiObject* source) {
@@ -631,7 +632,19 @@ void CVornGuiOleControl::OnDrawEditCopy(platform::Surface& surface, const platfo
     // The preview is laid out afresh for every paint: the edit copy has no layout flag of its own.
     bool relayout = true;
     if (CVornGuiObject* editCopy = GetEditCopy())
-        DrawTree(*editCopy, {bounds.Width(), bounds.Height()}, relayout, surface, bounds, bounds);
+        WithEditCopyFont([&] {
+            DrawTree(*editCopy, {bounds.Width(), bounds.Height()}, relayout, surface, bounds,
+                     bounds);
+        });
+}
+
+std::optional<FontDescription> CVornGuiOleControl::PreviewFont() const {
+    return editCopyFontShown_ ? GetEditCopyFont() : std::nullopt;
+}
+
+void CVornGuiOleControl::WithEditCopyFont(const std::function<void()>& work) {
+    const FlagScope shown(editCopyFontShown_);
+    work();
 }
 
 void CVornGuiOleControl::DrawTree(CVornGuiObject& root, platform::Size size, bool& relayout,

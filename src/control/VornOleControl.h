@@ -15,6 +15,7 @@
 #include "platform/gdi/Surface.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +23,6 @@
 #include <vector>
 
 namespace vorn {
-
 
 class CVornSimpleOleControl : public platform::ControlBase, public OwnerControl {
 public:
@@ -99,6 +99,13 @@ public:
     virtual void EndEditCopy();
     // Copies the edit copy (or `source`) over the live tree.
     void ApplyEditCopy(CVornGuiObject* source = nullptr);
+    // The stock font as the property pages edit it. The stock font is no part of the tree, so a
+    // chosen one waits here, shown by the preview, until Apply gives it to the control; it ends
+    // with the edit copy.
+    virtual void SetEditCopyFont(std::optional<FontDescription> font) {
+        editCopyFont_ = std::move(font);
+    }
+    const std::optional<FontDescription>& GetEditCopyFont() const { return editCopyFont_; }
 
     // The property page that is showing (null: none). It hears of changes of the edit copy and
     // refreshes its preview.
@@ -194,6 +201,7 @@ private:
 
     Ref<CVornGuiObject> root_;
     Ref<CVornGuiObject> editCopy_;
+    std::optional<FontDescription> editCopyFont_;
     bool editCopyModified_ = false;
     std::vector<AutomationWrapper*> wrappers_;
     PropertyPageLink* propertyPage_ = nullptr;
@@ -281,6 +289,11 @@ protected:
     // Maps a root rectangle onto the client area and invalidates it there.
     virtual void InvalidateRootRect(const platform::Rect* rect);
     void SetDrawing(bool drawing) { drawing_ = drawing; }
+    // The edit copy's stock font while the edit copy is drawn or follows a chosen font, else
+    // nothing: the font that the control's font gives way to then.
+    std::optional<FontDescription> PreviewFont() const;
+    // Runs `work` on the edit copy with PreviewFont answering.
+    void WithEditCopyFont(const std::function<void()>& work);
 
 private:
     // Draws `root` at `size`, mapped onto bounds; a set `relayout` lays the root out first and
@@ -294,6 +307,7 @@ private:
     // The size of the bounds that the control was last drawn onto on a raster device.
     platform::Size lastScreenDrawSize_;
     bool drawing_ = false;
+    bool editCopyFontShown_ = false;
     bool invalidating_ = false;
     bool batching_ = false;
     bool batchPending_ = false;

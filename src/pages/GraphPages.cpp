@@ -234,19 +234,26 @@ void COleSubPropPageGraphGeneral::ChooseFont() {
     CGraph3DCtrl* control = Control();
     if (!control || !Services() || !Services()->chooseFont)
         return;
-    const FontDescription current = pendingFont_ ? *pendingFont_ : control->GetControlFont();
+    const FontDescription current = control->GetEditCopyFont().value_or(control->GetControlFont());
     if (std::optional<FontDescription> chosen = Services()->chooseFont(this, current)) {
-        if (*chosen == control->GetControlFont() && !pendingFont_)
+        if (*chosen == current)
             return;
-        pendingFont_ = std::move(chosen);
-        if (Services()->onModified)
-            Services()->onModified();
+        control->SetEditCopyFont(std::move(chosen));
+        // The preview shows the font; Apply becomes possible.
+        control->OnEditCopyChanged(true);
     }
 }
 
 void COleSubPropPageGraphGeneral::ApplyPendingFont(CGraph3DCtrl& control) const {
-    if (pendingFont_)
-        control.GetFont().SetDescription(*pendingFont_);
+    if (!Control())
+        return;
+    if (const std::optional<FontDescription>& font = Control()->GetEditCopyFont())
+        control.ApplyEditCopyFont(*font);
+}
+
+void COleSubPropPageGraphGeneral::ClearPendingFont() {
+    if (Control())
+        Control()->SetEditCopyFont(std::nullopt);
 }
 
 COleSubPropPageGraphGridPlanes::COleSubPropPageGraphGridPlanes(QWidget* parent)

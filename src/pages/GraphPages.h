@@ -29,16 +29,15 @@ public:
     explicit COleSubPropPageGraphGeneral(QWidget* parent);
     // The acceleration option has no automation member: it is loaded from the frame.
     void LoadControls() override;
-    // The stock font is the control's, not the edit copy's: a chosen font waits for Apply.
-    const std::optional<FontDescription>& PendingFont() const { return pendingFont_; }
+    // The stock font is the control's, not the edit copy's: a chosen font waits beside the
+    // edit copy, shown by the preview, for Apply.
     void ApplyPendingFont(CGraph3DCtrl& control) const;
-    void ClearPendingFont() { pendingFont_.reset(); }
+    void ClearPendingFont();
 
 private:
     void ChooseFont();
 
     QCheckBox* accelerationCheck_ = nullptr;
-    std::optional<FontDescription> pendingFont_;
 };
 
 class COleSubPropPageGraphGridPlanes : public CVornSubPropPage {

@@ -27,7 +27,9 @@ QPoint PlacePreview(const QRect& page, QSize size, const QRect& screen) {
 CPPPreview::CPPPreview(QWidget* parent) : QDialog(parent, Qt::Tool) {}
 
 void CPPPreview::PlaceBeside(const QWidget& page) {
-    const QRect pageRect(page.mapToGlobal(QPoint(0, 0)), page.size());
+    // A window's frame belongs to it too.
+    const QRect pageRect =
+        page.isWindow() ? page.frameGeometry() : QRect(page.mapToGlobal(QPoint(0, 0)), page.size());
     const QScreen* screen = page.screen();
     const QRect available = screen ? screen->availableGeometry() : pageRect;
     move(PlacePreview(pageRect, frameGeometry().size(), available));

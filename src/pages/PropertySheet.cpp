@@ -72,6 +72,12 @@ void CVornPropertySheet::RefreshPreview() {
         preview_->update();
 }
 
+void CVornPropertySheet::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (preview_)
+        preview_->PlaceBeside(*this);
+}
+
 void CVornPropertySheet::Apply() {
     CGraph3DCtrl& attached = *controls_.front();
     for (CVornOlePropPage* page : pages_)

@@ -36,6 +36,11 @@ public:
 
     void accept() override;
 
+protected:
+    // The sheet has its place on the screen only now (after its pages were shown): the preview
+    // goes beside it here, so that it never covers the sheet.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void AddPage(CVornOlePropPage* page);
     void OnModified();

@@ -12,7 +12,9 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +60,27 @@ private:
     CGraph3DCtrl& control_;
     bool previous_;
 };
+
+// The name of the face of `font`'s family with its weight and slant; of several (a condensed one
+// beside the upright one), the widest. Qt's font dialog looks for a face named by the weight
+// ("Normal") and, in a family that names its upright face otherwise ("Book" in DejaVu Sans),
+// selects the family's first face, which may be an oblique one.
+QString FaceOf(const QFont& font) {
+    const QString family = font.family();
+    QString widest;
+    qreal widestAdvance = 0.0;
+    for (const QString& face : QFontDatabase::styles(family)) {
+        const QFont candidate = QFontDatabase::font(family, face, 10);
+        if (candidate.italic() != font.italic() || candidate.weight() != font.weight())
+            continue;
+        const qreal advance = QFontMetricsF(candidate).horizontalAdvance(QStringLiteral("abcxyz"));
+        if (advance > widestAdvance) {
+            widest = face;
+            widestAdvance = advance;
+        }
+    }
+    return widest;
+}
 
 } // namespace
 
@@ -108,8 +131,9 @@ QString PageMessage(uint32_t id) {
 
 PageServices DialogPageServices() {
     PageServices services;
+    // The stop icon, as the style file dialog shows the failures of the pages' style buttons.
     services.reportError = [](QWidget* parent, const QString& message) {
-        QMessageBox::warning(parent, QStringLiteral("Error"), message);
+        QMessageBox::critical(parent, QStringLiteral("Error"), message);
     };
     services.chooseColor = [](QWidget* parent, uint32_t current) -> std::optional<uint32_t> {
         const QColor chosen =
@@ -126,6 +150,7 @@ PageServices DialogPageServices() {
         initial.setItalic(current.italic);
         initial.setUnderline(current.underline);
         initial.setStrikeOut(current.strikethrough);
+        initial.setStyleName(FaceOf(initial));
         bool accepted = false;
         const QFont chosen = QFontDialog::getFont(&accepted, initial, parent);
         if (!accepted)

@@ -72,12 +72,14 @@ class Server:
         self.errors.close()
 
 
-def start_chromium(width, height):
-    """Headless chromium whose window's page area is `width` x `height` CSS pixels."""
+def start_chromium(width, height, ratio=1):
+    """Headless chromium whose window's page area is `width` x `height` CSS pixels, with
+    `ratio` device pixels to a CSS pixel."""
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
     options.add_argument("--headless=new")
     options.add_argument(f"--window-size={width},{height}")
+    options.add_argument(f"--force-device-scale-factor={ratio}")
     # As root (CI) chromium runs only without its sandbox; /dev/shm of a container is small.
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")
@@ -95,12 +97,13 @@ def start_chromium(width, height):
 
 
 class Page:
-    """The server's page in one chromium window: its image, its status line and the frames it
-    received (their JSON headers, oldest first)."""
+    """The server's page in one chromium window: its image, its status line, the frames it
+    received (their JSON headers, oldest first) and the graph's events."""
 
-    def __init__(self, url, width=640, height=480):
-        self.driver = start_chromium(width, height)
+    def __init__(self, url, width=640, height=480, ratio=1):
+        self.driver = start_chromium(width, height, ratio)
         self.headers = []
+        self.events = []
         self.sent = []
         self.statuses = []
         try:
@@ -126,7 +129,9 @@ class Page:
                 if method == "Network.webSocketFrameReceived":
                     received = json.loads(frame["payloadData"])
                     # The graph's events come between the frames.
-                    if received.get("type") != "event":
+                    if received.get("type") == "event":
+                        self.events.append(received)
+                    else:
                         self.headers.append(received)
                 elif method == "Network.webSocketFrameSent":
                     self.sent.append(frame["payloadData"])
@@ -167,6 +172,20 @@ class Page:
                     f"longitude {header['viewLongitude']:g}")
         return self.status().startswith(expected) and self.driver.execute_script(
             "const f = document.getElementById('frame'); return f.complete && f.naturalWidth > 0")
+
+    def wait_for_event(self, name):
+        """The first event `name` not yet collected when called."""
+        start = len(self.events)
+
+        def arrived():
+            self.read_log()
+            return next((e for e in self.events[start:] if e["event"] == name), None)
+
+        return wait_until(arrived, f"the event {name}")
+
+    def shown_events(self):
+        """The lines of the page's list of the last events, newest first."""
+        return [line.text for line in self.driver.find_elements(By.CSS_SELECTOR, "#events li")]
 
     def screenshot(self):
         """The image element's pixels as PNG bytes."""

@@ -33,11 +33,12 @@ def server():
 
 @pytest.fixture
 def open_page(server):
-    """Opens the server's page in a chromium of its own and waits for its first frame."""
+    """Opens a server's page (by default the `server` fixture's) in a chromium of its own and
+    waits for its first frame."""
     pages = []
 
-    def open_one(width=640, height=480):
-        page = browser.Page(server.url, width, height)
+    def open_one(width=640, height=480, ratio=1, on=server):
+        page = browser.Page(on.url, width, height, ratio)
         pages.append(page)
         page.wait_until_shown()
         return page
@@ -76,10 +77,12 @@ def drag(page, steps, modifier=None):
 
 
 def wait_for_view(page, latitude, longitude, distance):
-    """The newest frame once it is at this view and the page shows it."""
+    """The newest frame once it is at this view, lossless as frames at rest are, and the page
+    shows it."""
     return page.wait_for_latest(
         lambda h: h["viewLatitude"] == latitude and h["viewLongitude"] == longitude and
-        abs(h["viewDistance"] - distance) < 1e-9, f"a frame at {latitude}, {longitude}, {distance}")
+        abs(h["viewDistance"] - distance) < 1e-9 and h["encoding"] == "png",
+        f"a PNG frame at {latitude}, {longitude}, {distance}")
 
 
 def wait_for_new_image(page, before):
@@ -88,28 +91,54 @@ def wait_for_new_image(page, before):
                        "the image to change")
 
 
-# What a drag does in the Qt host's tests: a degree a pixel (to the left raises the longitude,
-# down lowers the latitude), Alt moves the eye one unit away for 24 pixels up, Shift pans.
+# What a drag does in the Qt host's tests, and the event it fires: a degree a pixel (to the
+# left raises the longitude, down lowers the latitude), Alt moves the eye one unit away for 24
+# pixels up, Shift pans.
 DRAGS = [
-    ("rotate", None, [(-10, 10)] * 3, (-30, 30, 0)),
-    ("zoom", Keys.ALT, [(0, -8)] * 3, (0, 0, 1)),
-    ("pan", Keys.SHIFT, [(10, 0)] * 3, (0, 0, 0)),
+    ("rotate", None, [(-10, 10)] * 3, (-30, 30, 0), "Rotate"),
+    ("zoom", Keys.ALT, [(0, -8)] * 3, (0, 0, 1), "Zoom"),
+    ("pan", Keys.SHIFT, [(10, 0)] * 3, (0, 0, 0), "Pan"),
 ]
 
 
-@pytest.mark.parametrize("kind, modifier, steps, change", DRAGS, ids=[d[0] for d in DRAGS])
+def event_arguments(header):
+    """The arguments of the event that brought the view to `header`'s."""
+    return {"Rotate": {"NewLatitude": header["viewLatitude"],
+                       "NewLongitude": header["viewLongitude"]},
+            "Zoom": {"NewDistance": pytest.approx(header["viewDistance"])}}
+
+
+@pytest.mark.parametrize("kind, modifier, steps, change, event", DRAGS, ids=[d[0] for d in DRAGS])
 def test_a_drag_changes_the_view_as_in_the_qt_host_and_the_image(open_page, kind, modifier,
-                                                                 steps, change):
+                                                                 steps, change, event):
     page = open_page()
     latitude, longitude, distance = view(page.headers[-1])
     # The same drag twice goes twice as far.
     for times in (1, 2):
         before = page.screenshot()
+        seen = len(page.headers)
         drag(page, steps, modifier)
         wait_for_new_image(page, before)
         header = wait_for_view(page, latitude + times * change[0], longitude + times * change[1],
                                distance + times * change[2])
         assert (header["width"], header["height"]) == page.image_size()
+        # JPEG while the drag goes on, then PNG.
+        assert "jpeg" in [h["encoding"] for h in page.headers[seen:]]
+        fired = [e for e in page.events if e["event"] == event]
+        assert fired, f"no {event} event reached the page"
+        if event in event_arguments(header):
+            assert fired[-1]["arguments"] == event_arguments(header)[event]
+        assert any(line.startswith(event + " ") for line in page.shown_events())
+
+
+def test_a_page_at_twice_the_pixels_gets_frames_as_dense_and_turns_as_far(open_page):
+    # As the Qt host counts its widget's pixels at every device pixel ratio.
+    page = open_page(400, 300, ratio=2)
+    latitude, longitude, distance = view(page.headers[-1])
+    assert page.headers[-1]["width"] == 2 * page.image().size["width"]
+    drag(page, [(-10, 10)] * 3)
+    header = wait_for_view(page, latitude - 30, longitude + 30, distance)
+    assert (header["width"], header["height"], header["pixelRatio"]) == (*page.image_size(), 2)
 
 
 def test_the_wheel_zooms_as_in_the_qt_host_unless_shift_is_held(open_page):
@@ -128,14 +157,44 @@ def test_the_wheel_zooms_as_in_the_qt_host_unless_shift_is_held(open_page):
     assert changed_fraction(before, page.screenshot()) > 0.02
 
 
-def test_two_pages_see_one_drag(open_page):
-    first, second = open_page(), open_page()
+def test_two_pages_see_one_drag_each_at_its_own_size(open_page):
+    first, second = open_page(640, 480), open_page(480, 360)
     latitude, longitude, distance = view(second.headers[-1])
     before = second.screenshot()
     drag(first, [(-10, 10)] * 3)
     for page in (first, second):
-        wait_for_view(page, latitude - 30, longitude + 30, distance)
+        header = wait_for_view(page, latitude - 30, longitude + 30, distance)
+        assert (header["width"], header["height"]) == page.image_size()
+    assert first.image_size() != second.image_size()
     assert changed_fraction(before, second.screenshot()) > 0.02
+
+
+@pytest.fixture
+def picking_server(tmp_path):
+    """A server of a flat surface at z = 2 whose mouse events report what lies under the mouse."""
+    flat = tmp_path / "flat.csv"
+    flat.write_text("2,2,2,2,2\n" * 5)
+    running = browser.Server(CLI, "--simple", str(flat), "--set",
+                             "TrackMode=vornG3DTrackAllEvents")
+    yield running
+    running.close()
+
+
+def test_a_click_picks_the_node_under_the_mouse(open_page, picking_server):
+    page = open_page(on=picking_server)
+    ActionChains(page.driver, duration=0).move_to_element(page.image()).click().perform()
+    picked = page.wait_for_event("PlotMouseDown")["arguments"]
+    assert (picked["Button"], picked["PlotIndex"], picked["ZData"]) == (1, 1, 2)
+    # A simple surface's nodes sit at their indices.
+    assert (picked["XData"], picked["YData"]) == (picked["PointI"], picked["PointJ"])
+    browser.wait_until(lambda: any(line.startswith("PlotMouseDown ")
+                                   for line in page.shown_events()), "the page to list the pick")
+    # Beside the plot the mouse reports the plot area's ray instead.
+    ActionChains(page.driver, duration=0).move_to_element_with_offset(
+        page.image(), -page.image().size["width"] // 2 + 6,
+        -page.image().size["height"] // 2 + 6).perform()
+    ray = page.wait_for_event("PlotAreaMouseMove")["arguments"]
+    assert (ray["XNear"], ray["YNear"], ray["ZNear"]) != (ray["XFar"], ray["YFar"], ray["ZFar"])
 
 
 @pytest.mark.parametrize("token", ["", "0" * 32, "truncated"])

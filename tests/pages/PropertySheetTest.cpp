@@ -2,19 +2,24 @@
 // every control of the sheet, Cancel leaves the live graphs as they were, refused values are
 // reported and kept out.
 #include "pages/PropertySheet.h"
+#include "axes/VornAxis3D.h"
 #include "pages/GraphPages.h"
 #include "pages/PPPreview.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -174,15 +179,43 @@ TEST_F(PropertySheetTest, KeysInAnEditCloseTheSheetReturnWithOkEscapeWithCancel)
     }
 }
 
-TEST_F(PropertySheetTest, TheChosenFontWaitsForApply) {
+TEST_F(PropertySheetTest, TheChosenFontShowsInThePreviewAndWaitsForApply) {
+    control.SetText("Sales");
     const auto sheet = Open({&control});
+    QPushButton* font = Item<QPushButton>(*sheet, 2, "1108");
+    ASSERT_NE(sheet->Preview(), nullptr);
+    const auto picture = [&] { return sheet->Preview()->grab().toImage(); };
+    const QImage before = picture();
     chosenFont = control.GetControlFont();
     chosenFont->size = 20;
-    Item<QPushButton>(*sheet, 2, "1108")->click();
+    font->click();
+    const QImage chosen = picture();
+    EXPECT_NE(chosen, before) << "the preview's caption is drawn in the chosen font";
     EXPECT_EQ(control.GetControlFont().size, FontDescription().size);
     EXPECT_TRUE(sheet->CanApply());
     sheet->Apply();
     EXPECT_EQ(control.GetControlFont().size, 20);
+    EXPECT_FALSE(sheet->CanApply());
+    EXPECT_EQ(picture(), chosen) << "the applied font is the one the preview showed";
+}
+
+TEST_F(PropertySheetTest, AnAxisFontChosenAfterTheStockFontSurvivesApply) {
+    const auto sheet = Open({&control});
+    const auto labelSize = [](CVornGraph3DFrame& frame) {
+        return frame.GetAxes()->GetAt<CVornAxis3D>(0)->GetLabelFont()->GetDescription().size;
+    };
+    chosenFont = control.GetControlFont();
+    chosenFont->size = 20;
+    Item<QPushButton>(*sheet, 2, "1108")->click();
+    EXPECT_EQ(labelSize(Edited()), 20) << "the axis labels follow the chosen stock font";
+    auto& axes = dynamic_cast<CVornOleSubTabPropPage&>(*sheet->Pages()[2]);
+    sheet->Tabs().setCurrentIndex(2);
+    axes.Tabs().setCurrentIndex(1);
+    chosenFont->size = 12;
+    axes.SubPages()[1]->findChild<QPushButton*>("1108")->click();
+    sheet->Apply();
+    EXPECT_EQ(control.GetControlFont().size, 20);
+    EXPECT_EQ(labelSize(Live()), 12);
 }
 
 TEST_F(PropertySheetTest, ARefusedValueIsReportedAndTheOldValueStays) {
@@ -379,6 +412,96 @@ TEST_F(PropertySheetTest, EveryMnemonicOfThePagesIsShownAsOne) {
         ASSERT_NE(label, found.end()) << c.text;
         ASSERT_NE((*label)->buddy(), nullptr) << c.text;
         EXPECT_EQ((*label)->buddy()->objectName(), c.buddy);
+    }
+}
+
+// The widgets shown in `widget` that reach past the edge of the widget holding them, by name.
+std::vector<std::string> WidgetsPastTheirEdge(const QWidget& widget) {
+    std::vector<std::string> found;
+    for (const QWidget* child : widget.findChildren<QWidget*>()) {
+        const QWidget* holder = child->parentWidget();
+        if (child->isWindow() || !child->isVisible() || !holder)
+            continue;
+        if (!holder->rect().contains(child->geometry()))
+            found.push_back(std::string(child->metaObject()->className()) + " " +
+                            child->objectName().toStdString() + " in " +
+                            holder->metaObject()->className());
+    }
+    return found;
+}
+
+TEST_F(PropertySheetTest, EveryWidgetOfEveryPageFitsTheSheetAtItsOwnSize) {
+    const auto sheet = Open({&control});
+    for (int page = 0; page < sheet->Tabs().count(); ++page) {
+        sheet->Tabs().setCurrentIndex(page);
+        auto* tabbed = dynamic_cast<CVornOleSubTabPropPage*>(sheet->Pages()[page]);
+        const int subPages = tabbed ? tabbed->Tabs().count() : 1;
+        for (int subPage = 0; subPage < subPages; ++subPage) {
+            if (tabbed)
+                tabbed->Tabs().setCurrentIndex(subPage);
+            QApplication::processEvents();
+            const std::string where = sheet->Tabs().tabText(page).toStdString() + " / " +
+                                      (tabbed ? tabbed->Tabs().tabText(subPage).toStdString() : "");
+            EXPECT_EQ(WidgetsPastTheirEdge(*sheet), std::vector<std::string>{}) << where;
+        }
+    }
+}
+
+TEST_F(PropertySheetTest, ThePreviewStandsBesideTheSheetNotOverIt) {
+    // A sheet over the window it belongs to is centred there when it shows.
+    QWidget window;
+    window.resize(640, 512);
+    window.show();
+    CVornPropertySheet sheet({&control}, &window, Services());
+    sheet.show();
+    QApplication::processEvents();
+    ASSERT_NE(sheet.Preview(), nullptr);
+    EXPECT_FALSE(sheet.frameGeometry().intersects(sheet.Preview()->frameGeometry()))
+        << "sheet at x " << sheet.frameGeometry().x() << ", preview at x "
+        << sheet.Preview()->frameGeometry().x();
+    EXPECT_EQ(sheet.Preview()->frameGeometry().top(), sheet.frameGeometry().top());
+}
+
+// A refused value and a failed style file show the same box as the control's style verbs.
+TEST(DialogPageServicesTest, AnErrorShowsInABoxTitledErrorWithTheStopIcon) {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            icon = box->icon();
+            title = box->windowTitle();
+            text = box->text();
+            box->accept();
+        }
+    });
+    DialogPageServices().reportError(nullptr, "Value out of range.");
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(title, "Error");
+    EXPECT_EQ(text, "Value out of range.");
+}
+
+// The font dialog opens on the face the font has: accepting it at once gives the same font.
+TEST(DialogPageServicesTest, TheFontDialogOpensOnTheFontsOwnFace) {
+    struct Case {
+        bool bold;
+        bool italic;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+        FontDescription font;
+        font.SetBold(c.bold);
+        font.italic = c.italic;
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget()))
+                dialog->accept();
+        });
+        const std::optional<FontDescription> chosen =
+            DialogPageServices().chooseFont(nullptr, font);
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(chosen->name, font.name);
+        EXPECT_EQ(chosen->size, font.size);
+        EXPECT_EQ(chosen->bold, c.bold) << c.italic;
+        EXPECT_EQ(chosen->italic, c.italic) << c.bold;
     }
 }
 

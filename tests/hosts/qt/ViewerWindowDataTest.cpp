@@ -1,5 +1,6 @@
 // The viewer's File menu on data files and saved graphs: Open Data... with its dialog, Open
-// Graph... and Save Graph As..., each showing failures in a message box.
+// Graph... and Save Graph As..., each showing failures in a message box; Open Data... opens
+// again after a failure with what was typed.
 #include "OpenDataDialog.h"
 #include "ViewerWindow.h"
 #include "automation/Graph3DCtrl.h"
@@ -114,33 +115,51 @@ TEST_F(ViewerWindowDataTest, TheDialogAsksForTheFilesOfTheChosenMethod) {
     EXPECT_EQ(dialog.step().w, "w.npy");
 }
 
-TEST_F(ViewerWindowDataTest, OpenDataFromTheMenuPlotsOrShowsTheErrorInAMessageBox) {
+TEST_F(ViewerWindowDataTest, OpenDataFromTheMenuPlotsOrShowsTheErrorAndOpensAgainWithThePath) {
     const std::string z = Write("z.csv", "1,2\n3,4\n");
     const std::string word = Write("word.csv", "1,2\n3,four\n");
     QAction* action = FindFileAction(window_, "Open &Data...");
     ASSERT_NE(action, nullptr);
+    struct Run {
+        std::string shownError;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        // The file field of the dialog that opened again after the failure (then cancelled).
+        std::string reopenedWith;
+    };
     const auto openThroughTheDialog = [&](const std::string& file) {
-        QString shownError;
+        Run run;
         QTimer::singleShot(0, [&] {
             auto* dialog = dynamic_cast<OpenDataDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             dialog->fileField(0).setText(QString::fromStdString(file));
             // The message box of a failure opens once the dialog has closed.
             QTimer::singleShot(0, [&] {
-                if (auto* box = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                    shownError = box->text();
-                    box->accept();
-                }
+                auto* box = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                run.shownError = box->text().toStdString();
+                run.icon = box->icon();
+                QTimer::singleShot(0, [&] {
+                    auto* again = dynamic_cast<OpenDataDialog*>(QApplication::activeModalWidget());
+                    ASSERT_NE(again, nullptr);
+                    run.reopenedWith = again->fileField(0).text().toStdString();
+                    again->reject();
+                });
+                box->accept();
             });
             dialog->accept();
         });
         action->trigger();
-        return shownError.toStdString();
+        return run;
     };
-    EXPECT_EQ(openThroughTheDialog(z), "");
+    const Run plotted = openThroughTheDialog(z);
+    EXPECT_EQ(plotted.shownError, "");
     EXPECT_EQ(FirstPlot().GetPlotType(), 4);
     EXPECT_EQ(FirstPlot().GetData()->GetPoint(1, 1, 0).z, 4.0);
-    EXPECT_EQ(openThroughTheDialog(word), "error: " + word + ":2:2: not a number: \"four\"");
+    const Run refused = openThroughTheDialog(word);
+    EXPECT_EQ(refused.shownError, "error: " + word + ":2:2: not a number: \"four\"");
+    EXPECT_EQ(refused.icon, QMessageBox::Critical);
+    EXPECT_EQ(refused.reopenedWith, word) << "the dialog opens again with the path typed";
     EXPECT_EQ(FirstPlot().GetData()->GetPoint(1, 1, 0).z, 4.0) << "the plot keeps its data";
 }
 
