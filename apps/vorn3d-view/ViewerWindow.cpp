@@ -108,8 +108,13 @@ void ViewerWindow::createViewMenu() {
         connect(action, &QAction::triggered, this,
                 [this, mode = entry.mode] { graph_->graph().SetViewMode(mode); });
     }
-    // The mouse may change the view mode too: the menu shows the mode when it opens.
-    connect(menu, &QMenu::aboutToShow, this, &ViewerWindow::checkCurrentViewMode);
+    // The mouse may change the view mode too: the menu shows the mode when it opens, or as the
+    // last frame showed it while the next one draws (the menu opens without waiting for it).
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        if (!graph_->isRendering())
+            checkCurrentViewMode();
+    });
+    connect(graph_, &GraphWidget::frameFinished, this, &ViewerWindow::checkCurrentViewMode);
     checkCurrentViewMode();
     menu->addSeparator();
     // A drag or the wheel can take the eye anywhere, into the box too: this brings it back.
@@ -121,7 +126,7 @@ void ViewerWindow::createViewMenu() {
     menu->addSeparator();
     // The control's verbs, here and in the graph's context menu.
     graph_->setPropertiesHandler([this] { ShowPropertySheet(graph_->control(), this); });
-    AddControlVerbs(*menu, graph_->control(), this, graph_->propertiesHandler());
+    AddControlVerbs(*menu, *graph_, this, graph_->propertiesHandler());
 }
 
 void ViewerWindow::checkCurrentViewMode() {

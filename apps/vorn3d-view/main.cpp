@@ -231,6 +231,8 @@ int main(int argc, char** argv) {
     if (parser.isSet(options.screenshot)) {
         const QString path = parser.value(options.screenshot);
         QTimer::singleShot(0, &window, [&window, path] {
+            // The graph draws on a thread of its own: the screenshot shows its finished frame.
+            window.graphWidget().waitForFrame();
             const bool saved = window.grab().save(path, "PNG");
             if (!saved)
                 std::cerr << "error: cannot write \"" << path.toStdString() << "\"\n";

@@ -632,7 +632,7 @@ GraphServer::GraphServer(CGraph3DCtrl& control, const ServerOptions& options)
     beast::error_code error;
     const asio::ip::address ip = asio::ip::make_address(options.address, error);
     if (error)
-        throw std::runtime_error("not an IP address: " + options.address);
+        throw std::invalid_argument("not an IP address: " + options.address);
     const tcp::endpoint endpoint(ip, options.port);
     state.acceptor.open(endpoint.protocol(), error);
     if (!error)

@@ -1,6 +1,7 @@
 #include "hosts/qt/ControlVerbs.h"
 
 #include "automation/Graph3DCtrl.h"
+#include "hosts/qt/GraphWidget.h"
 #include "hosts/qt/StyleDialog.h"
 #include "platform/automation/MessageTable.h"
 
@@ -18,10 +19,8 @@ QString Message(uint32_t id) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-} // namespace
-
-void AddControlVerbs(QMenu& menu, CGraph3DCtrl& control, QWidget* parent,
-                     const std::function<void()>& showProperties) {
+void AddVerbs(QMenu& menu, const std::function<CGraph3DCtrl&()>& control, QWidget* parent,
+              const std::function<void()>& showProperties) {
     auto add = [&menu](const QString& text, std::function<void()> run) {
         QAction* action = menu.addAction(text);
         QObject::connect(action, &QAction::triggered, action, std::move(run));
@@ -29,10 +28,24 @@ void AddControlVerbs(QMenu& menu, CGraph3DCtrl& control, QWidget* parent,
     if (showProperties)
         add(QObject::tr("&Properties..."), showProperties);
     add(Message(kMsgImportStyleVerb),
-        [&control, parent] { ShowStyleDialog(control, false, true, parent); });
+        [control, parent] { ShowStyleDialog(control(), false, true, parent); });
     add(Message(kMsgExportStyleVerb),
-        [&control, parent] { ShowStyleDialog(control, true, true, parent); });
-    add(QObject::tr("&About..."), [&control] { control.AboutBox(); });
+        [control, parent] { ShowStyleDialog(control(), true, true, parent); });
+    add(QObject::tr("&About..."), [control] { control().AboutBox(); });
+}
+
+} // namespace
+
+void AddControlVerbs(QMenu& menu, CGraph3DCtrl& control, QWidget* parent,
+                     const std::function<void()>& showProperties) {
+    AddVerbs(
+        menu, [&control]() -> CGraph3DCtrl& { return control; }, parent, showProperties);
+}
+
+void AddControlVerbs(QMenu& menu, GraphWidget& widget, QWidget* parent,
+                     const std::function<void()>& showProperties) {
+    AddVerbs(
+        menu, [&widget]() -> CGraph3DCtrl& { return widget.control(); }, parent, showProperties);
 }
 
 } // namespace vorn

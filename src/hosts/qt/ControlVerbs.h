@@ -10,11 +10,16 @@ class QWidget;
 namespace vorn {
 
 class CGraph3DCtrl;
+class GraphWidget;
 
 // Adds the verbs of `control` to `menu`; they act over `parent`. "Properties..." runs
 // `showProperties` (the property sheet lives in a library of its own) and is left out when it
 // is empty.
 void AddControlVerbs(QMenu& menu, CGraph3DCtrl& control, QWidget* parent,
+                     const std::function<void()>& showProperties);
+// The same for the control of a widget, which each verb asks for when it runs: a frame may be
+// drawing the control when the menu is used.
+void AddControlVerbs(QMenu& menu, GraphWidget& widget, QWidget* parent,
                      const std::function<void()>& showProperties);
 
 } // namespace vorn

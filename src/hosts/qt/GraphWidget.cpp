@@ -4,9 +4,9 @@
 #include "hosts/qt/ControlVerbs.h"
 #include "hosts/qt/QtInput.h"
 #include "hosts/qt/QtVariant.h"
+#include "hosts/qt/RenderThread.h"
 #include "platform/gdi/ImageSurface.h"
-
-#include <algorithm>
+#include "platform/gl/GlContext.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -19,6 +19,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <QThread>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -29,7 +30,15 @@
 
 namespace vorn {
 
-GraphWidget::GraphWidget(QWidget* parent, Mode mode) : QWidget(parent), mode_(mode) {
+namespace {
+
+// A frame that takes longer than this shows the busy cursor.
+constexpr int kBusyCursorDelayMs = 300;
+
+} // namespace
+
+GraphWidget::GraphWidget(QWidget* parent, Mode mode)
+    : QWidget(parent), mode_(mode), renderThread_(std::make_unique<RenderThread>()) {
     // The site must answer the control's questions (run mode) while the default tree is built.
     control_ = Ref<CGraph3DCtrl>::Adopt(new CGraph3DCtrl(this));
     // The control paints its whole area.
@@ -38,36 +47,115 @@ GraphWidget::GraphWidget(QWidget* parent, Mode mode) : QWidget(parent), mode_(mo
     // graph the keyboard.
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    busyTimer_.setSingleShot(true);
+    busyTimer_.setInterval(kBusyCursorDelayMs);
+    connect(&busyTimer_, &QTimer::timeout, this, &GraphWidget::ShowBusyCursor);
     ResizeControl();
 }
 
 GraphWidget::~GraphWidget() {
+    // The frame in flight finishes and the thread ends before the control loses its site.
+    renderThread_.reset();
     // Whoever still holds the automation object keeps a control without a container.
     control_->SetSite(nullptr);
 }
 
+CGraph3DCtrl& GraphWidget::control() const {
+    // The one gate through which the GUI thread reaches the control outside the widget's own
+    // input handling: never while the render thread draws it.
+    const_cast<GraphWidget*>(this)->WaitForFrameInFlight();
+    return *control_;
+}
+
+bool GraphWidget::OnRenderThread() const {
+    return QThread::currentThread() != thread();
+}
+
 uint32_t GraphWidget::AmbientBackColor() const {
+    if (OnRenderThread())
+        return ambientBackColor_;
     const QColor color = palette().color(backgroundRole());
     return platform::OleColorFromArgb(color.rgb());
 }
 
 void GraphWidget::InvalidateControl(const platform::Rect* rect) {
-    imageStale_ = true;
+    // The frame being drawn already shows what the drawing itself changes.
+    if (OnRenderThread())
+        return;
+    frameWanted_ = true;
     if (rect)
         update(ToWidgetRect(*rect));
     else
         update();
 }
 
+void GraphWidget::UpdateNow() {
+    // A hidden widget has nothing to show; a frame in flight draws the change after it.
+    if (OnRenderThread() || !isVisible())
+        return;
+    frameWanted_ = true;
+    StartFrame();
+    repaint();
+}
+
+void GraphWidget::OnPropertyChanged(int32_t dispatchId) {
+    if (OnRenderThread())
+        QMetaObject::invokeMethod(
+            this, [this, dispatchId] { emit propertyChanged(dispatchId); }, Qt::QueuedConnection);
+    else
+        emit propertyChanged(dispatchId);
+}
+
+void GraphWidget::OnModified() {
+    if (OnRenderThread())
+        QMetaObject::invokeMethod(
+            this, [this] { emit modified(); }, Qt::QueuedConnection);
+    else
+        emit modified();
+}
+
 void GraphWidget::OnEvent(int32_t dispatchId, std::vector<platform::Variant>& arguments) {
-    emit graphEvent(dispatchId, ToQVariantList(arguments));
+    if (!OnRenderThread()) {
+        emit graphEvent(dispatchId, ToQVariantList(arguments));
+        return;
+    }
+    // Posted with the values themselves: what the arguments refer to lives only during the call.
+    std::vector<platform::Variant> values;
+    for (const platform::Variant& argument : arguments)
+        values.push_back(argument.IsByRef() ? argument.Dereferenced() : argument);
+    QMetaObject::invokeMethod(
+        this,
+        [this, dispatchId, values = std::move(values)] {
+            emit graphEvent(dispatchId, ToQVariantList(values));
+        },
+        Qt::QueuedConnection);
 }
 
 void GraphWidget::SetCursor(platform::CursorShape shape) {
+    if (OnRenderThread()) {
+        QMetaObject::invokeMethod(
+            this, [this, shape] { SetCursor(shape); }, Qt::QueuedConnection);
+        return;
+    }
     if (shape == platform::CursorShape::kDefault)
-        unsetCursor();
+        controlCursor_.reset();
     else
-        setCursor(CursorFromShape(shape));
+        controlCursor_ = CursorFromShape(shape);
+    ApplyCursor();
+}
+
+void GraphWidget::ApplyCursor() {
+    if (busyCursorShown_)
+        setCursor(Qt::BusyCursor);
+    else if (controlCursor_)
+        setCursor(*controlCursor_);
+    else
+        unsetCursor();
+}
+
+void GraphWidget::ShowBusyCursor() {
+    busyCursorShown_ = frameInFlight_;
+    ApplyCursor();
 }
 
 platform::Size GraphWidget::DeviceSize() const {
@@ -90,9 +178,10 @@ platform::Point GraphWidget::ToControlPoint(QPointF position) const {
 }
 
 void GraphWidget::ResizeControl() {
+    resizePending_ = false;
     const platform::Size size = ControlSize();
     control_->SetControlSize(size);
-    imageStale_ = true;
+    frameWanted_ = true;
     CVornGuiObject* root = control_->GetRoot();
     if (!root)
         return;
@@ -102,9 +191,82 @@ void GraphWidget::ResizeControl() {
     root->SetBounds({bounds.left, bounds.top, bounds.left + size.cx, bounds.top + size.cy});
 }
 
-void GraphWidget::RenderImage() {
-    image_ = RenderControlImage(*control_, ControlSize(), antialias_, devicePixelRatioF());
-    imageStale_ = false;
+void GraphWidget::ScheduleFrame() {
+    if (frameScheduled_)
+        return;
+    frameScheduled_ = true;
+    QMetaObject::invokeMethod(this, &GraphWidget::StartFrame, Qt::QueuedConnection);
+}
+
+void GraphWidget::StartFrame() {
+    frameScheduled_ = false;
+    if (frameInFlight_ || !frameWanted_)
+        return;
+    if (resizePending_)
+        ResizeControl();
+    // Input that waited for the last frame belongs in this one.
+    FlushPendingInput();
+    frameWanted_ = false;
+    ambientBackColor_ = AmbientBackColor();
+    const platform::Size size = ControlSize();
+    const int antialias = antialias_;
+    const double ratio = devicePixelRatioF();
+    frameInFlight_ = true;
+    // The GUI thread may have bound the view's context (picking, an image file): the render
+    // thread binds it now, and lets it go again for the GUI thread when the frame is done.
+    platform::ReleaseThreadGlContext();
+    renderThread_->Start(
+        [this, size, antialias, ratio] {
+            if (frameStartHook_)
+                frameStartHook_();
+            drawnImage_ = RenderControlImage(*control_, size, antialias, ratio);
+            platform::ReleaseThreadGlContext();
+        },
+        [this] {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    // A notice of an earlier frame may arrive while the next one draws.
+                    if (frameInFlight_ && !renderThread_->Busy())
+                        CollectFrame();
+                },
+                Qt::QueuedConnection);
+        });
+    busyTimer_.start();
+    // A nested event loop (a modal dialog) may be run by code that holds the control.
+    if (QThread::currentThread()->loopLevel() > 1)
+        WaitForFrameInFlight();
+}
+
+void GraphWidget::CollectFrame() {
+    renderThread_->Wait();
+    image_ = std::exchange(drawnImage_, platform::Bitmap(0, 0));
+    frameInFlight_ = false;
+    ++framesFinished_;
+    busyTimer_.stop();
+    if (busyCursorShown_) {
+        busyCursorShown_ = false;
+        ApplyCursor();
+    }
+    AdviseEvents();
+    update();
+    FlushPendingInput();
+    emit frameFinished();
+}
+
+void GraphWidget::WaitForFrameInFlight() {
+    if (frameInFlight_)
+        CollectFrame();
+}
+
+void GraphWidget::waitForFrame() {
+    WaitForFrameInFlight();
+    if (image_.Width() != DeviceSize().cx || image_.Height() != DeviceSize().cy)
+        frameWanted_ = true;
+    if (!frameWanted_)
+        return;
+    StartFrame();
+    WaitForFrameInFlight();
 }
 
 bool GraphWidget::setAntialias(int samples) {
@@ -113,7 +275,7 @@ bool GraphWidget::setAntialias(int samples) {
     if (samples == antialias_)
         return true;
     antialias_ = samples;
-    imageStale_ = true;
+    frameWanted_ = true;
     update();
     return true;
 }
@@ -121,21 +283,33 @@ bool GraphWidget::setAntialias(int samples) {
 void GraphWidget::paintEvent(QPaintEvent* event) {
     const platform::Size size = DeviceSize();
     // A new device pixel ratio (another screen) changes the device size without a resize.
-    if (imageStale_ || image_.Width() != size.cx || image_.Height() != size.cy)
-        RenderImage();
+    if (image_.Width() != size.cx || image_.Height() != size.cy)
+        frameWanted_ = true;
+    if (frameWanted_)
+        ScheduleFrame();
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    if (image_.Width() == 0 || image_.Height() == 0) {
+        painter.fillRect(rect(), palette().color(backgroundRole()));
+        return;
+    }
     QImage image(image_.Data(), image_.Width(), image_.Height(), image_.Stride(),
                  QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatioF());
-    QPainter painter(this);
-    painter.setClipRegion(event->region());
-    painter.drawImage(QPoint(0, 0), image);
+    if (image_.Width() == size.cx && image_.Height() == size.cy) {
+        painter.drawImage(QPoint(0, 0), image);
+        return;
+    }
+    // The last frame, stretched to the new size until the frame of this size is ready.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(rect()), image);
 }
 
 bool GraphWidget::print(QPrinter& printer) {
     // The page is drawn at no more than 300 dpi, whatever the printer's resolution, and within
     // the renderer's largest target.
     constexpr double kMaxPrintDpi = 300;
-    const platform::Size size = control_->GetControlSize();
+    const platform::Size size = control().GetControlSize();
     QPainter painter;
     if (size.cx <= 0 || size.cy <= 0 || !painter.begin(&printer))
         return false;
@@ -160,7 +334,12 @@ bool GraphWidget::print(QPrinter& printer) {
 
 void GraphWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    ResizeControl();
+    // The control takes its new size before the next frame; meanwhile the last one stretches.
+    frameWanted_ = true;
+    if (frameInFlight_)
+        resizePending_ = true;
+    else
+        ResizeControl();
 }
 
 void GraphWidget::changeEvent(QEvent* event) {
@@ -170,26 +349,82 @@ void GraphWidget::changeEvent(QEvent* event) {
         InvalidateControl(nullptr);
 }
 
+bool GraphWidget::Deliver(const PendingInput& input) {
+    struct Visitor {
+        CGraph3DCtrl& control;
+        bool operator()(const MoveInput& move) const {
+            control.OnMouseMove(move.keyState, move.point);
+            return true;
+        }
+        bool operator()(const WheelInput& wheel) const {
+            return control.OnMouseWheel(wheel.rotation, wheel.keyState, wheel.point);
+        }
+        bool operator()(const ButtonInput& button) const {
+            (control.*button.entry)(button.button, button.keyState, button.point);
+            return true;
+        }
+        bool operator()(const KeyInput& key) const {
+            return key.down ? control.OnKeyDown(key.code, key.keyState)
+                            : control.OnKeyUp(key.code, key.keyState);
+        }
+        bool operator()(const CharacterInput& character) const {
+            return control.OnCharacter(character.character, character.keyState);
+        }
+    };
+    return std::visit(Visitor{*control_}, input);
+}
+
+void GraphWidget::Queue(const PendingInput& input) {
+    if (!pendingInput_.empty()) {
+        PendingInput& last = pendingInput_.back();
+        if (std::holds_alternative<MoveInput>(last) && std::holds_alternative<MoveInput>(input)) {
+            last = input;
+            return;
+        }
+        auto* lastWheel = std::get_if<WheelInput>(&last);
+        const auto* wheel = std::get_if<WheelInput>(&input);
+        // The control reads the sum as a 16-bit value: a sum that would leave that range
+        // starts a turn of its own.
+        if (lastWheel && wheel && std::abs(lastWheel->rotation + wheel->rotation) <= INT16_MAX) {
+            *lastWheel = {lastWheel->rotation + wheel->rotation, wheel->keyState, wheel->point};
+            return;
+        }
+    }
+    pendingInput_.push_back(input);
+}
+
+void GraphWidget::FlushPendingInput() {
+    while (!frameInFlight_ && !pendingInput_.empty()) {
+        const PendingInput input = pendingInput_.front();
+        pendingInput_.pop_front();
+        Deliver(input);
+    }
+}
+
 // Qt grabs the mouse for the widget while a button is held, which is all the capture the
 // control's drags need.
 void GraphWidget::RouteButton(const QMouseEvent& event, ButtonEntry entry) {
-    if (const std::optional<platform::MouseButton> button = MouseButtonFromQt(event.button()))
-        ((*control_).*entry)(*button, KeyStateFromQt(event.buttons(), event.modifiers()),
-                             ToControlPoint(event.position()));
+    const std::optional<platform::MouseButton> button = MouseButtonFromQt(event.button());
+    if (!button)
+        return;
+    const ButtonInput input{entry, *button, KeyStateFromQt(event.buttons(), event.modifiers()),
+                            ToControlPoint(event.position())};
+    FlushPendingInput();
+    if (frameInFlight_)
+        Queue(input);
+    else
+        Deliver(input);
 }
 
 void GraphWidget::mousePressEvent(QMouseEvent* event) {
-    FlushPendingInput();
     RouteButton(*event, &platform::ControlBase::OnMouseDown);
 }
 
 void GraphWidget::mouseReleaseEvent(QMouseEvent* event) {
-    FlushPendingInput();
     RouteButton(*event, &platform::ControlBase::OnMouseUp);
 }
 
 void GraphWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    FlushPendingInput();
     RouteButton(*event, &platform::ControlBase::OnMouseDoubleClick);
 }
 
@@ -201,100 +436,106 @@ void GraphWidget::OpenBurst() {
 
 void GraphWidget::EndBurst() {
     burstOpen_ = false;
-    if (!pendingMove_ && !pendingWheel_)
+    // Input waiting for a frame goes on when the frame is done.
+    if (pendingInput_.empty() || frameInFlight_)
         return;
     // What the pending input draws takes time in which more input queues: a new burst.
     OpenBurst();
     FlushPendingInput();
 }
 
-void GraphWidget::FlushPendingInput() {
-    if (const std::optional<PendingMove> move = std::exchange(pendingMove_, std::nullopt))
-        control_->OnMouseMove(move->keyState, move->point);
-    if (const std::optional<PendingWheel> wheel = std::exchange(pendingWheel_, std::nullopt))
-        control_->OnMouseWheel(wheel->rotation, wheel->keyState, wheel->point);
-}
-
 void GraphWidget::mouseMoveEvent(QMouseEvent* event) {
-    const PendingMove move{KeyStateFromQt(event->buttons(), event->modifiers()),
-                           ToControlPoint(event->position())};
-    // A wheel turn queued before this move goes first.
-    if (pendingWheel_)
-        FlushPendingInput();
-    if (burstOpen_) {
-        pendingMove_ = move;
+    const MoveInput move{KeyStateFromQt(event->buttons(), event->modifiers()),
+                         ToControlPoint(event->position())};
+    if (burstOpen_ || frameInFlight_) {
+        Queue(move);
         return;
     }
     OpenBurst();
-    control_->OnMouseMove(move.keyState, move.point);
+    Deliver(move);
 }
 
 void GraphWidget::contextMenuEvent(QContextMenuEvent* event) {
     auto* menu = new QMenu(this);
     menu->setObjectName("controlVerbs");
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    AddControlVerbs(*menu, *control_, this, propertiesHandler_);
+    AddControlVerbs(*menu, *this, this, propertiesHandler_);
     menu->popup(event->globalPos());
 }
 
 void GraphWidget::wheelEvent(QWheelEvent* event) {
     // Both are in eighths of a degree, 120 a notch, positive away from the user.
     const QPoint angle = event->angleDelta();
-    const int32_t rotation = angle.y() != 0 ? angle.y() : angle.x();
-    const uint32_t keyState = KeyStateFromQt(event->buttons(), event->modifiers());
-    const platform::Point point = ToControlPoint(event->position());
-    if (pendingMove_)
+    const WheelInput wheel{angle.y() != 0 ? angle.y() : angle.x(),
+                           KeyStateFromQt(event->buttons(), event->modifiers()),
+                           ToControlPoint(event->position())};
+    // Turns with Shift held are the container's: they change nothing and are answered at once
+    // (the control leaves them to the container).
+    if (wheel.keyState & platform::kKeyStateShift) {
         FlushPendingInput();
-    // Turns with Shift held are the container's: they change nothing and are answered at once.
-    if (keyState & platform::kKeyStateShift) {
-        FlushPendingInput();
-        event->setAccepted(control_->OnMouseWheel(rotation, keyState, point));
+        if (frameInFlight_) {
+            Queue(wheel);
+            event->ignore();
+        } else {
+            event->setAccepted(Deliver(wheel));
+        }
         return;
     }
-    if (burstOpen_) {
-        // The control reads the sum as a 16-bit value: a sum that would leave that range goes
-        // to the control first.
-        const int32_t sum = pendingWheel_ ? pendingWheel_->rotation + rotation : rotation;
-        if (std::abs(sum) > INT16_MAX)
-            FlushPendingInput();
-        const int32_t merged = pendingWheel_ ? pendingWheel_->rotation + rotation : rotation;
-        pendingWheel_ = PendingWheel{merged, keyState, point};
+    if (burstOpen_ || frameInFlight_) {
+        Queue(wheel);
         event->accept();
         return;
     }
+    FlushPendingInput();
     OpenBurst();
-    event->setAccepted(control_->OnMouseWheel(rotation, keyState, point));
+    event->setAccepted(Deliver(wheel));
 }
 
 bool GraphWidget::RouteKey(QKeyEvent& event, bool down) {
     const std::optional<uint32_t> code = KeyCodeFromQt(event.key());
-    if (!code)
-        return false;
     const uint32_t keyState = KeyStateFromQt(QApplication::mouseButtons(), event.modifiers());
-    return down ? control_->OnKeyDown(*code, keyState) : control_->OnKeyUp(*code, keyState);
+    const QString text = down ? event.text() : QString();
+    FlushPendingInput();
+    // While a frame draws, the keys the control knows wait for it and count as taken.
+    bool taken = false;
+    if (code) {
+        const KeyInput key{*code, keyState, down};
+        if (frameInFlight_) {
+            Queue(key);
+            taken = true;
+        } else {
+            taken = Deliver(key);
+        }
+    }
+    // The character that the key types, as the platform's character message follows a key.
+    if (!text.isEmpty()) {
+        const CharacterInput character{text.front().unicode(), keyState};
+        if (frameInFlight_) {
+            Queue(character);
+            taken = true;
+        } else {
+            taken = Deliver(character) || taken;
+        }
+    }
+    return taken;
 }
 
 void GraphWidget::keyPressEvent(QKeyEvent* event) {
-    FlushPendingInput();
-    bool taken = RouteKey(*event, true);
-    // The character that the key types, as the platform's character message follows a key.
-    const QString text = event->text();
-    if (!text.isEmpty())
-        taken = control_->OnCharacter(
-                    text.front().unicode(),
-                    KeyStateFromQt(QApplication::mouseButtons(), event->modifiers())) ||
-                taken;
-    if (!taken)
+    if (!RouteKey(*event, true))
         QWidget::keyPressEvent(event);
 }
 
 void GraphWidget::keyReleaseEvent(QKeyEvent* event) {
-    FlushPendingInput();
     if (!RouteKey(*event, false))
         QWidget::keyReleaseEvent(event);
 }
 
 void GraphWidget::ShowAboutBox(const std::string& title, const std::string& text) {
+    if (OnRenderThread()) {
+        QMetaObject::invokeMethod(
+            this, [this, title, text] { ShowAboutBox(title, text); }, Qt::QueuedConnection);
+        return;
+    }
     auto* box = new QMessageBox(QMessageBox::Information, QString::fromStdString(title),
                                 QString::fromStdString(text), QMessageBox::Ok, this);
     box->setObjectName("aboutBox");
@@ -306,7 +547,7 @@ void GraphWidget::connectNotify(const QMetaMethod& signal) {
     if (signal != QMetaMethod::fromSignal(&GraphWidget::graphEvent))
         return;
     ++graphEventConnections_;
-    control_->OnEventAdvise(true);
+    AdviseEvents();
 }
 
 void GraphWidget::disconnectNotify(const QMetaMethod& signal) {
@@ -316,7 +557,7 @@ void GraphWidget::disconnectNotify(const QMetaMethod& signal) {
         return;
     if (graphEvent) {
         graphEventConnections_ = std::max(graphEventConnections_ - 1, 0);
-        control_->OnEventAdvise(graphEventConnections_ > 0);
+        AdviseEvents();
     }
     // One call may remove several connections: count them exactly once Qt has let go of its lock.
     QMetaObject::invokeMethod(
@@ -325,7 +566,13 @@ void GraphWidget::disconnectNotify(const QMetaMethod& signal) {
 
 void GraphWidget::RecountGraphEventConnections() {
     graphEventConnections_ = receivers(SIGNAL(graphEvent(int, QVariantList)));
-    control_->OnEventAdvise(graphEventConnections_ > 0);
+    AdviseEvents();
+}
+
+void GraphWidget::AdviseEvents() {
+    // A frame in flight reads the flag; the frame's end advises again.
+    if (!frameInFlight_)
+        control_->OnEventAdvise(graphEventConnections_ > 0);
 }
 
 } // namespace vorn

@@ -32,6 +32,10 @@ bool GlContext::MakeCurrent() {
     return true;
 }
 
+void ReleaseThreadGlContext() {
+    eglReleaseThread();
+}
+
 bool GlContext::IsCurrent() const {
     return eglGetCurrentContext() == context_;
 }

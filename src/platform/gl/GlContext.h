@@ -85,6 +85,11 @@ private:
     bool active_;
 };
 
+// Leaves the calling thread with no current context, whichever one was current. Contexts stay
+// current between passes; a thread that draws in turn with another one calls this when its turn
+// ends, so that the other may bind the contexts it used.
+void ReleaseThreadGlContext();
+
 // Which kind of target a context was wanted for; each kind reports its first failure only.
 enum class GlTargetKind { Offscreen, Window };
 

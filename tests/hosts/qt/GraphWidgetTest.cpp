@@ -36,6 +36,12 @@ void Put(GraphWidget& widget, const char* name, Variant value) {
     platform::InvokeByName(widget.automation(), name, platform::kInvokePropertyPut, {value});
 }
 
+// What the widget shows once the frames asked for so far are drawn.
+QImage Shown(GraphWidget& widget) {
+    widget.waitForFrame();
+    return widget.grab().toImage();
+}
+
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
 public:
@@ -70,6 +76,8 @@ protected:
         widget.resize(480, 360);
         widget.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+        // The first frame lays the view out; the mouse picks in what it shows.
+        widget.waitForFrame();
     }
 
     // A pixel of the plot area outside the box: just inside the 3D area's corner (the layout
@@ -96,7 +104,7 @@ std::set<int> SaturatedHueSextants(const QImage& image) {
 }
 
 TEST_F(GraphWidgetTest, PaintsThePlotAreaAndTheSampleSurfaceInSpectrumColours) {
-    const QImage image = widget.grab().toImage();
+    const QImage image = Shown(widget);
     ASSERT_EQ(image.size(), widget.size() * widget.devicePixelRatioF());
     EXPECT_TRUE(Near(PlotAreaPixel(image), kPlotAreaColor))
         << PlotAreaPixel(image).name().toStdString();
@@ -118,17 +126,17 @@ int DistinctColours(const QImage& image) {
 TEST_F(GraphWidgetTest, AntialiasIsOffByDefaultAndSmoothsTheEdgesWhenSet) {
     EXPECT_EQ(widget.antialias(), 1);
     EXPECT_EQ(widget.property("antialias").toInt(), 1);
-    const QImage exact = widget.grab().toImage();
+    const QImage exact = Shown(widget);
     ASSERT_TRUE(widget.setProperty("antialias", 4));
     EXPECT_EQ(widget.antialias(), 4);
-    const QImage smooth = widget.grab().toImage();
+    const QImage smooth = Shown(widget);
     EXPECT_NE(smooth, exact);
     EXPECT_GT(DistinctColours(smooth), DistinctColours(exact));
     for (const int refused : {0, 3, 16})
         EXPECT_FALSE(widget.setAntialias(refused)) << refused;
     EXPECT_EQ(widget.antialias(), 4);
     ASSERT_TRUE(widget.setAntialias(1));
-    EXPECT_EQ(widget.grab().toImage(), exact);
+    EXPECT_EQ(Shown(widget), exact);
 }
 
 TEST_F(GraphWidgetTest, PropertyChangeThroughTheControlRepaintsTheWidget) {
@@ -137,7 +145,7 @@ TEST_F(GraphWidgetTest, PropertyChangeThroughTheControlRepaintsTheWidget) {
     const QColor changed(0x20, 0x40, 0x60);
     Put(widget, "PlotAreaColor", Variant::UI4(0x00604020));
     ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }));
-    EXPECT_TRUE(Near(PlotAreaPixel(widget.grab().toImage()), changed));
+    EXPECT_TRUE(Near(PlotAreaPixel(Shown(widget)), changed));
 }
 
 TEST_F(GraphWidgetTest, ResizeLaysTheGraphOutForTheNewSize) {
@@ -149,7 +157,7 @@ TEST_F(GraphWidgetTest, ResizeLaysTheGraphOutForTheNewSize) {
     EXPECT_GT(after.Height(), before.Height());
     // The control has the widget's size at every device pixel ratio.
     EXPECT_EQ(widget.control().GetControlSize().cx, 800);
-    EXPECT_TRUE(Near(PlotAreaPixel(widget.grab().toImage()), kPlotAreaColor));
+    EXPECT_TRUE(Near(PlotAreaPixel(Shown(widget)), kPlotAreaColor));
 }
 
 TEST_F(GraphWidgetTest, EventsReachTheSignalWhileConnected) {
@@ -355,7 +363,7 @@ TEST(GraphWidgetModeTest, RunModeShowsNoSampleData) {
     GraphWidget widget;
     widget.resize(320, 240);
     widget.graph().GetPlots()->GetAt<Plot3DSurface>(0)->SetColorMapStyle(vornColorSpectrum);
-    EXPECT_TRUE(SaturatedHueSextants(widget.grab().toImage()).empty());
+    EXPECT_TRUE(SaturatedHueSextants(Shown(widget)).empty());
 }
 
 TEST(GraphWidgetLifeTest, AutomationObjectOutlivesTheWidget) {
@@ -411,10 +419,13 @@ protected:
             &widget, new QWheelEvent(center, widget.mapToGlobal(center), {}, {0, rotation},
                                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false));
     }
-    // Turns the event loop until the burst and what it queued are handled.
-    static void Settle() {
-        for (int i = 0; i < 5; ++i)
+    // Turns the event loop until the burst and what it queued are handled, the input that
+    // waited for a frame included.
+    void Settle() {
+        for (int i = 0; i < 5; ++i) {
             QCoreApplication::processEvents();
+            widget.waitForFrame();
+        }
     }
     // The graph's own events of this dispatch id among those the signal carried.
     static qsizetype Count(const QSignalSpy& events, int dispatchId) {
@@ -493,8 +504,9 @@ TEST_F(GraphWidgetTest, TrackModeOnePicksTheNodeUnderTheMouseAtEveryScale) {
     widget.graph().SetTrackMode(1);
     QSignalSpy events(&widget, &GraphWidget::graphEvent);
     QTest::mouseMove(&widget, widget.rect().center());
+    // The move waits if a frame is drawing.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !LastGraphEvent(events).isEmpty(); }));
     const QList<QVariant> moved = LastGraphEvent(events);
-    ASSERT_FALSE(moved.isEmpty());
     ASSERT_EQ(moved[0].toInt(), 2) << "PlotMouseMove";
     const QVariantList values = moved[1].toList();
     const auto* plot = widget.graph().GetPlots()->GetAt<Plot3DSurface>(0);

@@ -1,10 +1,12 @@
 #include "ViewerWindow.h"
+#include "FrameGate.h"
 #include "pages/PropertySheet.h"
 #include "plots/Plot3DSurface.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -39,6 +41,38 @@ TEST(ViewerWindowTest, ViewMenuSetsTheViewModeAndShowsTheCurrentOne) {
         EXPECT_EQ(window.graphWidget().graph().GetViewMode(), c.mode) << c.text;
         EXPECT_TRUE(action->isChecked()) << c.text;
     }
+}
+
+// The View menu opens while a frame draws, showing the view mode of the last frame, and
+// checks the mode the next frame shows.
+TEST(ViewerWindowTest, TheViewMenuOpensWhileAFrameDraws) {
+    ViewerWindow window;
+    window.resize(480, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    GraphWidget& widget = window.graphWidget();
+    widget.waitForFrame();
+    FrameGate gate;
+    gate.Attach(widget);
+    widget.graph().SetViewMode(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.Started() == 1; }));
+    // Should the menu wait for the frame after all, the gate opens after a while and the
+    // frame is found finished.
+    std::thread opener = gate.OpenLater(std::chrono::seconds(3));
+    QAction* viewMenu = nullptr;
+    for (QAction* action : window.findChild<QMenuBar*>()->actions())
+        if (action->text() == "&View")
+            viewMenu = action;
+    ASSERT_NE(viewMenu, nullptr);
+    viewMenu->menu()->popup(window.mapToGlobal(QPoint(40, 20)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(viewMenu->menu()->isVisible());
+    EXPECT_TRUE(widget.isRendering());
+    gate.Open();
+    opener.join();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !widget.isRendering(); }));
+    EXPECT_TRUE(FindAction(window, "&View", "X&Z Plane")->isChecked());
+    viewMenu->menu()->close();
 }
 
 TEST(ViewerWindowTest, ResetViewBringsTheEyeBackFromInsideTheBox) {

@@ -16,5 +16,6 @@ int main(int argc, char** argv) {
                                  vorn::platform::kInvokePropertyPut,
                                  {vorn::platform::Variant::Bool(true)});
     widget.show();
+    widget.waitForFrame();
     return widget.grab().toImage().save(argv[1], "PNG") ? 0 : 1;
 }
