@@ -142,7 +142,7 @@ void ContourData::DoPropExchange(CObjectExchangeContext& context) {
 }
 
 void ContourData::SettingsChanged() {
-    Invalidate();
+    InvalidateTrace();
     levelsValid_ = 0;
     Changed(true);
 }
@@ -263,7 +263,7 @@ void ContourData::RemoveContour(int32_t index) {
 
 void ContourData::GenerateLevels(const Plot3DData* data, int32_t coordinateSystem) {
     const Contours::QuietScope quiet(*contours_);
-    Invalidate();
+    InvalidateTrace();
     ContourDataAttributes& a = attributes_;
     double lo = kRangeWithoutData[0];
     double hi = kRangeWithoutData[1];
@@ -394,12 +394,12 @@ void ContourData::RefreshLabel(Contour& contour) {
 bool ContourData::Trace(const Plot3DData& data, int32_t coordinateSystem) {
     if (!levelsValid_)
         GenerateLevels(&data, coordinateSystem);
-    Invalidate();
+    InvalidateTrace();
     try {
         TraceLevels(data, coordinateSystem);
     } catch (const std::bad_alloc&) {
         // A grid the tracer's arrays (about 50 bytes a node) do not fit beside.
-        Invalidate();
+        InvalidateTrace();
         return false;
     }
     traced_ = true;
@@ -440,7 +440,7 @@ void ContourData::TraceLevels(const Plot3DData& data, int32_t coordinateSystem) 
         chainer.Compact();
 }
 
-void ContourData::Invalidate() {
+void ContourData::InvalidateTrace() {
     for (int32_t i = 0; i < contours_->GetCount(); ++i)
         if (Contour* contour = contours_->GetContour(i))
             contour->Lines().clear();
@@ -449,12 +449,12 @@ void ContourData::Invalidate() {
 }
 
 void ContourData::Reset() {
-    Invalidate();
+    InvalidateTrace();
     levelsValid_ = 0;
 }
 
 void ContourData::RebuildAfterLoad() {
-    Invalidate();
+    InvalidateTrace();
     if (contours_->GetCount() != 0)
         RefreshLabels();
 }
@@ -470,7 +470,7 @@ void ContourData::AddSegment(const Vector3D& a, const Vector3D& b, int32_t conto
 }
 
 void ContourData::AddLevel(double level) {
-    Invalidate();
+    InvalidateTrace();
     const std::vector<double>& list = GetLevelList();
     int32_t nearest = -1;
     double nearestDistance = std::numeric_limits<double>::infinity();
@@ -525,7 +525,7 @@ void ContourData::OnContourLevelSet(Contour& contour) {
     }
     attributes_.levelMode = kLevelModeList;
     RefreshLabels();
-    Invalidate();
+    InvalidateTrace();
 }
 
 } // namespace vorn
