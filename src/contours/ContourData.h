@@ -112,8 +112,9 @@ public:
 
     // Traces every contour over the data set's grid, generating the levels first if needed.
     void Trace(const Plot3DData& data, int32_t coordinateSystem);
-    // Empties every contour's lines and the cell map; the next draw traces again.
-    void Invalidate();
+    // Empties every contour's lines and the cell map; the next draw traces again. (The inherited
+    // Invalidate, which redraws the object's bounds, is another thing.)
+    void InvalidateTrace();
     // The plot's data or coordinate system changed: levels and lines are made again.
     void Reset();
     // After loading: the label texts (not stored) are made again and lines are traced anew;

@@ -119,7 +119,7 @@ TEST_F(ContourTraceTest, TracingAgainStartsFromScratch) {
     Model().Trace(*plot->GetData(), vornCartesian);
     ASSERT_EQ(Lines().size(), 1u);
     EXPECT_EQ(Lines()[0].points.size(), 3u);
-    Model().Invalidate();
+    Model().InvalidateTrace();
     EXPECT_FALSE(Model().IsTraced());
     EXPECT_TRUE(Lines().empty());
     EXPECT_TRUE(Model().GetCells().empty());
@@ -225,7 +225,7 @@ TEST_F(AddSegmentTest, LinesGrowingTowardsEachOtherMerge) {
         {"joined from the far side", {A, B}, {C, D}, C, B},
     };
     for (const Case& c : cases) {
-        Model().Invalidate();
+        Model().InvalidateTrace();
         Add(c.first[0], c.first[1]);
         Add(c.second[0], c.second[1]);
         Add(c.joinA, c.joinB);
