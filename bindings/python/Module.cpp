@@ -316,6 +316,17 @@ PYBIND11_MODULE(vorn3d, module) {
              "antialias samples per pixel (1, 2, 4 or 8; 1 gives the exact pixels).")
         .def("_repr_png_", &PythonGraph::Png, py::arg("width") = 640, py::arg("height") = 480,
              "The graph drawn as PNG bytes: how Jupyter shows a graph inline.")
+        .def("serve", &PythonGraph::Serve, py::arg("port") = 0, py::arg("bind") = "127.0.0.1",
+             "Serves the graph to web pages from a background thread and returns the page's "
+             "address, with the random token it needs (port 0: any free one; bind: the address "
+             "to listen on, this machine only by default). Pages see the same graph the script "
+             "uses, and a drag in a page turns it. While it serves already, the same address.")
+        .def("stop_serving", &PythonGraph::StopServing,
+             "Ends serving; nothing when the graph is not served. A graph that goes away, and "
+             "the interpreter's exit, end it too.")
+        .def("_repr_html_", &PythonGraph::HtmlRepresentation,
+             "While the graph is served, an iframe of the live page (how Jupyter shows it "
+             "then); else None, and Jupyter shows the PNG picture.")
         .def("show", &PythonGraph::Show,
              "Opens the graph as it is now in the viewer window (vorn3d-view, or $VORN3D_VIEW) "
              "and waits until the window is closed; the window works on a copy. RuntimeError "
@@ -373,4 +384,6 @@ PYBIND11_MODULE(vorn3d, module) {
     module.attr("type_library_name") = std::string(vorn::typelib::kLibraryName);
     module.attr("type_library_version") = std::string(vorn::typelib::kLibraryVersion);
     AddEnumerations(module);
+    // Served graphs stop before the interpreter goes away: their threads take its lock.
+    py::module_::import("atexit").attr("register")(py::cpp_function(&PythonGraph::StopAllServing));
 }

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 extern char** environ;
@@ -159,6 +160,13 @@ void RunViewer(const std::string& program, const std::string& file) {
                                  ")");
 }
 
+// The graphs that serve now (module-wide, used with the GIL held): the interpreter's exit stops
+// them.
+std::set<PythonGraph*>& ServingGraphs() {
+    static std::set<PythonGraph*> graphs;
+    return graphs;
+}
+
 } // namespace
 
 void PythonEventSink::Release() {
@@ -207,6 +215,7 @@ size_t PythonEventSink::Remove(platform::DispatchId event, const py::object& han
 PythonGraph::PythonGraph() : CGraph3DCtrl(&site), sink_(MakeRef<PythonEventSink>()) {}
 
 PythonGraph::~PythonGraph() {
+    StopServing();
     if (cookie_)
         Unadvise(cookie_);
 }
@@ -329,6 +338,37 @@ bool PythonGraph::KeyPress(const std::string& character) {
         throw py::value_error("key_press takes one character");
     const auto point = static_cast<uint32_t>(PyUnicode_ReadChar(text.ptr(), 0));
     return OnCharacter(point, 0);
+}
+
+std::string PythonGraph::Serve(int port, const std::string& bind) {
+    if (serving_)
+        return serving_->Url();
+    if (port < 0 || port > 65535)
+        throw py::value_error("port takes a number from 0 (any free port) to 65535, not " +
+                              std::to_string(port));
+    serving_ = std::make_unique<PythonServing>(*this, bind, static_cast<uint16_t>(port));
+    ServingGraphs().insert(this);
+    return serving_->Url();
+}
+
+void PythonGraph::StopServing() {
+    ServingGraphs().erase(this);
+    serving_.reset();
+}
+
+py::object PythonGraph::HtmlRepresentation() const {
+    if (!serving_)
+        return py::none();
+    // The address holds only digits, letters and URL punctuation without quotes or '&'.
+    return py::str("<iframe src=\"" + serving_->Url() +
+                   "\" width=\"660\" height=\"520\" style=\"border: 0\" "
+                   "title=\"vorn3d graph\"></iframe>");
+}
+
+void PythonGraph::StopAllServing() {
+    const std::set<PythonGraph*> graphs = ServingGraphs();
+    for (PythonGraph* graph : graphs)
+        graph->StopServing();
 }
 
 } // namespace vorn::python

@@ -2,6 +2,7 @@
 // vorn3d.Graph: a headless graph control for Python. Its automation interface is reached by
 // attribute access like every other automation object; events reach Python callables
 // registered with connect().
+#include "PythonServing.h"
 #include "RefHolder.h"
 #include "automation/Graph3DCtrl.h"
 
@@ -9,6 +10,7 @@
 #include <pybind11/pybind11.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,11 +96,24 @@ public:
     bool KeyUp(int code, int keys);
     bool KeyPress(const std::string& character);
 
+    // Serves the graph to web pages from a thread of its own (PythonServing) and returns the
+    // page's address, with its token; while it serves already, the address it has.
+    std::string Serve(int port, const std::string& bind);
+    // Ends the serving; nothing when there is none.
+    void StopServing();
+    // While serving, an iframe that shows the live page (how Jupyter shows the graph then);
+    // else None, so that Jupyter shows the PNG.
+    pybind11::object HtmlRepresentation() const;
+    // Stops every graph that serves: at the interpreter's exit, before it goes away, as the
+    // servers' threads use it.
+    static void StopAllServing();
+
 private:
     const platform::MemberInfo& FindEvent(const std::string& name) const;
 
     Ref<PythonEventSink> sink_;
     uint32_t cookie_ = 0;
+    std::unique_ptr<PythonServing> serving_;
 };
 
 } // namespace vorn::python

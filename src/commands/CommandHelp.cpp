@@ -53,7 +53,9 @@ constexpr HelpOption kRenderOptions[] = {
     {"--size WxH", "the width and height in pixels, each 1 to 16384 (default 640x480)",
      "--size 1024x768"},
     {"--antialias 1|2|4|8",
-     "samples per pixel of a PNG picture (default 4); 1 gives the exact pixels", "--antialias 1"},
+     "samples per pixel of a PNG picture (default 4); 1 gives the exact pixels; refused with "
+     "the other formats and --print",
+     "--antialias 1"},
     {"--print", "draw a PDF page through the printing path instead of vector graphics",
      "--print -o page.pdf"},
     {"--design", "plots without data show their sample surfaces, as in a form designer",

@@ -71,6 +71,36 @@ platform::Variant Argument(std::shared_ptr<platform::SafeArray> table, bool matr
     return matrix ? MatrixArgument(std::move(table)) : VectorArgument(std::move(table));
 }
 
+// What W is compared by: rows and columns for a surface, the count of points for a curve.
+struct GridShape {
+    bool matrix;
+    size_t rows;
+    size_t columns;
+
+    static GridShape Of(const platform::SafeArray& table, bool matrix) {
+        if (matrix)
+            return {true, table.GetDimension(0).count, table.GetDimension(1).count};
+        return {false, table.ElementCount(), 1};
+    }
+    bool operator==(const GridShape&) const = default;
+    std::string Text() const {
+        return matrix ? std::to_string(rows) + "x" + std::to_string(columns)
+                      : std::to_string(rows) + (rows == 1 ? " value" : " values");
+    }
+};
+
+// W colours z node by node, so it has z's shape. The plot method would read a smaller W over
+// and over and leave the rest of a larger one unused: a W of another shape is almost always the
+// wrong file.
+void CheckMagnitudeShape(const GridShape& z, const std::string& zFile, const platform::SafeArray& w,
+                         const std::string& wFile) {
+    const GridShape shape = GridShape::Of(w, z.matrix);
+    if (shape != z)
+        throw DataFileError("--w " + wFile + " is " + shape.Text() + " but z (" + zFile + ") is " +
+                            z.Text() + ": w gives each node of z its colour and " +
+                            "needs z's shape");
+}
+
 } // namespace
 
 std::optional<std::string> DataOptionUsage(std::string_view argument) {
@@ -114,6 +144,8 @@ LoadedDataStep LoadDataStep(const DataStep& step, std::istream& standardInput) {
     const auto isMatrix = [&](size_t index) {
         return simple || parametric || (surface && index >= 2);
     };
+    // The shape that W must have: z's.
+    GridShape z{};
     if (step.method == "Plot3DCurve" && step.files.size() == 1) {
         const auto table = ReadDataFile(step.files.front(), standardInput);
         const uint32_t columns = table->GetDimension(1).count;
@@ -122,15 +154,20 @@ LoadedDataStep LoadDataStep(const DataStep& step, std::istream& standardInput) {
                                 " columns, expected 3 or 4 (x, y, z[, w])");
         for (uint32_t column = 0; column < columns; ++column)
             loaded.arguments.push_back(ColumnArgument(*table, column));
+        z = {false, table->GetDimension(0).count, 1};
     } else {
-        for (size_t k = 0; k < step.files.size(); ++k)
-            loaded.arguments.push_back(
-                Argument(ReadDataFile(step.files[k], standardInput), isMatrix(k)));
+        for (size_t k = 0; k < step.files.size(); ++k) {
+            auto table = ReadDataFile(step.files[k], standardInput);
+            z = GridShape::Of(*table, isMatrix(k));
+            loaded.arguments.push_back(Argument(std::move(table), isMatrix(k)));
+        }
     }
     const size_t wIndex = simple ? 1 : 3;
     if (!step.w.empty()) {
+        auto w = ReadDataFile(step.w, standardInput);
+        CheckMagnitudeShape(z, step.files.back(), *w, step.w);
         loaded.arguments.resize(wIndex);
-        loaded.arguments.push_back(Argument(ReadDataFile(step.w, standardInput), isMatrix(wIndex)));
+        loaded.arguments.push_back(Argument(std::move(w), isMatrix(wIndex)));
     }
     return loaded;
 }

@@ -95,6 +95,7 @@ std::vector<std::string_view> KnownRenderOptions() {
 std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>& arguments,
                                                   std::ostream& errors) {
     RenderOptions options;
+    bool antialiasGiven = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (std::optional<StateStep> step = ParseStateStep(arguments, i)) {
@@ -109,6 +110,7 @@ std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>
         }
         if (!option->take(options, option->takesValue ? arguments[++i] : std::string(), errors))
             return std::nullopt;
+        antialiasGiven = antialiasGiven || option->name == "--antialias";
     }
     if (options.output.empty()) {
         errors << "error: render needs an output file: -o FILE\n";
@@ -121,6 +123,13 @@ std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>
     if (options.print &&
         platform::ImageFileFormatOf(options.output) != platform::ImageFileFormat::Pdf) {
         errors << "error: --print writes PDF only: -o FILE.pdf\n";
+        return std::nullopt;
+    }
+    // Vector graphics have no pixels to sample, and a printed page is drawn at the printer's.
+    if (antialiasGiven && (options.print || platform::ImageFileFormatOf(options.output) !=
+                                                platform::ImageFileFormat::Png)) {
+        errors << "error: --antialias sets the samples per pixel of a PNG image only: -o "
+                  "FILE.png\n";
         return std::nullopt;
     }
     return options;

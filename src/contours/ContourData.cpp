@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <utility>
 
 namespace vorn {
@@ -141,7 +142,7 @@ void ContourData::DoPropExchange(CObjectExchangeContext& context) {
 }
 
 void ContourData::SettingsChanged() {
-    Invalidate();
+    InvalidateTrace();
     levelsValid_ = 0;
     Changed(true);
 }
@@ -262,7 +263,7 @@ void ContourData::RemoveContour(int32_t index) {
 
 void ContourData::GenerateLevels(const Plot3DData* data, int32_t coordinateSystem) {
     const Contours::QuietScope quiet(*contours_);
-    Invalidate();
+    InvalidateTrace();
     ContourDataAttributes& a = attributes_;
     double lo = kRangeWithoutData[0];
     double hi = kRangeWithoutData[1];
@@ -390,10 +391,22 @@ void ContourData::RefreshLabel(Contour& contour) {
         contour.MakeLabel(index + 1, LevelDigits());
 }
 
-void ContourData::Trace(const Plot3DData& data, int32_t coordinateSystem) {
+bool ContourData::Trace(const Plot3DData& data, int32_t coordinateSystem) {
     if (!levelsValid_)
         GenerateLevels(&data, coordinateSystem);
-    Invalidate();
+    InvalidateTrace();
+    try {
+        TraceLevels(data, coordinateSystem);
+    } catch (const std::bad_alloc&) {
+        // A grid the tracer's arrays (about 50 bytes a node) do not fit beside.
+        InvalidateTrace();
+        return false;
+    }
+    traced_ = true;
+    return true;
+}
+
+void ContourData::TraceLevels(const Plot3DData& data, int32_t coordinateSystem) {
     const int32_t count = contours_->GetCount();
     std::vector<double> levels(static_cast<size_t>(count));
     for (int32_t k = 0; k < count; ++k)
@@ -425,10 +438,9 @@ void ContourData::Trace(const Plot3DData& data, int32_t coordinateSystem) {
     }
     for (ContourLineChainer& chainer : chainers)
         chainer.Compact();
-    traced_ = true;
 }
 
-void ContourData::Invalidate() {
+void ContourData::InvalidateTrace() {
     for (int32_t i = 0; i < contours_->GetCount(); ++i)
         if (Contour* contour = contours_->GetContour(i))
             contour->Lines().clear();
@@ -437,12 +449,12 @@ void ContourData::Invalidate() {
 }
 
 void ContourData::Reset() {
-    Invalidate();
+    InvalidateTrace();
     levelsValid_ = 0;
 }
 
 void ContourData::RebuildAfterLoad() {
-    Invalidate();
+    InvalidateTrace();
     if (contours_->GetCount() != 0)
         RefreshLabels();
 }
@@ -458,7 +470,7 @@ void ContourData::AddSegment(const Vector3D& a, const Vector3D& b, int32_t conto
 }
 
 void ContourData::AddLevel(double level) {
-    Invalidate();
+    InvalidateTrace();
     const std::vector<double>& list = GetLevelList();
     int32_t nearest = -1;
     double nearestDistance = std::numeric_limits<double>::infinity();
@@ -513,7 +525,7 @@ void ContourData::OnContourLevelSet(Contour& contour) {
     }
     attributes_.levelMode = kLevelModeList;
     RefreshLabels();
-    Invalidate();
+    InvalidateTrace();
 }
 
 } // namespace vorn

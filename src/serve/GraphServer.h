@@ -52,7 +52,8 @@ struct ServerOptions {
 
 class GraphServer {
 public:
-    // Listens on the options' address and port; throws std::runtime_error when it cannot. From
+    // Listens on the options' address and port; throws std::invalid_argument for an address that
+    // is none, std::runtime_error when it cannot listen. From
     // here to the destructor the server is the control's container (its site) and receives its
     // events; both are made and undone where the control may be used (under the lock).
     GraphServer(CGraph3DCtrl& control, const ServerOptions& options);

@@ -70,7 +70,7 @@ int RunServeCommand(const std::vector<std::string>& arguments, std::ostream& out
     std::optional<GraphServer> server;
     try {
         server.emplace(control, ServerOptions{options->bind, options->port});
-    } catch (const std::runtime_error& error) {
+    } catch (const std::exception& error) {
         errors << "error: " << error.what() << "\n";
         return 1;
     }

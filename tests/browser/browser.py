@@ -16,6 +16,7 @@ CHROMEDRIVER = shutil.which("chromedriver")
 try:
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.by import By
 except ImportError:  # python3-selenium
     webdriver = None
@@ -26,6 +27,18 @@ def missing_browser():
     missing = [name for name, found in (("chromium", CHROMIUM), ("chromedriver", CHROMEDRIVER),
                                         ("python3-selenium", webdriver)) if not found]
     return "needs " + ", ".join(missing) + " (scripts/install-deps)" if missing else None
+
+
+def require(missing):
+    """Skips the calling test module for the reason `missing`, unless it is None; under CI,
+    which installs everything the tests need, fails it instead."""
+    if not missing:
+        return
+    import pytest
+
+    if os.environ.get("CI", "").lower() not in ("", "0", "false"):
+        pytest.fail(f"the browser tests cannot run: {missing}", pytrace=False)
+    pytest.skip(missing, allow_module_level=True)
 
 
 def wait_until(condition, what, timeout=TIMEOUT):
@@ -72,7 +85,7 @@ class Server:
         self.errors.close()
 
 
-def start_chromium(width, height, ratio=1):
+def start_chromium(width, height, ratio=1, network_log=True):
     """Headless chromium whose window's page area is `width` x `height` CSS pixels, with
     `ratio` device pixels to a CSS pixel."""
     options = webdriver.ChromeOptions()
@@ -85,7 +98,8 @@ def start_chromium(width, height, ratio=1):
         options.add_argument("--no-sandbox")
     options.add_argument("--disable-dev-shm-usage")
     # The network log carries the socket's messages, both ways.
-    options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
+    if network_log:
+        options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
     driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
     driver.set_page_load_timeout(TIMEOUT)
     driver.set_script_timeout(TIMEOUT)
@@ -100,13 +114,19 @@ class Page:
     """The server's page in one chromium window: its image, its status line, the frames it
     received (their JSON headers, oldest first) and the graph's events."""
 
-    def __init__(self, url, width=640, height=480, ratio=1):
-        self.driver = start_chromium(width, height, ratio)
+    def __init__(self, url, width=640, height=480, ratio=1, first_script=None, network_log=True):
+        """`first_script` runs in the page before the page's own script. Without the network
+        log (which holds every image the page receives) nothing is collected."""
+        self.driver = start_chromium(width, height, ratio, network_log)
         self.headers = []
         self.events = []
         self.sent = []
-        self.statuses = []
+        # The HTTP status of every document loaded, by its address.
+        self.statuses = {}
         try:
+            if first_script:
+                self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                            {"source": first_script})
             self.driver.get(url)
         except Exception:
             self.close()
@@ -121,7 +141,8 @@ class Page:
             message = json.loads(entry["message"])["message"]
             method, params = message["method"], message["params"]
             if method == "Network.responseReceived" and params["type"] == "Document":
-                self.statuses.append(params["response"]["status"])
+                response = params["response"]
+                self.statuses[response["url"]] = response["status"]
             elif method.startswith("Network.webSocketFrame"):
                 frame = params["response"]
                 if frame["opcode"] != 1:
@@ -186,6 +207,25 @@ class Page:
     def shown_events(self):
         """The lines of the page's list of the last events, newest first."""
         return [line.text for line in self.driver.find_elements(By.CSS_SELECTOR, "#events li")]
+
+    def drag(self, steps, modifier=None):
+        """A left-button drag from the image's centre through `steps` (offsets from the last
+        point, in CSS pixels), with a modifier key held throughout."""
+        actions = ActionChains(self.driver, duration=0)
+        if modifier:
+            actions.key_down(modifier)
+        image = self.image()
+        actions.move_to_element(image).click_and_hold()
+        # Each point from the image's centre: chromedriver moves by an offset from the last point
+        # wrongly inside a frame (by the frame's own offset).
+        x = y = 0
+        for dx, dy in steps:
+            x, y = x + dx, y + dy
+            actions.move_to_element_with_offset(image, x, y)
+        actions.release()
+        if modifier:
+            actions.key_up(modifier)
+        actions.perform()
 
     def screenshot(self):
         """The image element's pixels as PNG bytes."""

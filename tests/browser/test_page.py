@@ -1,5 +1,7 @@
 """`vorn3d serve` in a real browser: headless chromium opens the page, drags and turns the wheel
-with the mouse as a user does, and the graph turns and zooms as it does in the Qt host."""
+with the mouse as a user does, and the graph turns and zooms as it does in the Qt host; a click
+picks a node, two pages share one drag, a wrong token shows nothing and a malformed message
+closes only its own socket."""
 import io
 import os
 
@@ -10,12 +12,7 @@ import browser
 CLI = os.environ.get("VORN3D_CLI")
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "hill.csv")
 
-missing = browser.missing_browser() or (None if CLI else "VORN3D_CLI names vorn3d")
-if missing:
-    # CI installs the browser: there a missing one is a fault, not a reason to skip.
-    if os.environ.get("CI", "").lower() not in ("", "0", "false"):
-        pytest.fail(f"the browser tests cannot run: {missing}", pytrace=False)
-    pytest.skip(missing, allow_module_level=True)
+browser.require(browser.missing_browser() or (None if CLI else "VORN3D_CLI names vorn3d"))
 
 from PIL import Image, ImageChops  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
@@ -61,21 +58,6 @@ def view(header):
     return header["viewLatitude"], header["viewLongitude"], header["viewDistance"]
 
 
-def drag(page, steps, modifier=None):
-    """A left-button drag from the image's centre through `steps` (offsets from the last
-    point), with a modifier key held throughout."""
-    actions = ActionChains(page.driver, duration=0)
-    if modifier:
-        actions.key_down(modifier)
-    actions.move_to_element(page.image()).click_and_hold()
-    for dx, dy in steps:
-        actions.move_by_offset(dx, dy)
-    actions.release()
-    if modifier:
-        actions.key_up(modifier)
-    actions.perform()
-
-
 def wait_for_view(page, latitude, longitude, distance):
     """The newest frame once it is at this view, lossless as frames at rest are, and the page
     shows it."""
@@ -117,7 +99,7 @@ def test_a_drag_changes_the_view_as_in_the_qt_host_and_the_image(open_page, kind
     for times in (1, 2):
         before = page.screenshot()
         seen = len(page.headers)
-        drag(page, steps, modifier)
+        page.drag(steps, modifier)
         wait_for_new_image(page, before)
         header = wait_for_view(page, latitude + times * change[0], longitude + times * change[1],
                                distance + times * change[2])
@@ -136,7 +118,7 @@ def test_a_page_at_twice_the_pixels_gets_frames_as_dense_and_turns_as_far(open_p
     page = open_page(400, 300, ratio=2)
     latitude, longitude, distance = view(page.headers[-1])
     assert page.headers[-1]["width"] == 2 * page.image().size["width"]
-    drag(page, [(-10, 10)] * 3)
+    page.drag([(-10, 10)] * 3)
     header = wait_for_view(page, latitude - 30, longitude + 30, distance)
     assert (header["width"], header["height"], header["pixelRatio"]) == (*page.image_size(), 2)
 
@@ -161,7 +143,7 @@ def test_two_pages_see_one_drag_each_at_its_own_size(open_page):
     first, second = open_page(640, 480), open_page(480, 360)
     latitude, longitude, distance = view(second.headers[-1])
     before = second.screenshot()
-    drag(first, [(-10, 10)] * 3)
+    first.drag([(-10, 10)] * 3)
     for page in (first, second):
         header = wait_for_view(page, latitude - 30, longitude + 30, distance)
         assert (header["width"], header["height"]) == page.image_size()
@@ -200,10 +182,11 @@ def test_a_click_picks_the_node_under_the_mouse(open_page, picking_server):
 @pytest.mark.parametrize("token", ["", "0" * 32, "truncated"])
 def test_a_wrong_token_shows_no_graph(server, token):
     token = server.token[:-1] if token == "truncated" else token
-    page = browser.Page(f"{server.base}/?token={token}")
+    url = f"{server.base}/?token={token}"
+    page = browser.Page(url)
     try:
         page.read_log()
-        assert page.statuses == [403]
+        assert page.statuses[url] == 403
         assert page.driver.find_elements(By.ID, "frame") == []
         assert "a valid token is needed" in page.driver.find_element(By.TAG_NAME, "body").text
     finally:
@@ -242,13 +225,13 @@ def test_a_socket_with_a_wrong_token_is_refused(server, open_page):
     ("size 0 100", False, 1008),
     ("move 1 - 10 20 " + "x" * 300, False, 1009),
     ("", True, 1008),
-])
+], ids=["unknown", "out of range", "no size", "too long", "binary"])
 def test_a_malformed_message_closes_only_its_own_socket(open_page, message, binary, code):
     page, other = open_page(), open_page()
     assert raw_socket(page, message, binary=binary) == code
     # The page's own socket and the other page's go on: a drag in one turns both.
     latitude, longitude, distance = view(other.headers[-1])
-    drag(page, [(-10, 10)] * 3)
+    page.drag([(-10, 10)] * 3)
     for shown in (page, other):
         wait_for_view(shown, latitude - 30, longitude + 30, distance)
         assert shown.status().startswith("frame ")

@@ -180,6 +180,11 @@ TEST_F(DataOptionsTest, BadInputStopsTheCommandWithOneLineAndNothingWritten) {
     const std::string rows = Text("rows.csv", "1,2,3\n4,5,6\n7,8\n");
     const std::string word = Text("word.csv", "1,2\n3,five\n");
     const std::string pair = Text("pair.csv", "1,2\n3,4\n");
+    const std::string x = Text("x.txt", "100\n200\n300\n");
+    const std::string y = Text("y.txt", "5 6 7 8\n");
+    const std::string transposed = Text("zt.csv", "0,10,20\n1,11,21\n2,12,22\n3,13,23\n");
+    const std::string table = Text("c.csv", "0,1,2,3\n4,5,6,7\n8,9,10,11\n");
+    const std::string kNeedsZsShape = ": w gives each node of z its colour and needs z's shape";
     const std::string output = Path("out.png");
     const std::string saved = Path("saved.json");
     struct Case {
@@ -195,6 +200,15 @@ TEST_F(DataOptionsTest, BadInputStopsTheCommandWithOneLineAndNothingWritten) {
         {{"--curve", pair}, pair + ": 2 columns, expected 3 or 4 (x, y, z[, w])"},
         // Every file is read before the first step: the graph is not saved either.
         {{"--save", saved, "--simple", z, "--w", rows}, rows + ":3: 2 fields, expected 3"},
+        // W gives each node of z its colour, so it has z's shape.
+        {{"--simple", z, "--w", pair},
+         "--w " + pair + " is 2x2 but z (" + z + ") is 3x4" + kNeedsZsShape},
+        {{"--surface", x, y, z, "--w", transposed},
+         "--w " + transposed + " is 4x3 but z (" + z + ") is 3x4" + kNeedsZsShape},
+        {{"--curve", x, x, x, "--w", y},
+         "--w " + y + " is 4 values but z (" + x + ") is 3 values" + kNeedsZsShape},
+        {{"--curve", table, "--w", pair},
+         "--w " + pair + " is 4 values but z (" + table + ") is 3 values" + kNeedsZsShape},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments = c.arguments;

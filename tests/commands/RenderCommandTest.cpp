@@ -49,6 +49,10 @@ TEST(RenderCommandTest, UnusableArgumentsAreRefusedWithAMessage) {
         {{"--antialias", "four", "-o", "a.png"}, "--antialias takes 1, 2, 4 or 8"},
         {{"-o", "a.png", "--antialias"}, "--antialias needs a value"},
         {{"--print", "-o", "a.svg"}, "--print writes PDF only"},
+        {{"--antialias", "8", "-o", "a.pdf"}, "--antialias sets the samples per pixel of a PNG"},
+        {{"--antialias", "1", "-o", "a.svg"}, "--antialias sets the samples per pixel of a PNG"},
+        {{"-o", "a.eps", "--antialias", "4"}, "--antialias sets the samples per pixel of a PNG"},
+        {{"--antialias", "2", "--print", "-o", "a.pdf"}, "PNG image only: -o FILE.png"},
     };
     for (const Case& c : cases) {
         std::ostringstream out, errors;
@@ -75,12 +79,15 @@ TEST(RenderCommandTest, AntialiasAndPrintAreTaken) {
     EXPECT_EQ(defaults->antialias, 4);
     EXPECT_FALSE(defaults->print);
     for (const int samples : {1, 2, 4, 8}) {
-        const std::optional<RenderOptions> options = ParseRenderArguments(
-            {"--antialias", std::to_string(samples), "--print", "-o", "g.PDF"}, errors);
+        const std::optional<RenderOptions> options =
+            ParseRenderArguments({"--antialias", std::to_string(samples), "-o", "g.PNG"}, errors);
         ASSERT_TRUE(options) << errors.str();
         EXPECT_EQ(options->antialias, samples);
-        EXPECT_TRUE(options->print);
     }
+    const std::optional<RenderOptions> printed =
+        ParseRenderArguments({"--print", "-o", "g.PDF"}, errors);
+    ASSERT_TRUE(printed) << errors.str();
+    EXPECT_TRUE(printed->print);
 }
 
 TEST(RenderCommandTest, WritesVectorDocumentsByTheExtension) {

@@ -1,4 +1,6 @@
-"""`vorn3d serve`: the page and its socket behind the token, input over the socket, bad messages."""
+"""`vorn3d serve` and Graph.serve(): the page and its socket behind the token, input over the
+socket, frames for each page at its size, the graph's events, bad messages."""
+import gc
 import json
 import math
 import os
@@ -6,16 +8,24 @@ import tempfile
 import re
 import select
 import shutil
+import socket
 import struct
 import subprocess
+import sys
 import unittest
 import urllib.error
 import urllib.request
+
+import numpy as np
 
 try:
     import websocket
 except ImportError:  # python3-websocket
     websocket = None
+try:
+    import vorn3d
+except ImportError:  # run without the module built
+    vorn3d = None
 
 CLI = os.environ.get("VORN3D_CLI")
 TIMEOUT = 20
@@ -238,6 +248,23 @@ class ServeTest(unittest.TestCase):
         self.assertEqual(png_size(image), (320, 240))
         self.assertEqual(final["viewLongitude"], header["viewLongitude"])
 
+    def test_a_page_that_goes_in_the_middle_of_a_drag_ends_it(self):
+        leaving = self.connect("320 240")
+        staying = self.connect("200 150")
+        header, _ = staying.next_frame()
+        leaving.send("down 0 1 - 160 120")
+        leaving.send("move 1 - 140 120")
+        header, _ = staying.frame_where(lambda h: h["encoding"] == "jpeg", header)
+        leaving.ws.close()
+        # The others get the drag's last view without loss, and the next drag is theirs.
+        header, _ = staying.frame_where(lambda h: h["encoding"] == "png", header)
+        longitude = header["viewLongitude"]
+        staying.send("down 0 1 - 100 75")
+        staying.send("move 1 - 90 75")
+        staying.send("up 0 0 - 90 75")
+        staying.frame_where(lambda h: h["viewLongitude"] == longitude + 10 and
+                            h["encoding"] == "png", header)
+
     def test_the_wheel_zooms_as_in_the_qt_host_unless_shift_is_held(self):
         # A page that tells no size gets its first frame at 640 x 480 all the same.
         page = self.connect()
@@ -285,18 +312,21 @@ class ServeTest(unittest.TestCase):
                           h["viewLatitude"] == large_header["viewLatitude"] + 10, large_header)
 
     def test_a_page_that_reads_nothing_does_not_hold_up_the_others(self):
-        idle = self.connect("640 480")
+        # Large frames into a small receive buffer that nobody reads: the server's sending
+        # buffer fills up for that page, while the other page gets each new frame.
+        ws = websocket.create_connection(self.socket_url(), timeout=TIMEOUT,
+                                         sockopt=((socket.SOL_SOCKET, socket.SO_RCVBUF, 4096),))
+        self.addCleanup(ws.close)
+        Page(ws).send("size 800 800")
         busy = self.connect("160 120")
         header, _ = busy.next_frame()
         longitude = header["viewLongitude"]
-        # Many frames for the page that reads none of them: each replaces the one still waiting.
-        for step in range(1, 41):
+        for step in range(1, 21):
             busy.send("down 0 1 - 80 60")
             busy.send("move 1 - 70 60")
             busy.send("up 0 0 - 70 60")
-        busy.frame_where(lambda h: h["viewLongitude"] == longitude + 400, header)
-        header, _ = idle.next_frame()
-        self.assertIsNotNone(header)
+            header, _ = busy.frame_where(lambda h: h["viewLongitude"] == longitude + 10 * step
+                                         and h["encoding"] == "png", header)
 
     @unittest.skipUnless(NODE, "runs the page's script under node")
     def test_the_page_sends_what_the_server_reads(self):
@@ -415,6 +445,151 @@ class ServeArgumentsTest(unittest.TestCase):
                 self.assertEqual(result.returncode, status, result.stderr)
                 self.assertIn(message, result.stderr)
                 self.assertEqual(result.stdout, "")
+
+
+@unittest.skipUnless(vorn3d and websocket, "needs the vorn3d module and python3-websocket")
+class GraphServeTest(unittest.TestCase):
+    """Graph.serve(): a script's graph served from a thread of its own while the script uses it."""
+
+    def graph(self):
+        graph = vorn3d.Graph()
+        i, j = np.mgrid[0:20, 0:20]
+        graph.Plot3DSimpleSurface(np.sin(i / 4) + np.cos(j / 5))
+        self.addCleanup(graph.stop_serving)
+        return graph
+
+    def connect(self, url, size):
+        base, token = url.split("/?token=")
+        ws = websocket.create_connection(base.replace("http://", "ws://") + "/socket?token=" +
+                                         token, timeout=TIMEOUT)
+        self.addCleanup(ws.close)
+        page = Page(ws)
+        page.send("size " + size)
+        return page
+
+    def assert_refused(self, url):
+        with self.assertRaises(urllib.error.URLError):
+            urllib.request.urlopen(url, timeout=TIMEOUT)
+
+    def drag(self, page, dx, dy):
+        page.send("down 0 1 - 100 100")
+        page.send(f"move 1 - {100 + dx} {100 + dy}")
+        page.send(f"up 0 0 - {100 + dx} {100 + dy}")
+
+    def test_serve_gives_the_pages_address_until_stopped(self):
+        graph = self.graph()
+        url = graph.serve()
+        self.assertRegex(url, r"^http://127\.0\.0\.1:\d+/\?token=[0-9a-f]{32}$")
+        # Serving already: the same address.
+        self.assertEqual(graph.serve(), url)
+        with urllib.request.urlopen(url, timeout=TIMEOUT) as response:
+            self.assertIn("new WebSocket", response.read().decode())
+        page = self.connect(url, "320 240")
+        _, image = page.next_frame()
+        self.assertEqual(png_size(image), (320, 240))
+        graph.stop_serving()
+        graph.stop_serving()
+        self.assert_refused(url)
+        # Served anew, at another address; the graph is the one it was.
+        again = graph.serve(port=0, bind="127.0.0.1")
+        self.assertNotEqual(again, url)
+        page = self.connect(again, "200 150")
+        header, _ = page.next_frame()
+        self.assertEqual(header["viewLatitude"], graph.ViewLatitude)
+
+    def test_a_drag_in_a_page_turns_the_graph_that_python_sees_and_fires_its_handlers(self):
+        graph = self.graph()
+        rotations = []
+        graph.connect("Rotate", lambda latitude, longitude: rotations.append((latitude,
+                                                                              longitude)))
+        page = self.connect(graph.serve(), "200 200")
+        header, _ = page.next_frame()
+        latitude, longitude = graph.ViewLatitude, graph.ViewLongitude
+        self.drag(page, -30, 20)
+        page.frame_where(lambda h: h["viewLongitude"] == longitude + 30 and
+                         h["encoding"] == "png", header)
+        self.assertEqual((graph.ViewLatitude, graph.ViewLongitude),
+                         (latitude - 20, longitude + 30))
+        self.assertEqual(rotations[-1], (latitude - 20, longitude + 30))
+
+    def test_python_changes_reach_the_pages_and_python_draws_while_pages_drag(self):
+        graph = self.graph()
+        page = self.connect(graph.serve(), "160 120")
+        header, _ = page.next_frame()
+        graph.ViewLatitude = 10
+        header, _ = page.frame_where(lambda h: h["viewLatitude"] == 10, header)
+        longitude = graph.ViewLongitude
+        # Drags from the page and pictures drawn by the script at another size, at the same
+        # time: each picture is whole and of its own size, and every drag counts.
+        for _ in range(5):
+            self.drag(page, -10, 0)
+            pixels = graph.image(100, 80, antialias=1)
+            self.assertEqual(pixels.shape, (80, 100, 4))
+            self.assertGreater(len(np.unique(pixels.reshape(-1, 4), axis=0)), 10)
+        _, image = page.frame_where(lambda h: h["viewLongitude"] == longitude + 50 and
+                                    h["encoding"] == "png", header)
+        self.assertEqual(png_size(image), (160, 120))
+        self.assertEqual(graph.ViewLongitude, longitude + 50)
+
+    def test_a_notebook_shows_the_live_page_while_serving_and_the_picture_otherwise(self):
+        graph = self.graph()
+        self.assertIsNone(graph._repr_html_())
+        self.assertEqual(graph._repr_png_()[:8], b"\x89PNG\r\n\x1a\n")
+        url = graph.serve()
+        html = graph._repr_html_()
+        self.assertIn(f'<iframe src="{url}"', html)
+        # The page lets a notebook frame it; it still needs the token.
+        with urllib.request.urlopen(url, timeout=TIMEOUT) as response:
+            self.assertIn("frame-ancestors *", response.headers["Content-Security-Policy"])
+        graph.stop_serving()
+        self.assertIsNone(graph._repr_html_())
+
+    def test_unusable_arguments_are_refused(self):
+        graph = self.graph()
+        taken = graph.serve()
+        port = int(taken.split(":")[2].split("/")[0])
+        other = self.graph()
+        cases = [
+            ({"port": 70000}, ValueError, "port"),
+            ({"port": -1}, ValueError, "port"),
+            ({"bind": "nowhere"}, ValueError, "not an IP address: nowhere"),
+            ({"port": port}, RuntimeError, "cannot listen"),
+        ]
+        for arguments, error, message in cases:
+            with self.subTest(arguments=arguments):
+                with self.assertRaisesRegex(error, message):
+                    other.serve(**arguments)
+                self.assertIsNone(other._repr_html_())
+
+    def test_a_graph_that_goes_away_stops_serving(self):
+        graph = vorn3d.Graph()
+        url = graph.serve()
+        page = self.connect(url, "100 100")
+        page.next_frame()
+        del graph
+        gc.collect()
+        self.assert_refused(url)
+
+    def test_the_interpreter_exits_while_serving_with_a_page_connected(self):
+        script = ("import sys, vorn3d\n"
+                  "graph = vorn3d.Graph()\n"
+                  "print(graph.serve(), flush=True)\n"
+                  "sys.stdin.readline()\n")
+        process = subprocess.Popen([sys.executable, "-c", script], stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE, text=True)
+        try:
+            url = process.stdout.readline().strip()
+            page = self.connect(url, "100 100")
+            page.next_frame()
+            process.stdin.write("\n")
+            process.stdin.flush()
+            self.assertEqual(process.wait(TIMEOUT), 0)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+            process.stdin.close()
+            process.stdout.close()
 
 
 if __name__ == "__main__":

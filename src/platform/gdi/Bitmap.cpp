@@ -1,6 +1,7 @@
 #include "platform/gdi/Bitmap.h"
 
-#include "platform/gdi/CairoFileStream.h"
+#include "platform/files/AtomicFileWriter.h"
+#include "platform/gdi/PngEncoding.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -51,18 +52,8 @@ void Bitmap::Fill(uint32_t argb) {
 }
 
 bool Bitmap::WritePng(const std::string& path) const {
-    if (IsEmpty())
-        return false;
-    // Cairo only reads the pixels while writing, so handing it our buffer as mutable is safe.
-    const CairoSurfacePtr surface(cairo_image_surface_create_for_data(
-        const_cast<uint8_t*>(data_.data()), CAIRO_FORMAT_ARGB32, width_, height_, stride_));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-        return false;
-    std::optional<AtomicFileWriter> file = AtomicFileWriter::Begin(path);
-    return file &&
-           cairo_surface_write_to_png_stream(surface.get(), WriteToAtomicFile, &*file) ==
-               CAIRO_STATUS_SUCCESS &&
-           file->Commit();
+    const std::optional<std::vector<uint8_t>> png = EncodePng(*this);
+    return png && WriteFileAtomically(path, *png);
 }
 
 std::optional<Bitmap> Bitmap::ReadPng(const std::string& path) {

@@ -16,6 +16,15 @@ Size NonNegative(Size size) {
     return {std::max(size.cx, 0), std::max(size.cy, 0)};
 }
 
+// cairo 1.16's SVG backend takes a reference to every recording it draws from (through the
+// snapshot of it that the page keeps) and never gives it back, so that the recording, with every
+// image copied into it, would never be freed. Once the document is destroyed nothing of it holds
+// the recording any more: every reference above `count` is one of those, and goes back.
+void ReleaseReferencesKeptBySvg(cairo_surface_t* recording, unsigned count) {
+    while (cairo_surface_get_reference_count(recording) > count)
+        cairo_surface_destroy(recording);
+}
+
 cairo_surface_t* CreateRecording(Size extent) {
     const cairo_rectangle_t bounds{0, 0, static_cast<double>(extent.cx),
                                    static_cast<double>(extent.cy)};
@@ -53,6 +62,7 @@ bool MetafileRecorder::WriteSvg(const std::string& path, Size pointSize) const {
     std::optional<AtomicFileWriter> file = AtomicFileWriter::Begin(path);
     if (!file)
         return false;
+    const unsigned references = cairo_surface_get_reference_count(Target());
     cairo_surface_t* svg =
         cairo_svg_surface_create_for_stream(WriteToAtomicFile, &*file, pointSize.cx, pointSize.cy);
     cairo_t* cr = cairo_create(svg);
@@ -62,6 +72,7 @@ bool MetafileRecorder::WriteSvg(const std::string& path, Size pointSize) const {
     cairo_surface_finish(svg);
     const bool written = cairo_surface_status(svg) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(svg);
+    ReleaseReferencesKeptBySvg(Target(), references);
     return drawn && written && file->Commit();
 }
 

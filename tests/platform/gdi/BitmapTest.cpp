@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace vorn::platform {
 namespace {
@@ -74,6 +76,52 @@ TEST(BitmapTest, PngRoundTripKeepsPixels) {
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 7; ++x)
             EXPECT_EQ(back->Pixel(x, y), bitmap.Pixel(x, y)) << x << "," << y;
+}
+
+// Opaque bitmaps are written as RGB files, others as RGBA; rows of every width and content,
+// read back by Cairo's reader, hold the pixels written.
+TEST(BitmapTest, PngFilesAreRgbWhenOpaqueAndKeepEveryRow) {
+    struct Case {
+        int width, height;
+        uint32_t alphaMask; // ORed into every pixel: 0xFF000000 keeps them opaque
+        uint8_t colourType;
+    };
+    const Case cases[] = {
+        {1, 1, 0xFF000000, 2}, {13, 9, 0xFF000000, 2}, {300, 40, 0xFF000000, 2}, {13, 9, 0, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        Bitmap bitmap(c.width, c.height);
+        uint32_t seed = 11;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                uint32_t argb = seed | c.alphaMask;
+                // Premultiplied: no channel above alpha.
+                const uint32_t alpha = argb >> 24;
+                for (int shift = 0; shift < 24; shift += 8)
+                    if (((argb >> shift) & 0xFF) > alpha)
+                        argb = (argb & ~(0xFFu << shift)) | (alpha << shift);
+                bitmap.SetPixel(x, y, argb);
+            }
+        const std::string path = OutputPath("bitmap_rows.png");
+        ASSERT_TRUE(bitmap.WritePng(path));
+        std::ifstream file(path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+        ASSERT_GT(bytes.size(), 26u);
+        EXPECT_EQ(static_cast<uint8_t>(bytes[25]), c.colourType);
+        const std::optional<Bitmap> back = Bitmap::ReadPng(path);
+        ASSERT_TRUE(back.has_value());
+        int differing = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const uint32_t written = bitmap.Pixel(x, y), read = back->Pixel(x, y);
+                // Straight colour rounds to the nearest step of the alpha it is stored with.
+                const bool exact = (written >> 24) == 0xFF || (written >> 24) == 0;
+                if (exact ? read != written : (read >> 24) != (written >> 24))
+                    ++differing;
+            }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST(BitmapTest, WriteAndReadFailQuietly) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <string>
 
 namespace vorn::platform {
@@ -141,6 +142,36 @@ TEST(MetafileRecorderTest, WritesPngAndSvg) {
                               std::istreambuf_iterator<char>()};
     EXPECT_NE(content.find("<svg"), std::string::npos);
     EXPECT_NE(content.find("width=\"300pt\""), std::string::npos);
+}
+
+// A recorder holding an image, written as SVG and then gone, leaves nothing behind, also when
+// images are drawn elsewhere afterwards (which is when a kept recording would show as a leak).
+TEST(MetafileRecorderTest, ARecorderWrittenAsSvgIsFreed) {
+    Bitmap image(256, 256);
+    uint32_t seed = 17;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            image.SetPixel(x, y, 0xFF000000u | (seed >> 8));
+        }
+    const std::string svg = OutputPath("freed.svg");
+    const auto writeAndDrop = [&] {
+        {
+            MetafileRecorder recorder({256, 256});
+            recorder.StretchBitmap(image, {0, 0, 256, 256}, {0, 0, 256, 256});
+            EXPECT_TRUE(recorder.WriteSvg(svg, {256, 256}));
+            EXPECT_TRUE(recorder.WriteSvg(svg, {256, 256}));
+        }
+        Bitmap other(256, 256);
+        ImageSurface surface(other);
+        surface.StretchBitmap(image, {0, 0, 256, 256}, {0, 0, 256, 256});
+    };
+    writeAndDrop();
+    const size_t before = mallinfo2().uordblks;
+    for (int i = 0; i < 20; ++i)
+        writeAndDrop();
+    // Each recorder kept would hold a copy of the image: 256 kB.
+    EXPECT_LT(mallinfo2().uordblks, before + 1024 * 1024) << "bytes still held after 20 recorders";
 }
 
 TEST(MetafileRecorderTest, OutputFailsQuietly) {
