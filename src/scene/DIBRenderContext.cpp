@@ -86,7 +86,7 @@ void DIBRenderContext::EndScenePass(int pass) {
     if (passSums_.size() != rgba.size())
         return;
     for (size_t i = 0; i < rgba.size(); ++i)
-        passSums_[i] += rgba[i];
+        passSums_[i] = static_cast<uint16_t>(passSums_[i] + rgba[i]);
     ++passesSummed_;
 }
 
@@ -117,10 +117,14 @@ void DIBRenderContext::ReadBack() {
         StoreImage(context->ReadPixels(), context->Width(), context->Height());
         return;
     }
+    // The rounded mean of every possible sum, looked up rather than divided per channel.
+    const auto passes = static_cast<uint32_t>(passesSummed_);
+    std::vector<uint8_t> mean(passes * 255 + 1);
+    for (uint32_t sum = 0; sum < mean.size(); ++sum)
+        mean[sum] = static_cast<uint8_t>((sum + passes / 2) / passes);
     std::vector<uint8_t> rgba(passSums_.size());
-    const uint32_t half = static_cast<uint32_t>(passesSummed_) / 2;
     for (size_t i = 0; i < rgba.size(); ++i)
-        rgba[i] = static_cast<uint8_t>((passSums_[i] + half) / passesSummed_);
+        rgba[i] = mean[passSums_[i]];
     StoreImage(rgba, context->Width(), context->Height());
 }
 

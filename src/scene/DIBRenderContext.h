@@ -64,7 +64,8 @@ private:
 
     int antialias_;
     // Channel sums of the passes so far, while more than one pass makes the image.
-    std::vector<uint32_t> passSums_;
+    // Eight passes of 255 at most: sixteen bits hold every sum.
+    std::vector<uint16_t> passSums_;
     int passesSummed_ = 0;
     platform::Rect target_;
     int width_ = -1;

@@ -505,6 +505,7 @@ private:
                 Viewer{std::move(arrival.session), Clock::now(), std::nullopt};
             return;
         case Arrival::Kind::kLeave:
+            EndDragOf(arrival.viewer);
             viewers_.erase(arrival.viewer);
             return;
         case Arrival::Kind::kInput:
@@ -525,7 +526,20 @@ private:
             activeViewer_ = arrival.viewer;
         }
         LayOutFor(viewer);
+        if (arrival.input.kind != PageInput::Kind::kKeyDown &&
+            arrival.input.kind != PageInput::Kind::kKeyUp)
+            lastPoint_ = arrival.input.point;
         merger_.Apply(arrival.input);
+    }
+
+    // A page that goes while its button drags the view would leave the drag on for every other
+    // page: the button goes up where that page's pointer was last.
+    void EndDragOf(uint64_t viewer) {
+        if (viewer != activeViewer_)
+            return;
+        merger_.Flush();
+        if (Dragging())
+            control_.OnMouseUp(platform::MouseButton::kLeft, 0, lastPoint_);
     }
 
     // The control takes a page's input in the layout of that page's frames: positions, the plot
@@ -602,6 +616,7 @@ private:
     std::ostream& errors_;
     std::map<uint64_t, Viewer> viewers_;
     uint64_t activeViewer_ = 0;
+    platform::Point lastPoint_;
     std::optional<ViewSpec> laidOut_;
     uint64_t frameNumber_ = 0;
     bool reportedFailure_ = false;

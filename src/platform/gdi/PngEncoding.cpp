@@ -30,10 +30,15 @@ void AppendChunk(std::vector<uint8_t>& out, std::string_view type, const uint8_t
 }
 
 bool IsOpaque(const Bitmap& bitmap) {
-    for (int y = 0; y < bitmap.Height(); ++y)
-        for (int x = 0; x < bitmap.Width(); ++x)
-            if ((bitmap.Pixel(x, y) >> 24) != 0xFF)
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        const uint8_t* pixel = bitmap.Data() + static_cast<size_t>(y) * bitmap.Stride();
+        for (int x = 0; x < bitmap.Width(); ++x, pixel += 4) {
+            uint32_t argb;
+            std::memcpy(&argb, pixel, sizeof argb);
+            if ((argb >> 24) != 0xFF)
                 return false;
+        }
+    }
     return true;
 }
 
