@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPixmap>
 #include <QTimer>
 
 #include <algorithm>
@@ -231,9 +233,13 @@ int main(int argc, char** argv) {
     if (parser.isSet(options.screenshot)) {
         const QString path = parser.value(options.screenshot);
         QTimer::singleShot(0, &window, [&window, path] {
-            // The graph draws on a thread of its own: the screenshot shows its finished frame.
-            window.graphWidget().waitForFrame();
-            const bool saved = window.grab().save(path, "PNG");
+            // The graph draws on a thread of its own, perhaps into a window of its own: its
+            // picture is its finished frame as the screen shows it.
+            vorn::GraphWidget& graph = window.graphWidget();
+            const QImage picture = graph.grabGraph();
+            QPixmap shot = window.grab();
+            QPainter(&shot).drawImage(graph.mapTo(&window, QPoint(0, 0)), picture);
+            const bool saved = shot.save(path, "PNG");
             if (!saved)
                 std::cerr << "error: cannot write \"" << path.toStdString() << "\"\n";
             QApplication::exit(saved ? 0 : 1);

@@ -92,7 +92,10 @@ TEST_F(GraphWidgetAccelerationTest, TheWindowShowsTheScenePicturedOffscreen) {
     EXPECT_TRUE(scene->isVisible());
     const platform::Rect area = widget.graph().GetView().LayoutRect();
     EXPECT_EQ(scene->geometry(), QRect(area.left, area.top, area.Width(), area.Height()));
+    // The widget's own picture takes the window's pixels from the screen.
+    const QImage grabbed = widget.grabGraph().convertToFormat(QImage::Format_RGB32);
     ExpectSamePicture(shown, OffscreenPicture(widget));
+    ExpectSamePicture(grabbed, OffscreenPicture(widget));
 
     // The same after a change, and after the eye moved.
     widget.graph().SetViewLatitude(10);
@@ -174,6 +177,9 @@ TEST_F(GraphWidgetAccelerationTest, WithoutWindowOpenGLTheSceneStaysInTheImage) 
     QImage painted = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
     painted.setDevicePixelRatio(1);
     EXPECT_EQ(painted, OffscreenPicture(widget));
+    QImage grabbed = widget.grabGraph().convertToFormat(QImage::Format_RGB32);
+    grabbed.setDevicePixelRatio(1);
+    EXPECT_EQ(grabbed, painted);
 }
 
 } // namespace
