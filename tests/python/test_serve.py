@@ -248,6 +248,18 @@ class ServeTest(unittest.TestCase):
         self.assertEqual(png_size(image), (320, 240))
         self.assertEqual(final["viewLongitude"], header["viewLongitude"])
 
+    def test_the_pointer_passing_over_a_page_draws_no_frame(self):
+        first = self.connect("320 240")
+        header, _ = first.next_frame()
+        second = self.connect("200 150")
+        second.next_frame()
+        # The moves change nothing: the next frame is the wheel's, at the first page's size.
+        for x in (10, 20, 30):
+            first.send(f"move 0 - {x} 10")
+        first.send("wheel 120 0 - 30 10")
+        after, _ = first.next_frame(header["frame"])
+        self.assertAlmostEqual(after["viewDistance"], header["viewDistance"] + 0.06)
+
     def test_a_page_that_goes_in_the_middle_of_a_drag_ends_it(self):
         leaving = self.connect("320 240")
         staying = self.connect("200 150")
