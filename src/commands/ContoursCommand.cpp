@@ -111,8 +111,11 @@ int WriteTracedContours(CGraph3DCtrl& control, int32_t plot, bool json, std::ost
         errors << "error: plot " << plot << " has no data\n";
         return kSettingsExitError;
     }
-    if (!contours->IsTraced())
-        contours->Trace(*surface.GetData(), surface.GetCoordinateSystem());
+    if (!contours->IsTraced() &&
+        !contours->Trace(*surface.GetData(), surface.GetCoordinateSystem())) {
+        errors << "error: not enough memory to trace the contours of plot " << plot << "\n";
+        return kSettingsExitError;
+    }
     if (json)
         out << '[';
     bool first = true;

@@ -96,7 +96,7 @@ void CheckMagnitudeShape(const GridShape& z, const std::string& zFile, const pla
                          const std::string& wFile) {
     const GridShape shape = GridShape::Of(w, z.matrix);
     if (shape != z)
-        throw DataFileError("--w " + wFile + " is " + shape.Text() + " but z (" + zFile + ") is " +
+        throw DataFileError("w (" + wFile + ") is " + shape.Text() + " but z (" + zFile + ") is " +
                             z.Text() + ": w gives each node of z its colour and " +
                             "needs z's shape");
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <utility>
 
 namespace vorn {
@@ -390,10 +391,22 @@ void ContourData::RefreshLabel(Contour& contour) {
         contour.MakeLabel(index + 1, LevelDigits());
 }
 
-void ContourData::Trace(const Plot3DData& data, int32_t coordinateSystem) {
+bool ContourData::Trace(const Plot3DData& data, int32_t coordinateSystem) {
     if (!levelsValid_)
         GenerateLevels(&data, coordinateSystem);
     InvalidateTrace();
+    try {
+        TraceLevels(data, coordinateSystem);
+    } catch (const std::bad_alloc&) {
+        // A grid the tracer's arrays (about 50 bytes a node) do not fit beside.
+        InvalidateTrace();
+        return false;
+    }
+    traced_ = true;
+    return true;
+}
+
+void ContourData::TraceLevels(const Plot3DData& data, int32_t coordinateSystem) {
     const int32_t count = contours_->GetCount();
     std::vector<double> levels(static_cast<size_t>(count));
     for (int32_t k = 0; k < count; ++k)
@@ -425,7 +438,6 @@ void ContourData::Trace(const Plot3DData& data, int32_t coordinateSystem) {
     }
     for (ContourLineChainer& chainer : chainers)
         chainer.Compact();
-    traced_ = true;
 }
 
 void ContourData::InvalidateTrace() {

@@ -111,7 +111,8 @@ public:
     int32_t LevelDigits();
 
     // Traces every contour over the data set's grid, generating the levels first if needed.
-    void Trace(const Plot3DData& data, int32_t coordinateSystem);
+    // False, with nothing traced, when there is not memory enough for the tracing.
+    bool Trace(const Plot3DData& data, int32_t coordinateSystem);
     // Empties every contour's lines and the cell map; the next draw traces again. (The inherited
     // Invalidate, which redraws the object's bounds, is another thing.)
     void InvalidateTrace();
@@ -139,6 +140,8 @@ public:
     void OnContourLevelSet(Contour& contour);
 
 private:
+    // The tracing of Trace, which may run out of memory part-way.
+    void TraceLevels(const Plot3DData& data, int32_t coordinateSystem);
     // Discards lines and levels and notifies: the common end of every settings change.
     void SettingsChanged();
     // Contours and editor point back at this model; missing parts are made.

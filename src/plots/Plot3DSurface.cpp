@@ -525,9 +525,11 @@ void Plot3DSurface::CopyContourSettings(const Plot3DSurface& source) {
 
 void Plot3DSurface::TraceContoursForStyle() {
     ContourData* contours = GetContourModel();
-    if (data_ && contours && !contours->IsTraced() &&
-        (style_ == vornContourLine || style_ == vornSurfaceContour))
-        contours->Trace(*data_, coordinateSystem_);
+    if (!data_ || !contours || contours->IsTraced() ||
+        (style_ != vornContourLine && style_ != vornSurfaceContour))
+        return;
+    if (!contours->Trace(*data_, coordinateSystem_))
+        platform::ThrowErrorById(platform::kScodeControlOutOfMemory, platform::kMsgOutOfMemoryPlot);
 }
 
 Plot3DExtents Plot3DSurface::ComputeExtents() const {

@@ -292,6 +292,8 @@ private:
     // Makes a contour model when there is none and points it back at this plot.
     void AttachContourData();
     // The contour styles show traced lines: they are traced when the data or style arrive.
+    // Raises out of memory (423) when the grid is too large to trace; the draws then show no
+    // contours.
     void TraceContoursForStyle();
     void ReseedColorMap();
     void RequestFrameAutoScale();

@@ -267,6 +267,8 @@ Plot3DContourRenderer::Plot3DContourRenderer(Plot3DSurface& plot, ContourData& c
     : plot_(plot), state_(plot.GetDrawState()), contours_(contours), control_(plot.GetControl()) {}
 
 void Plot3DContourRenderer::EnsureTraced() {
+    // Without memory for the tracing the pass draws no contour; setting the style or the data
+    // reported it.
     if (!contours_.IsTraced() && plot_.GetData())
         contours_.Trace(*plot_.GetData(), plot_.GetCoordinateSystem());
 }

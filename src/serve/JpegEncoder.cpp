@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 #include <jpeglib.h>
@@ -60,11 +61,10 @@ std::string EncodeJpeg(const platform::Bitmap& image, int quality) {
     unsigned char* data = nullptr;
     unsigned long size = 0;
     const bool done = Compress(image, quality, &data, &size);
-    std::string jpeg = done ? std::string(reinterpret_cast<const char*>(data), size) : "";
-    std::free(data);
+    const std::unique_ptr<unsigned char, decltype(&std::free)> owned(data, &std::free);
     if (!done)
         throw std::runtime_error("the frame could not be encoded as JPEG");
-    return jpeg;
+    return std::string(reinterpret_cast<const char*>(data), size);
 }
 
 } // namespace vorn

@@ -138,8 +138,9 @@ TEST(OleDispReferenceTest, WrapperReferenceCountsStayTrueInEveryOrder) {
                     held += wrapper->CountReferencesTo(plot);
                 EXPECT_EQ(plot->WrapperReferenceCount(), held);
                 // Outside the tree (and any edit copy) only wrappers could hold it.
-                if (!graph.GetEditCopy())
+                if (!graph.GetEditCopy()) {
                     EXPECT_GE(plots.IndexOf(plot), 0) << "a removed plot is still alive";
+                }
             }
         }
         graph.EndEditCopy();

@@ -85,7 +85,7 @@ class Server:
         self.errors.close()
 
 
-def start_chromium(width, height, ratio=1):
+def start_chromium(width, height, ratio=1, network_log=True):
     """Headless chromium whose window's page area is `width` x `height` CSS pixels, with
     `ratio` device pixels to a CSS pixel."""
     options = webdriver.ChromeOptions()
@@ -98,7 +98,8 @@ def start_chromium(width, height, ratio=1):
         options.add_argument("--no-sandbox")
     options.add_argument("--disable-dev-shm-usage")
     # The network log carries the socket's messages, both ways.
-    options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
+    if network_log:
+        options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
     driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
     driver.set_page_load_timeout(TIMEOUT)
     driver.set_script_timeout(TIMEOUT)
@@ -113,14 +114,19 @@ class Page:
     """The server's page in one chromium window: its image, its status line, the frames it
     received (their JSON headers, oldest first) and the graph's events."""
 
-    def __init__(self, url, width=640, height=480, ratio=1):
-        self.driver = start_chromium(width, height, ratio)
+    def __init__(self, url, width=640, height=480, ratio=1, first_script=None, network_log=True):
+        """`first_script` runs in the page before the page's own script. Without the network
+        log (which holds every image the page receives) nothing is collected."""
+        self.driver = start_chromium(width, height, ratio, network_log)
         self.headers = []
         self.events = []
         self.sent = []
         # The HTTP status of every document loaded, by its address.
         self.statuses = {}
         try:
+            if first_script:
+                self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                            {"source": first_script})
             self.driver.get(url)
         except Exception:
             self.close()

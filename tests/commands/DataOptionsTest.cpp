@@ -202,13 +202,13 @@ TEST_F(DataOptionsTest, BadInputStopsTheCommandWithOneLineAndNothingWritten) {
         {{"--save", saved, "--simple", z, "--w", rows}, rows + ":3: 2 fields, expected 3"},
         // W gives each node of z its colour, so it has z's shape.
         {{"--simple", z, "--w", pair},
-         "--w " + pair + " is 2x2 but z (" + z + ") is 3x4" + kNeedsZsShape},
+         "w (" + pair + ") is 2x2 but z (" + z + ") is 3x4" + kNeedsZsShape},
         {{"--surface", x, y, z, "--w", transposed},
-         "--w " + transposed + " is 4x3 but z (" + z + ") is 3x4" + kNeedsZsShape},
+         "w (" + transposed + ") is 4x3 but z (" + z + ") is 3x4" + kNeedsZsShape},
         {{"--curve", x, x, x, "--w", y},
-         "--w " + y + " is 4 values but z (" + x + ") is 3 values" + kNeedsZsShape},
+         "w (" + y + ") is 4 values but z (" + x + ") is 3 values" + kNeedsZsShape},
         {{"--curve", table, "--w", pair},
-         "--w " + pair + " is 4 values but z (" + table + ") is 3 values" + kNeedsZsShape},
+         "w (" + pair + ") is 4 values but z (" + table + ") is 3 values" + kNeedsZsShape},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments = c.arguments;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -123,6 +124,38 @@ TEST_F(ContourTraceTest, TracingAgainStartsFromScratch) {
     EXPECT_FALSE(Model().IsTraced());
     EXPECT_TRUE(Lines().empty());
     EXPECT_TRUE(Model().GetCells().empty());
+}
+
+// A data set that claims a grid of 10^10 nodes: no tracer arrays for it fit in memory.
+class GridBeyondMemory final : public Plot3DData {
+public:
+    int GetRows() const override { return 100000; }
+    int GetCols() const override { return 100000; }
+    Vector3D GetPoint(int i, int j, int32_t) const override { return Vector3D(i, j, 0); }
+    std::unique_ptr<Plot3DData> Clone() const override {
+        return std::make_unique<GridBeyondMemory>();
+    }
+    const PlotDataMatrix& Z() const override { return z_; }
+
+protected:
+    void ExchangeGrids(CObjectExchangeContext&) override {}
+
+private:
+    PlotDataMatrix z_;
+};
+
+TEST_F(ContourTraceTest, AGridBeyondMemoryTracesNothingAndLeavesTheModelUsable) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer ends the process where an allocation fails";
+#endif
+    TraceAt(3, 3, {0, 0, 0, 0, 1, 0, 0, 0, 0}, 0.5);
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_FALSE(Model().Trace(GridBeyondMemory(), vornCartesian));
+    EXPECT_FALSE(Model().IsTraced());
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_TRUE(Model().GetCells().empty());
+    EXPECT_TRUE(Model().Trace(*plot->GetData(), vornCartesian));
+    EXPECT_EQ(Lines().size(), 1u);
 }
 
 TEST_F(ContourTraceTest, ContourStylesTraceWhenDataOrStyleArrive) {

@@ -248,6 +248,35 @@ class ServeTest(unittest.TestCase):
         self.assertEqual(png_size(image), (320, 240))
         self.assertEqual(final["viewLongitude"], header["viewLongitude"])
 
+    def test_the_pointer_passing_over_a_page_draws_no_frame(self):
+        first = self.connect("320 240")
+        header, _ = first.next_frame()
+        second = self.connect("200 150")
+        second.next_frame()
+        # The moves change nothing: the next frame is the wheel's, at the first page's size.
+        for x in (10, 20, 30):
+            first.send(f"move 0 - {x} 10")
+        first.send("wheel 120 0 - 30 10")
+        after, _ = first.next_frame(header["frame"])
+        self.assertAlmostEqual(after["viewDistance"], header["viewDistance"] + 0.06)
+
+    def test_a_page_that_goes_in_the_middle_of_a_drag_ends_it(self):
+        leaving = self.connect("320 240")
+        staying = self.connect("200 150")
+        header, _ = staying.next_frame()
+        leaving.send("down 0 1 - 160 120")
+        leaving.send("move 1 - 140 120")
+        header, _ = staying.frame_where(lambda h: h["encoding"] == "jpeg", header)
+        leaving.ws.close()
+        # The others get the drag's last view without loss, and the next drag is theirs.
+        header, _ = staying.frame_where(lambda h: h["encoding"] == "png", header)
+        longitude = header["viewLongitude"]
+        staying.send("down 0 1 - 100 75")
+        staying.send("move 1 - 90 75")
+        staying.send("up 0 0 - 90 75")
+        staying.frame_where(lambda h: h["viewLongitude"] == longitude + 10 and
+                            h["encoding"] == "png", header)
+
     def test_the_wheel_zooms_as_in_the_qt_host_unless_shift_is_held(self):
         # A page that tells no size gets its first frame at 640 x 480 all the same.
         page = self.connect()
@@ -509,7 +538,8 @@ class GraphServeTest(unittest.TestCase):
             pixels = graph.image(100, 80, antialias=1)
             self.assertEqual(pixels.shape, (80, 100, 4))
             self.assertGreater(len(np.unique(pixels.reshape(-1, 4), axis=0)), 10)
-        _, image = page.frame_where(lambda h: h["viewLongitude"] == longitude + 50, header)
+        _, image = page.frame_where(lambda h: h["viewLongitude"] == longitude + 50 and
+                                    h["encoding"] == "png", header)
         self.assertEqual(png_size(image), (160, 120))
         self.assertEqual(graph.ViewLongitude, longitude + 50)
 

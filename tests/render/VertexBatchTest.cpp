@@ -26,9 +26,9 @@ struct Draw {
 std::vector<Primitive> PrimitivesOf(Shape shape, const std::vector<std::vector<size_t>>& groups) {
     std::vector<Primitive> primitives;
     for (size_t k = 0; k < groups.size(); ++k) {
-        if (shape == Shape::kList)
+        if (shape == Shape::kList) {
             primitives.push_back(groups[k]);
-        else if (k > 0) {
+        } else if (k > 0) {
             Primitive joined = groups[k - 1];
             joined.insert(joined.end(), groups[k].begin(), groups[k].end());
             primitives.push_back(joined);
@@ -120,8 +120,9 @@ TEST(VertexBatchTest, BatchesStayWithinTheirReachAndDrawEveryPrimitiveOnce) {
             // The base is the batch's lowest node and nothing lies beyond the reach.
             EXPECT_EQ(*std::min_element(draw.indices.begin(), draw.indices.end()), 0u);
             EXPECT_LE(*std::max_element(draw.indices.begin(), draw.indices.end()), c.maxSpan);
-            if (c.shape == Shape::kList)
+            if (c.shape == Shape::kList) {
                 EXPECT_LE(draw.indices.size(), c.maxIndices);
+            }
             const std::vector<Primitive> made =
                 PrimitivesOf(c.shape, GroupsOf(c.shape, draw, c.listGroup));
             drawn.insert(drawn.end(), made.begin(), made.end());

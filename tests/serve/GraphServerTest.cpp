@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-
 #include <sstream>
 #include <string>
 #include <thread>
@@ -49,15 +47,45 @@ private:
     std::thread thread_;
 };
 
-// A client socket whose reads give up after a while, so that a server that keeps it open fails
+// How long a client waits for the server to end its socket: a server that keeps it open fails
 // the test instead of hanging it.
+constexpr auto kClientPatience = 20s;
+
 tcp::socket Connect(asio::io_context& io, uint16_t port) {
     tcp::socket socket(io);
     socket.connect({asio::ip::make_address("127.0.0.1"), port});
-    const timeval limit{20, 0};
-    setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     return socket;
 }
+
+// How a socket's reading ended: the error of the first read that failed, or timed_out when the
+// server kept it open. The first text message read is kept.
+class ReadUntilEnd {
+public:
+    ReadUntilEnd(asio::io_context& io, websocket::stream<tcp::socket>& ws) : ws_(ws) {
+        ReadNext();
+        io.restart();
+        io.run_for(kClientPatience);
+    }
+    beast::error_code error = asio::error::timed_out;
+    std::string firstText;
+
+private:
+    void ReadNext() {
+        ws_.async_read(buffer_, [this](beast::error_code e, size_t) {
+            if (e) {
+                error = e;
+                return;
+            }
+            if (ws_.got_text() && firstText.empty())
+                firstText = beast::buffers_to_string(buffer_.data());
+            buffer_.consume(buffer_.size());
+            ReadNext();
+        });
+    }
+
+    websocket::stream<tcp::socket>& ws_;
+    beast::flat_buffer buffer_;
+};
 
 ServerOptions ShortTimeouts() {
     ServerOptions options;
@@ -74,8 +102,10 @@ TEST(GraphServerTest, AClientThatSendsNoWholeRequestIsClosed) {
         tcp::socket socket = Connect(io, server.Port());
         asio::write(socket, asio::buffer(sent));
         char byte = 0;
-        beast::error_code error;
-        socket.read_some(asio::buffer(&byte, 1), error);
+        beast::error_code error = asio::error::timed_out;
+        socket.async_read_some(asio::buffer(&byte, 1),
+                               [&error](beast::error_code e, size_t) { error = e; });
+        io.run_for(kClientPatience);
         EXPECT_EQ(error, asio::error::eof) << "after sending \"" << sent << "\"";
     }
 }
@@ -85,19 +115,27 @@ TEST(GraphServerTest, ASocketThatNeverTellsItsSizeGetsAFrameAndIsThenClosed) {
     asio::io_context io;
     websocket::stream<tcp::socket> ws(Connect(io, server.Port()));
     ws.handshake("127.0.0.1", "/socket?token=" + server.Token());
-    beast::flat_buffer buffer;
-    beast::error_code error;
-    std::string firstText;
-    while (!error) {
-        ws.read(buffer, error);
-        if (!error && ws.got_text() && firstText.empty())
-            firstText = beast::buffers_to_string(buffer.data());
-        buffer.consume(buffer.size());
-    }
+    const ReadUntilEnd read(io, ws);
     // The first frame came at the size a page has that told none.
-    EXPECT_NE(firstText.find(R"("width":640,"height":480)"), std::string::npos) << firstText;
-    EXPECT_EQ(error, websocket::error::closed) << error.message();
+    EXPECT_NE(read.firstText.find(R"("width":640,"height":480)"), std::string::npos)
+        << read.firstText;
+    EXPECT_EQ(read.error, websocket::error::closed) << read.error.message();
     EXPECT_EQ(ws.reason().code, websocket::close_code::policy_error);
+}
+
+// The page's browser answers the server's pings by itself; a client that stopped reading (gone
+// away, or hung) answers none.
+TEST(GraphServerTest, ASocketThatAnswersNoPingIsClosed) {
+    ServerOptions options = ShortTimeouts();
+    options.idleTimeout = 300ms;
+    const RunningServer server(options);
+    asio::io_context io;
+    websocket::stream<tcp::socket> ws(Connect(io, server.Port()));
+    ws.handshake("127.0.0.1", "/socket?token=" + server.Token());
+    ws.write(asio::buffer(std::string("size 8 8")));
+    std::this_thread::sleep_for(1s);
+    const ReadUntilEnd read(io, ws);
+    EXPECT_EQ(read.error, asio::error::eof) << read.error.message();
 }
 
 } // namespace
