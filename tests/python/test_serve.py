@@ -524,6 +524,29 @@ class GraphServeTest(unittest.TestCase):
                          (latitude - 20, longitude + 30))
         self.assertEqual(rotations[-1], (latitude - 20, longitude + 30))
 
+    def test_a_handler_of_a_pages_event_cannot_stop_the_serving_it_runs_in(self):
+        graph = self.graph()
+        refusals = []
+
+        def stop(*values):
+            try:
+                graph.stop_serving()
+            except RuntimeError as error:
+                refusals.append(str(error))
+
+        graph.connect("Zoom", stop)
+        url = graph.serve()
+        page = self.connect(url, "100 100")
+        header, _ = page.next_frame()
+        page.send("wheel 120 0 - 10 10")
+        page.next_frame(header["frame"])
+        self.assertEqual(len(refusals), 1)
+        self.assertIn("from a handler of an event that a page fired", refusals[0])
+        # The script's own thread may; the graph still serves until then.
+        self.assertEqual(graph.serve(), url)
+        graph.stop_serving()
+        self.assert_refused(url)
+
     def test_python_changes_reach_the_pages_and_python_draws_while_pages_drag(self):
         graph = self.graph()
         page = self.connect(graph.serve(), "160 120")
