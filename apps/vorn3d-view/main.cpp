@@ -49,24 +49,13 @@ constexpr StepOption kStepOptions[] = {
     {"import-style", "Import the style file FILE (.vornx).", "FILE"},
 };
 
-bool IsGraphFile(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == "vorn" || suffix == "json";
-}
-
 // The sample look, then the FILE argument, then the user's steps. A loaded graph keeps its own
 // look; plotted data take the file's name as the caption.
 std::vector<vorn::StateStep> StartSteps(const QStringList& files,
                                         std::vector<vorn::StateStep> userSteps) {
     std::vector<vorn::StateStep> fileSteps;
-    for (const QString& file : files) {
-        if (IsGraphFile(file))
-            fileSteps.push_back({vorn::StateStep::kLoad, file.toStdString(), {}});
-        else
-            fileSteps.push_back({vorn::StateStep::kPlotData,
-                                 {},
-                                 {"Plot3DSimpleSurface", {file.toStdString()}, {}}});
-    }
+    for (const QString& file : files)
+        fileSteps.push_back(vorn::FileArgumentStep(file.toStdString()));
     std::vector<vorn::StateStep> steps;
     bool loadsGraph = false;
     std::string dataName;
