@@ -352,6 +352,10 @@ std::string PythonGraph::Serve(int port, const std::string& bind) {
 }
 
 void PythonGraph::StopServing() {
+    if (serving_ && serving_->OnServerThread())
+        throw std::runtime_error("stop_serving() cannot end the serving from a handler of an "
+                                 "event that a page fired: the handler runs on the server's "
+                                 "thread; call it from the script's own thread");
     ServingGraphs().erase(this);
     serving_.reset();
 }

@@ -33,6 +33,8 @@ public:
     PythonServing& operator=(const PythonServing&) = delete;
 
     const std::string& Url() const { return url_; }
+    // Whether the caller is the server's own thread (an event handler that a page fired).
+    bool OnServerThread() const { return std::this_thread::get_id() == thread_.get_id(); }
 
 private:
     InterpreterLock lock_;

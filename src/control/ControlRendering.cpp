@@ -12,6 +12,7 @@
 #include <cmath>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 namespace vorn {
 
@@ -28,6 +29,18 @@ bool SceneRendered(CVornGuiOleControl& control) {
     const Plot3DView* view = ViewOf(control);
     return !view || !view->ContextFailed();
 }
+
+// The image pass of a host whose window shows the scene leaves the 3D area to the window.
+class WindowShowsScene {
+public:
+    explicit WindowShowsScene(Plot3DView& view) : view_(view) { view_.SetWindowShowsScene(true); }
+    ~WindowShowsScene() { view_.SetWindowShowsScene(false); }
+    WindowShowsScene(const WindowShowsScene&) = delete;
+    WindowShowsScene& operator=(const WindowShowsScene&) = delete;
+
+private:
+    Plot3DView& view_;
+};
 
 } // namespace
 
@@ -67,6 +80,22 @@ platform::Bitmap RenderControlImage(CVornGuiOleControl& control, platform::Size 
     control.OnDraw(surface, bounds, bounds);
     surface.Flush();
     return image;
+}
+
+platform::Bitmap RenderControlWithWindowScene(CVornGuiOleControl& control, platform::Size size,
+                                              double pixelRatio, bool& sceneShown) {
+    Plot3DView* view = ViewOf(control);
+    sceneShown = true;
+    if (!view)
+        return RenderControlImage(control, size, 1, pixelRatio);
+    std::optional<platform::Bitmap> image;
+    {
+        const WindowShowsScene scope(*view);
+        image = RenderControlImage(control, size, 1, pixelRatio);
+    }
+    view->WindowPass();
+    sceneShown = !view->ContextFailed();
+    return std::move(*image);
 }
 
 double PdfResolutionFor(platform::Size size) {

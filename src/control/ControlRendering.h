@@ -28,6 +28,12 @@ platform::Bitmap RenderControlImage(CVornGuiOleControl& control, platform::Size 
 // 3D scene at the image's pixels, the scene with `antialias` samples per pixel.
 platform::Bitmap RenderControlImage(CVornGuiOleControl& control, platform::Size size, int antialias,
                                     double pixelRatio);
+// As the one above for a host whose window shows the 3D scene itself (a native window attached
+// to the graph's view, Acceleration on): the image gets everything but the scene, which is
+// drawn straight into the view's window target; the host paints the image around that window.
+// False in sceneShown when the window target had no OpenGL context to draw with.
+platform::Bitmap RenderControlWithWindowScene(CVornGuiOleControl& control, platform::Size size,
+                                              double pixelRatio, bool& sceneShown);
 // As above, the 3D scene drawn with `antialias` samples per pixel (one of kAntialiasChoices).
 platform::Bitmap RenderControlImage(CVornGuiOleControl& control, platform::Size size,
                                     int antialias);

@@ -76,6 +76,16 @@ void Plot3DView::CreateWindow(bool withParent) {
     holder_.Reset(UseWindowTarget());
 }
 
+void Plot3DView::AttachNativeWindow(_XDisplay* display, unsigned long window) {
+    nativeWindow_ = {display, window, 0, 0};
+    CreateWindow(true);
+}
+
+void Plot3DView::DetachNativeWindow() {
+    nativeWindow_ = {};
+    CreateWindow(false);
+}
+
 void Plot3DView::DestroyWindow() {
     holder_.Release();
     sceneNeedsRedraw_ = true;
@@ -111,7 +121,8 @@ void Plot3DView::Draw(CDCDrawable& drawable) {
     contextFailed_ = false;
     platform::Surface& surface = drawable.Surface();
     if (drawable.IsMemoryDevice() && !frame_.IsEditCopy()) {
-        RenderPass(&surface, false);
+        if (!windowShowsScene_)
+            RenderPass(&surface, false);
         return;
     }
     if (drawable.IsMetafile()) {
@@ -158,7 +169,8 @@ void Plot3DView::RenderPass(platform::Surface* surface, bool windowPaint) {
             bitmap->SetTargetRect({0, 0, windowRect_.Width(), windowRect_.Height()});
     }
 
-    const RenderWindow window{nullptr, 0, windowRect_.Width(), windowRect_.Height()};
+    const RenderWindow window{nativeWindow_.display, nativeWindow_.window, windowRect_.Width(),
+                              windowRect_.Height()};
     if (!holder_.BeginDraw(device, window, sceneNeedsRedraw_)) {
         contextFailed_ = true;
         // A context that was made current but could not draw still restores the environment.
@@ -275,7 +287,8 @@ void Plot3DView::DropDragStandIns() {
 }
 
 bool Plot3DView::CaptureMatrices() {
-    const RenderWindow window{nullptr, 0, windowRect_.Width(), windowRect_.Height()};
+    const RenderWindow window{nativeWindow_.display, nativeWindow_.window, windowRect_.Width(),
+                              windowRect_.Height()};
     const bool bound = holder_.BeginDraw(nullptr, window, sceneNeedsRedraw_);
     if (bound) {
         model_.SetupMatrices();

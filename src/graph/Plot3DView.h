@@ -66,6 +66,17 @@ public:
     bool HasWindow() const { return hasWindow_; }
     void CreateWindow(bool withParent);
     void DestroyWindow();
+    // A host window (an X11 window of the control's own window, placed over the 3D area) that
+    // becomes the view window's parent: with Acceleration on the scene is drawn into it by a
+    // window pass. Detaching goes back to a view window without a parent.
+    void AttachNativeWindow(_XDisplay* display, unsigned long window);
+    void DetachNativeWindow();
+    bool HasNativeWindow() const { return nativeWindow_.window != 0; }
+    // While set, drawing on a memory device leaves the 3D area alone: the host shows the scene
+    // through the window pass instead. Only the host's screen drawing sets it.
+    void SetWindowShowsScene(bool on) { windowShowsScene_ = on; }
+    // The view window paints itself: the scene goes into the window target.
+    void WindowPass() { RenderPass(nullptr, true); }
     // Moves the view window; a new size recreates the render target and sets the aspect ratio.
     void PlaceWindow(const platform::Rect& windowRect, const platform::Rect& layoutRect);
 
@@ -145,6 +156,9 @@ private:
     platform::Rect windowRect_;
     bool hasWindow_ = false;
     bool windowHasParent_ = false;
+    // The attached host window; its size is the view window's.
+    RenderWindow nativeWindow_;
+    bool windowShowsScene_ = false;
     bool dragInProgress_ = false;
     int scenePasses_ = 0;
     bool contextFailed_ = false;

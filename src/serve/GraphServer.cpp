@@ -521,15 +521,37 @@ private:
             viewer.spec = spec;
             return;
         }
-        if (arrival.viewer != activeViewer_) {
+        // Another page's input ends a run of merged moves or turns.
+        if (arrival.viewer != lastSource_) {
             merger_.Flush();
-            activeViewer_ = arrival.viewer;
+            lastSource_ = arrival.viewer;
         }
-        LayOutFor(viewer);
-        if (arrival.input.kind != PageInput::Kind::kKeyDown &&
-            arrival.input.kind != PageInput::Kind::kKeyUp)
+        if (ReadsLayout(arrival.input)) {
+            activeViewer_ = arrival.viewer;
+            LayOutFor(viewer);
             lastPoint_ = arrival.input.point;
+        }
         merger_.Apply(arrival.input);
+    }
+
+    // Whether the control reads the input's position against its layout: presses and
+    // releases, drags, and every move where moves pick (track modes 0 and 1). The wheel, the
+    // keys and the pointer passing over a page in track mode 20 do not, so that they draw no
+    // frame to lay the control out for their page.
+    bool ReadsLayout(const PageInput& input) const {
+        using Kind = PageInput::Kind;
+        switch (input.kind) {
+        case Kind::kDown:
+        case Kind::kUp:
+        case Kind::kDoubleClick:
+            return true;
+        case Kind::kMove:
+            return (input.keyState & platform::kKeyStateButtons) ||
+                   control_.GetGraphFrame()->GetTrackMode() !=
+                       CVornGraphFrameBase::kTrackZoomPanRotate;
+        default:
+            return false;
+        }
     }
 
     // A page that goes while its button drags the view would leave the drag on for every other
@@ -615,7 +637,9 @@ private:
     InputMerger merger_;
     std::ostream& errors_;
     std::map<uint64_t, Viewer> viewers_;
+    // The page whose input the control took last in its layout, and the page of the last input.
     uint64_t activeViewer_ = 0;
+    uint64_t lastSource_ = 0;
     platform::Point lastPoint_;
     std::optional<ViewSpec> laidOut_;
     uint64_t frameNumber_ = 0;

@@ -193,6 +193,12 @@ def test_a_wrong_token_shows_no_graph(server, token):
         page.close()
 
 
+def test_the_page_says_when_the_server_has_stopped(server, open_page):
+    page = open_page()
+    server.close()
+    browser.wait_until(lambda: page.status() == "disconnected", "the status line to say so")
+
+
 # Opens a socket of its own from the page, sends one message and reports how it ended: "open"
 # if the socket stayed open 2 s after sending, else the close code.
 RAW_SOCKET = """

@@ -283,10 +283,16 @@ TEST_F(PropertySheetTest, WithTwoGraphsApplyGivesBothTheFirstOnesSettings) {
     const auto sheet = Open({&control, &second});
     Item<QCheckBox>(*sheet, 2, "134")->click();
     Type(*Item<QLineEdit>(*sheet, 2, "543"), "Both");
+    chosenFont = control.GetControlFont();
+    chosenFont->size = 20;
+    Item<QPushButton>(*sheet, 2, "1108")->click();
     sheet->Apply();
     for (CGraph3DCtrl* graph : {&control, &second}) {
         EXPECT_TRUE(graph->GetGraphFrame()->GetDither());
         EXPECT_EQ(graph->GetText(), "Both");
+        EXPECT_EQ(graph->GetControlFont().size, 20);
+        const CVornAxis3D& axis = *graph->GetGraphFrame()->GetAxes()->GetAt<CVornAxis3D>(0);
+        EXPECT_EQ(axis.GetLabelFont()->GetDescription().size, 20);
     }
     EXPECT_EQ(second.GetEditCopy(), nullptr);
 }

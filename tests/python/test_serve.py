@@ -248,6 +248,18 @@ class ServeTest(unittest.TestCase):
         self.assertEqual(png_size(image), (320, 240))
         self.assertEqual(final["viewLongitude"], header["viewLongitude"])
 
+    def test_the_pointer_passing_over_a_page_draws_no_frame(self):
+        first = self.connect("320 240")
+        header, _ = first.next_frame()
+        second = self.connect("200 150")
+        second.next_frame()
+        # The moves change nothing: the next frame is the wheel's, at the first page's size.
+        for x in (10, 20, 30):
+            first.send(f"move 0 - {x} 10")
+        first.send("wheel 120 0 - 30 10")
+        after, _ = first.next_frame(header["frame"])
+        self.assertAlmostEqual(after["viewDistance"], header["viewDistance"] + 0.06)
+
     def test_a_page_that_goes_in_the_middle_of_a_drag_ends_it(self):
         leaving = self.connect("320 240")
         staying = self.connect("200 150")
@@ -511,6 +523,29 @@ class GraphServeTest(unittest.TestCase):
         self.assertEqual((graph.ViewLatitude, graph.ViewLongitude),
                          (latitude - 20, longitude + 30))
         self.assertEqual(rotations[-1], (latitude - 20, longitude + 30))
+
+    def test_a_handler_of_a_pages_event_cannot_stop_the_serving_it_runs_in(self):
+        graph = self.graph()
+        refusals = []
+
+        def stop(*values):
+            try:
+                graph.stop_serving()
+            except RuntimeError as error:
+                refusals.append(str(error))
+
+        graph.connect("Zoom", stop)
+        url = graph.serve()
+        page = self.connect(url, "100 100")
+        header, _ = page.next_frame()
+        page.send("wheel 120 0 - 10 10")
+        page.next_frame(header["frame"])
+        self.assertEqual(len(refusals), 1)
+        self.assertIn("from a handler of an event that a page fired", refusals[0])
+        # The script's own thread may; the graph still serves until then.
+        self.assertEqual(graph.serve(), url)
+        graph.stop_serving()
+        self.assert_refused(url)
 
     def test_python_changes_reach_the_pages_and_python_draws_while_pages_drag(self):
         graph = self.graph()

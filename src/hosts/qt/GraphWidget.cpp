@@ -5,12 +5,15 @@
 #include "hosts/qt/QtInput.h"
 #include "hosts/qt/QtVariant.h"
 #include "hosts/qt/RenderThread.h"
+#include "hosts/qt/SceneWindow.h"
 #include "platform/gdi/ImageSurface.h"
 #include "platform/gl/GlContext.h"
+#include "platform/gl/X11Connection.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
@@ -18,7 +21,10 @@
 #include <QMetaMethod>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPrinter>
+#include <QScopedValueRollback>
+#include <QScreen>
 #include <QThread>
 #include <QWheelEvent>
 
@@ -54,8 +60,10 @@ GraphWidget::GraphWidget(QWidget* parent, Mode mode)
 }
 
 GraphWidget::~GraphWidget() {
-    // The frame in flight finishes and the thread ends before the control loses its site.
+    // The frame in flight finishes and the thread ends before the control loses its site; the
+    // window target goes before the window and the connection it draws through.
     renderThread_.reset();
+    DropSceneWindow();
     // Whoever still holds the automation object keeps a control without a container.
     control_->SetSite(nullptr);
 }
@@ -200,26 +208,38 @@ void GraphWidget::ScheduleFrame() {
 
 void GraphWidget::StartFrame() {
     frameScheduled_ = false;
-    if (frameInFlight_ || !frameWanted_)
+    // Placing the scene window lets the window system's events through, whose handlers may ask
+    // for a frame again.
+    if (frameInFlight_ || frameStarting_ || !frameWanted_)
         return;
+    const QScopedValueRollback starting(frameStarting_, true);
     if (resizePending_)
         ResizeControl();
     // Input that waited for the last frame belongs in this one.
     FlushPendingInput();
     frameWanted_ = false;
+    SyncSceneWindow();
     ambientBackColor_ = AmbientBackColor();
     const platform::Size size = ControlSize();
     const int antialias = antialias_;
     const double ratio = devicePixelRatioF();
     frameInFlight_ = true;
+    frameInWindow_ = sceneWindow_ != nullptr;
     // The GUI thread may have bound the view's context (picking, an image file): the render
     // thread binds it now, and lets it go again for the GUI thread when the frame is done.
     platform::ReleaseThreadGlContext();
     renderThread_->Start(
-        [this, size, antialias, ratio] {
+        [this, size, antialias, ratio, inWindow = frameInWindow_] {
             if (frameStartHook_)
                 frameStartHook_();
-            drawnImage_ = RenderControlImage(*control_, size, antialias, ratio);
+            if (inWindow) {
+                drawnImage_ =
+                    RenderControlWithWindowScene(*control_, size, ratio, windowSceneShown_);
+                // The swapped frame is on the screen before the widget paints around it.
+                x11_->Sync();
+            } else {
+                drawnImage_ = RenderControlImage(*control_, size, antialias, ratio);
+            }
             platform::ReleaseThreadGlContext();
         },
         [this] {
@@ -249,9 +269,74 @@ void GraphWidget::CollectFrame() {
         ApplyCursor();
     }
     AdviseEvents();
-    update();
+    if (frameInWindow_ && !windowSceneShown_) {
+        // No window OpenGL here: the scene goes back into the image.
+        windowGlFailed_ = true;
+        frameWanted_ = true;
+    } else if (sceneWindow_ && sceneWindow_->geometry() != SceneRect()) {
+        // The frame laid the 3D area out anew.
+        frameWanted_ = true;
+    }
+    UpdateAroundScene();
     FlushPendingInput();
     emit frameFinished();
+}
+
+void GraphWidget::UpdateAroundScene() {
+    if (sceneWindow_)
+        update(QRegion(rect()).subtracted(sceneWindow_->geometry()));
+    else
+        update();
+}
+
+bool GraphWidget::WantsSceneWindow() const {
+    return control_->GetGraphFrame()->GetAcceleration() && !windowGlFailed_ && isVisible() &&
+           QGuiApplication::platformName() == "xcb";
+}
+
+QRect GraphWidget::SceneRect() const {
+    const platform::Rect area = control_->GetGraphFrame()->GetView().LayoutRect();
+    return {area.left, area.top, area.Width(), area.Height()};
+}
+
+void GraphWidget::SyncSceneWindow() {
+    if (!WantsSceneWindow()) {
+        DropSceneWindow();
+        return;
+    }
+    if (!sceneWindow_) {
+        x11_ = platform::X11Connection::Open();
+        if (!x11_) {
+            windowGlFailed_ = true;
+            return;
+        }
+        sceneWindow_ = new SceneWindow(this);
+        connect(sceneWindow_, &SceneWindow::exposed, this, [this] {
+            frameWanted_ = true;
+            ScheduleFrame();
+        });
+        sceneWindow_->setGeometry(SceneRect());
+        sceneWindow_->show();
+        control_->GetGraphFrame()->GetView().AttachNativeWindow(x11_->NativeDisplay(),
+                                                                sceneWindow_->winId());
+        // Qt's own connection creates and places the window: the render thread's connection
+        // must find it there.
+        QGuiApplication::sync();
+        return;
+    }
+    if (sceneWindow_->geometry() != SceneRect()) {
+        sceneWindow_->setGeometry(SceneRect());
+        QGuiApplication::sync();
+    }
+}
+
+void GraphWidget::DropSceneWindow() {
+    if (!sceneWindow_)
+        return;
+    control_->GetGraphFrame()->GetView().DetachNativeWindow();
+    delete std::exchange(sceneWindow_, nullptr);
+    x11_.reset();
+    update();
 }
 
 void GraphWidget::WaitForFrameInFlight() {
@@ -267,6 +352,18 @@ void GraphWidget::waitForFrame() {
         return;
     StartFrame();
     WaitForFrameInFlight();
+}
+
+QImage GraphWidget::grabGraph() {
+    waitForFrame();
+    QImage image = grab().toImage();
+    if (!sceneWindow_)
+        return image;
+    // Read from the screen: the window's frame lives in the window system only.
+    const QPixmap scene = sceneWindow_->screen()->grabWindow(sceneWindow_->winId());
+    QPainter painter(&image);
+    painter.drawPixmap(sceneWindow_->geometry().topLeft(), scene);
+    return image;
 }
 
 bool GraphWidget::setAntialias(int samples) {

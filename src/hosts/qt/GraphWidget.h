@@ -15,12 +15,19 @@
 // may use what they return until it next turns the event loop, when a new frame may start:
 // call them again afterwards instead of keeping the reference. Inside a nested event loop (a
 // modal dialog) every frame is waited for, so a dialog may keep the control while it is open.
+//
+// With the graph's Acceleration on, on an X11 window system, the render thread draws the 3D
+// scene straight into a native child window over the 3D area (an EGL window surface, shown by
+// a buffer swap) instead of reading an off-screen image back; the image around it is painted
+// as before; it shows the exact pixels (antialias applies to the image only). Without window
+// OpenGL the scene stays in the image.
 #include "automation/Graph3DCtrl.h"
 #include "core/Ref.h"
 #include "platform/control/ControlSite.h"
 #include "platform/gdi/Bitmap.h"
 
 #include <QCursor>
+#include <QImage>
 #include <QTimer>
 #include <QVariantList>
 #include <QWidget>
@@ -36,6 +43,11 @@ class QPrinter;
 namespace vorn {
 
 class RenderThread;
+class SceneWindow;
+
+namespace platform {
+class X11Connection;
+}
 
 class GraphWidget : public QWidget, private platform::ControlSite {
     Q_OBJECT
@@ -62,6 +74,9 @@ public:
     // Blocks until the widget's image shows the graph as it is now: waits for the frame in
     // flight and draws the one asked for since, if any (a screenshot, a test).
     void waitForFrame();
+    // The graph as the window shows it, once the frames asked for so far are drawn: with the
+    // scene window's pixels, which QWidget::grab() cannot see (a screenshot).
+    QImage grabGraph();
     // True while the render thread draws a frame.
     bool isRendering() const { return frameInFlight_; }
     // How many frames the render thread has finished.
@@ -168,6 +183,15 @@ private:
     void WaitForFrameInFlight();
     void ShowBusyCursor();
     void ApplyCursor();
+    // Repaints the widget; the scene window paints itself.
+    void UpdateAroundScene();
+
+    // The scene window follows the Acceleration setting and the view's 3D area; the control must
+    // be idle.
+    void SyncSceneWindow();
+    void DropSceneWindow();
+    bool WantsSceneWindow() const;
+    QRect SceneRect() const;
 
     // Input merging. A move or wheel turn that arrives while an earlier one's burst is still
     // open (the event loop has not turned since) waits, the moves replaced by the latest, the
@@ -220,6 +244,7 @@ private:
     bool frameWanted_ = true;
     bool frameScheduled_ = false;
     bool frameInFlight_ = false;
+    bool frameStarting_ = false;
     bool resizePending_ = false;
     int framesFinished_ = 0;
     // Read by the render thread while it draws; set on the GUI thread before a frame.
@@ -231,6 +256,14 @@ private:
 
     bool burstOpen_ = false;
     std::deque<PendingInput> pendingInput_;
+    SceneWindow* sceneWindow_ = nullptr;
+    // The render thread's own connection to the X server, which the window target draws through.
+    std::unique_ptr<platform::X11Connection> x11_;
+    bool frameInWindow_ = false;
+    bool windowSceneShown_ = true;
+    // Set once window OpenGL failed: the scene stays in the image from then on.
+    bool windowGlFailed_ = false;
+
     // Last member: destroyed first, so the thread has finished before anything it uses goes.
     std::unique_ptr<RenderThread> renderThread_;
 };

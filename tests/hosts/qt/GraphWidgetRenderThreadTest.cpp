@@ -5,9 +5,9 @@
 #include "control/ControlRendering.h"
 #include "platform/automation/DispatchObject.h"
 
+#include <QEventLoop>
 #include <QImage>
 #include <QSignalSpy>
-#include <QEventLoop>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -26,7 +26,7 @@ namespace {
 using platform::Variant;
 
 // A shown widget whose frames wait at a gate; the first frame is drawn before the gate shuts.
-class RenderThreadTest : public testing::Test {
+class GraphWidgetRenderThreadTest : public testing::Test {
 protected:
     void SetUp() override {
         widget->resize(320, 240);
@@ -64,7 +64,7 @@ protected:
         std::make_unique<GraphWidget>(nullptr, GraphWidget::Mode::Design);
 };
 
-TEST_F(RenderThreadTest, TheEventLoopKeepsTurningWhileAFrameDraws) {
+TEST_F(GraphWidgetRenderThreadTest, TheEventLoopKeepsTurningWhileAFrameDraws) {
     StartHeldFrame();
     int ticks = 0;
     QTimer timer;
@@ -83,7 +83,7 @@ TEST_F(RenderThreadTest, TheEventLoopKeepsTurningWhileAFrameDraws) {
     EXPECT_EQ(widget->frameCount(), 2);
 }
 
-TEST_F(RenderThreadTest, ALongFrameShowsTheBusyCursorUntilItIsDone) {
+TEST_F(GraphWidgetRenderThreadTest, ALongFrameShowsTheBusyCursorUntilItIsDone) {
     EXPECT_NE(widget->cursor().shape(), Qt::BusyCursor);
     StartHeldFrame();
     ASSERT_TRUE(QTest::qWaitFor([&] { return widget->cursor().shape() == Qt::BusyCursor; }));
@@ -94,7 +94,7 @@ TEST_F(RenderThreadTest, ALongFrameShowsTheBusyCursorUntilItIsDone) {
 
 // Requests made while a frame draws collapse into one frame after it, which shows the input
 // of all of them: eight wheel notches, merged into one turn, zoom by eight notches' worth.
-TEST_F(RenderThreadTest, ANewerRequestSupersedesThePendingOnes) {
+TEST_F(GraphWidgetRenderThreadTest, ANewerRequestSupersedesThePendingOnes) {
     CVornGraph3DFrame& graph = widget->graph();
     graph.SetViewDistance(20);
     const double distance = graph.GetViewDistance();
@@ -119,7 +119,7 @@ TEST_F(RenderThreadTest, ANewerRequestSupersedesThePendingOnes) {
     EXPECT_EQ(zooms, 1);
 }
 
-TEST_F(RenderThreadTest, InputDuringAFrameReachesTheControlInOrderAfterIt) {
+TEST_F(GraphWidgetRenderThreadTest, InputDuringAFrameReachesTheControlInOrderAfterIt) {
     CVornGraph3DFrame& graph = widget->graph();
     const double longitude = graph.GetViewLongitude();
     StartHeldFrame();
@@ -142,7 +142,7 @@ TEST_F(RenderThreadTest, InputDuringAFrameReachesTheControlInOrderAfterIt) {
 }
 
 // The GUI thread's calls wait for the frame in flight instead of racing it.
-TEST_F(RenderThreadTest, AnAutomationCallDuringAFrameWaitsForIt) {
+TEST_F(GraphWidgetRenderThreadTest, AnAutomationCallDuringAFrameWaitsForIt) {
     StartHeldFrame();
     const int frames = widget->frameCount();
     opener = gate.OpenLater();
@@ -154,7 +154,7 @@ TEST_F(RenderThreadTest, AnAutomationCallDuringAFrameWaitsForIt) {
     EXPECT_EQ(widget->frameCount(), frames + 2);
 }
 
-TEST_F(RenderThreadTest, AResizeDuringAFrameStretchesTheLastFrameUntilTheNewOneIsDone) {
+TEST_F(GraphWidgetRenderThreadTest, AResizeDuringAFrameStretchesTheLastFrameUntilTheNewOneIsDone) {
     StartHeldFrame();
     widget->resize(480, 360);
     QCoreApplication::processEvents();
@@ -169,7 +169,7 @@ TEST_F(RenderThreadTest, AResizeDuringAFrameStretchesTheLastFrameUntilTheNewOneI
 
 // Code that runs a modal dialog may hold the control through it: inside a nested event loop
 // the GUI thread waits for each frame it starts.
-TEST_F(RenderThreadTest, InsideANestedEventLoopEachFrameIsWaitedFor) {
+TEST_F(GraphWidgetRenderThreadTest, InsideANestedEventLoopEachFrameIsWaitedFor) {
     opener = gate.OpenLater();
     bool ranNested = false;
     QEventLoop outer;
@@ -191,7 +191,7 @@ TEST_F(RenderThreadTest, InsideANestedEventLoopEachFrameIsWaitedFor) {
 }
 
 // What the thread draws is what drawing the control on the calling thread gives.
-TEST(RenderThreadImageTest, TheFinishedFrameMatchesASynchronousRender) {
+TEST(GraphWidgetRenderThreadImageTest, TheFinishedFrameMatchesASynchronousRender) {
     GraphWidget widget(nullptr, GraphWidget::Mode::Design);
     auto grid = platform::SafeArray::Create(platform::VT_R8, {{60, 0}, {60, 0}});
     for (size_t k = 0; k < 3600; ++k)
@@ -216,7 +216,7 @@ TEST(RenderThreadImageTest, TheFinishedFrameMatchesASynchronousRender) {
 
 // The widget waits for the frame in flight, joins its thread and leaves the control to whoever
 // still holds it; a frame asked for but not started never starts.
-TEST_F(RenderThreadTest, DestroyingTheWidgetDuringAFrameIsClean) {
+TEST_F(GraphWidgetRenderThreadTest, DestroyingTheWidgetDuringAFrameIsClean) {
     platform::DispatchObject& automation = widget->automation();
     automation.AddRef();
     StartHeldFrame();
