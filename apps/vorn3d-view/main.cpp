@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPixmap>
 #include <QTimer>
 
 #include <algorithm>
@@ -47,24 +49,13 @@ constexpr StepOption kStepOptions[] = {
     {"import-style", "Import the style file FILE (.vornx).", "FILE"},
 };
 
-bool IsGraphFile(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == "vorn" || suffix == "json";
-}
-
 // The sample look, then the FILE argument, then the user's steps. A loaded graph keeps its own
 // look; plotted data take the file's name as the caption.
 std::vector<vorn::StateStep> StartSteps(const QStringList& files,
                                         std::vector<vorn::StateStep> userSteps) {
     std::vector<vorn::StateStep> fileSteps;
-    for (const QString& file : files) {
-        if (IsGraphFile(file))
-            fileSteps.push_back({vorn::StateStep::kLoad, file.toStdString(), {}});
-        else
-            fileSteps.push_back({vorn::StateStep::kPlotData,
-                                 {},
-                                 {"Plot3DSimpleSurface", {file.toStdString()}, {}}});
-    }
+    for (const QString& file : files)
+        fileSteps.push_back(vorn::FileArgumentStep(file.toStdString()));
     std::vector<vorn::StateStep> steps;
     bool loadsGraph = false;
     std::string dataName;
@@ -231,9 +222,13 @@ int main(int argc, char** argv) {
     if (parser.isSet(options.screenshot)) {
         const QString path = parser.value(options.screenshot);
         QTimer::singleShot(0, &window, [&window, path] {
-            // The graph draws on a thread of its own: the screenshot shows its finished frame.
-            window.graphWidget().waitForFrame();
-            const bool saved = window.grab().save(path, "PNG");
+            // The graph draws on a thread of its own, perhaps into a window of its own: its
+            // picture is its finished frame as the screen shows it.
+            vorn::GraphWidget& graph = window.graphWidget();
+            const QImage picture = graph.grabGraph();
+            QPixmap shot = window.grab();
+            QPainter(&shot).drawImage(graph.mapTo(&window, QPoint(0, 0)), picture);
+            const bool saved = shot.save(path, "PNG");
             if (!saved)
                 std::cerr << "error: cannot write \"" << path.toStdString() << "\"\n";
             QApplication::exit(saved ? 0 : 1);

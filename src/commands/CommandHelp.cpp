@@ -63,6 +63,7 @@ constexpr HelpOption kRenderOptions[] = {
 };
 constexpr std::string_view kRenderExamples[] = {
     "vorn3d render --simple z.csv -o z.png",
+    "vorn3d render z.csv --set \"Plots(1).Style=vornSurfaceLine\" -o z.png",
     "vorn3d render --surface x.csv y.csv z.csv --set \"Plots(1).Style=vornSurfaceLine\" -o "
     "surface.png",
     "vorn3d render --design --set Lighting=True --size 800x600 -o sample.png",
@@ -106,7 +107,7 @@ constexpr HelpOption kServeOptions[] = {
      "--bind 0.0.0.0"},
 };
 constexpr std::string_view kServeExamples[] = {
-    "vorn3d serve --simple z.csv",
+    "vorn3d serve z.csv",
     "vorn3d serve --load graph.json --port 8080",
 };
 
@@ -121,10 +122,12 @@ constexpr CommandHelp kCommandHelps[] = {
      "after get. Nothing is drawn.",
      "Options", kSettingsOptions, true, kSettingsExamples},
     {"render",
-     "vorn3d render [--design] [DATA OPTION | --set PATH=VALUE | --load FILE |\n"
+     "vorn3d render [INPUT] [--design] [DATA OPTION | --set PATH=VALUE | --load FILE |\n"
      "              --import-style FILE]... [--size WxH] [--antialias 1|2|4|8] [--print]\n"
      "              -o FILE",
-     "Builds a graph from the options, in the order given, and draws it headless into FILE.",
+     "Builds a graph from the options, in the order given, and draws it headless into FILE.\n"
+     "INPUT, a file named without an option, comes first: a saved graph (.vorn, .json) is\n"
+     "loaded, any other data file is plotted as a simple surface, as the viewer opens it.",
      "Options", kRenderOptions, true, kRenderExamples},
     {"contours",
      "vorn3d contours [DATA OPTION | --set PATH=VALUE | --load FILE |\n"
@@ -134,12 +137,12 @@ constexpr CommandHelp kCommandHelps[] = {
      "...), or JSON.",
      "Options", kContoursOptions, true, kContoursExamples},
     {"serve",
-     "vorn3d serve [DATA OPTION | --set PATH=VALUE | --load FILE |\n"
+     "vorn3d serve [INPUT] [DATA OPTION | --set PATH=VALUE | --load FILE |\n"
      "             --import-style FILE]... [--port N] [--bind ADDR]",
      "Builds a graph from the options, in the order given, and serves it to web pages until\n"
      "interrupted: the page shows the graph as the component draws it and turns, pans and\n"
      "zooms it with the mouse and keys. The page's address, with a random token that the\n"
-     "page and its socket require, is printed first.",
+     "page and its socket require, is printed first. INPUT is opened first as render opens it.",
      "Options", kServeOptions, true, kServeExamples},
     {"format", "vorn3d format FORMAT VALUE...",
      "Prints each value as a format string (an axis's FormatString, a contour's LabelFormat)\n"

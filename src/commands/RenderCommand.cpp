@@ -98,10 +98,22 @@ std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>
                                                   std::ostream& errors) {
     RenderOptions options;
     bool antialiasGiven = false;
+    // A FILE named without an option is opened first, as the viewer opens it.
+    std::optional<StateStep> file;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (std::optional<StateStep> step = ParseStateStep(arguments, i)) {
             options.steps.push_back(std::move(*step));
+            continue;
+        }
+        if (!file && IsFileArgument(argument)) {
+            // An image is what render writes, never what it reads: "-o" was left out.
+            if (platform::ImageFileFormatOf(argument)) {
+                errors << "error: \"" << argument << "\" is an image, not data or a saved graph: "
+                       << "to write it, -o " << argument << "\n";
+                return std::nullopt;
+            }
+            file = FileArgumentStep(argument);
             continue;
         }
         const auto option = std::ranges::find(kRenderOptions, argument, &RenderOption::name);
@@ -114,6 +126,8 @@ std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>
             return std::nullopt;
         antialiasGiven = antialiasGiven || option->name == "--antialias";
     }
+    if (file)
+        options.steps.insert(options.steps.begin(), std::move(*file));
     if (options.output.empty()) {
         errors << "error: render needs an output file: -o FILE\n";
         return std::nullopt;

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -106,6 +108,19 @@ std::optional<StateStep> ParseStateStep(const std::vector<std::string>& argument
             return StateStep{kind, std::string(argument.substr(option.size() + 1)), {}};
     }
     return std::nullopt;
+}
+
+bool IsFileArgument(std::string_view argument) {
+    return argument == "-" || (!argument.empty() && !argument.starts_with('-'));
+}
+
+StateStep FileArgumentStep(const std::string& file) {
+    std::string extension = std::filesystem::path(file).extension().string();
+    std::ranges::transform(extension, extension.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".vorn" || extension == ".json")
+        return StateStep{StateStep::kLoad, file, {}};
+    return StateStep{StateStep::kPlotData, {}, DataStep{"Plot3DSimpleSurface", {file}, {}}};
 }
 
 int ApplyStateSteps(CGraph3DCtrl& control, const std::vector<StateStep>& steps,

@@ -35,6 +35,14 @@ std::span<const std::string_view> StateStepOptions();
 // argument.
 std::optional<StateStep> ParseStateStep(const std::vector<std::string>& arguments, size_t& i);
 
+// Whether an argument names a FILE rather than an option: a lone "-" (the standard input) or any
+// non-empty word that does not start with '-'.
+bool IsFileArgument(std::string_view argument);
+
+// The step of a FILE named without an option, as the viewer opens it: a saved graph (.vorn,
+// .json) is loaded, any other file is plotted as a simple surface.
+StateStep FileArgumentStep(const std::string& file);
+
 // Reads the files of every data step first, so that a file that cannot be read stops the steps
 // before any of them changes or saves the graph; then applies the steps in order. Returns 0, or 2
 // after printing the error of the first that fails.

@@ -28,9 +28,15 @@ std::optional<uint16_t> ReadPort(const std::string& value) {
 std::optional<ServeOptions> ParseServeArguments(const std::vector<std::string>& arguments,
                                                 std::ostream& errors) {
     ServeOptions options;
+    // A FILE named without an option is opened first, as the viewer opens it.
+    std::optional<StateStep> file;
     for (size_t i = 0; i < arguments.size(); ++i) {
         if (std::optional<StateStep> step = ParseStateStep(arguments, i)) {
             options.steps.push_back(std::move(*step));
+            continue;
+        }
+        if (!file && IsFileArgument(arguments[i])) {
+            file = FileArgumentStep(arguments[i]);
             continue;
         }
         const std::string& argument = arguments[i];
@@ -55,6 +61,8 @@ std::optional<ServeOptions> ParseServeArguments(const std::vector<std::string>& 
         }
         options.port = *port;
     }
+    if (file)
+        options.steps.insert(options.steps.begin(), std::move(*file));
     return options;
 }
 

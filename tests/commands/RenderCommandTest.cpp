@@ -35,7 +35,9 @@ TEST(RenderCommandTest, UnusableArgumentsAreRefusedWithAMessage) {
         {{"-o", "a.png", "--size"}, "--size needs a value"},
         {{"--sze", "640x480", "-o", "a.png"}, "unknown option --sze; did you mean --size?"},
         {{"--Size", "640x480", "-o", "a.png"}, "unknown option --Size; did you mean --size?"},
-        {{"a.png"}, "unexpected argument \"a.png\""},
+        {{"a.png"}, "\"a.png\" is an image, not data or a saved graph: to write it, -o a.png"},
+        {{"z.csv"}, "needs an output file"},
+        {{"z.csv", "w.csv", "-o", "a.png"}, "unexpected argument \"w.csv\""},
         {{"--size", "640", "-o", "a.png"}, "WIDTHxHEIGHT"},
         {{"--size", "0x480", "-o", "a.png"}, "WIDTHxHEIGHT"},
         {{"--size", "640x-1", "-o", "a.png"}, "WIDTHxHEIGHT"},
@@ -70,6 +72,37 @@ TEST(RenderCommandTest, SizeAndOutputAreTaken) {
     EXPECT_EQ(options->output, "graph.png");
     EXPECT_EQ(options->size, (platform::Size{320, 200}));
     EXPECT_EQ(ParseRenderArguments({"-o", "x.png"}, errors)->size, (platform::Size{640, 480}));
+}
+
+// A file named without an option is opened as the viewer opens it, before the options' steps.
+TEST(RenderCommandTest, AnInputFileComesFirst) {
+    struct Case {
+        std::vector<std::string> arguments;
+        StateStep::Kind kind;
+        const char* file;
+    };
+    const Case cases[] = {
+        {{"z.csv", "-o", "a.png"}, StateStep::kPlotData, "z.csv"},
+        {{"--set", "Caption=A", "data/z.npy", "-o", "a.png"}, StateStep::kPlotData, "data/z.npy"},
+        {{"-", "-o", "a.png"}, StateStep::kPlotData, "-"},
+        {{"-o", "a.png", "graph.json"}, StateStep::kLoad, "graph.json"},
+        {{"--set", "Caption=A", "Graph.VORN", "-o", "a.png"}, StateStep::kLoad, "Graph.VORN"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream errors;
+        const std::optional<RenderOptions> options = ParseRenderArguments(c.arguments, errors);
+        ASSERT_TRUE(options) << errors.str();
+        ASSERT_FALSE(options->steps.empty());
+        const StateStep& first = options->steps.front();
+        EXPECT_EQ(first.kind, c.kind) << c.file;
+        if (c.kind == StateStep::kLoad) {
+            EXPECT_EQ(first.argument, c.file);
+        } else {
+            EXPECT_EQ(first.data.method, "Plot3DSimpleSurface");
+            EXPECT_EQ(first.data.files, std::vector<std::string>{c.file});
+        }
+        EXPECT_EQ(options->steps.size(), c.arguments.size() == 3 ? 1u : 2u) << c.file;
+    }
 }
 
 TEST(RenderCommandTest, AntialiasAndPrintAreTaken) {

@@ -1,4 +1,5 @@
 """The vorn3d command line plotting data files that NumPy and a user's editor write."""
+import io
 import json
 import os
 import subprocess
@@ -51,6 +52,24 @@ class DataFileCommandLineTest(unittest.TestCase):
         self.assertEqual(piped.returncode, 0, piped.stderr)
         with open(self.path("piped.png"), "rb") as file:
             self.assertEqual(file.read(), expected)
+
+    def test_a_file_named_without_an_option_is_opened_as_the_viewer_opens_it(self):
+        numpy.savetxt(self.path("z.csv"), self.z, delimiter=",")
+        simple = self.render("--simple", self.path("z.csv"))
+        self.assertEqual(self.render(self.path("z.csv")), simple)
+        saved = self.path("graph.json")
+        result = self.run_cli("--simple", self.path("z.csv"), "--save", saved)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(self.render(saved), simple)
+        # The standard input is blank-separated text.
+        blanks = io.StringIO()
+        numpy.savetxt(blanks, self.z)
+        piped = subprocess.run([CLI, "render", "-", "--size", "200x150", "-o",
+                                self.path("piped.png")], input=blanks.getvalue().encode(),
+                               capture_output=True, check=False)
+        self.assertEqual(piped.returncode, 0, piped.stderr)
+        with open(self.path("piped.png"), "rb") as file:
+            self.assertEqual(file.read(), simple)
 
     def test_unsupported_arrays_and_bad_text_stop_with_one_line(self):
         numpy.save(self.path("cube.npy"), numpy.zeros((2, 2, 2)))

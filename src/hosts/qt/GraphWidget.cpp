@@ -21,8 +21,10 @@
 #include <QMetaMethod>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPrinter>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QThread>
 #include <QWheelEvent>
 
@@ -350,6 +352,18 @@ void GraphWidget::waitForFrame() {
         return;
     StartFrame();
     WaitForFrameInFlight();
+}
+
+QImage GraphWidget::grabGraph() {
+    waitForFrame();
+    QImage image = grab().toImage();
+    if (!sceneWindow_)
+        return image;
+    // Read from the screen: the window's frame lives in the window system only.
+    const QPixmap scene = sceneWindow_->screen()->grabWindow(sceneWindow_->winId());
+    QPainter painter(&image);
+    painter.drawPixmap(sceneWindow_->geometry().topLeft(), scene);
+    return image;
 }
 
 bool GraphWidget::setAntialias(int samples) {

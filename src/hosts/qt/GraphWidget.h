@@ -27,6 +27,7 @@
 #include "platform/gdi/Bitmap.h"
 
 #include <QCursor>
+#include <QImage>
 #include <QTimer>
 #include <QVariantList>
 #include <QWidget>
@@ -73,6 +74,9 @@ public:
     // Blocks until the widget's image shows the graph as it is now: waits for the frame in
     // flight and draws the one asked for since, if any (a screenshot, a test).
     void waitForFrame();
+    // The graph as the window shows it, once the frames asked for so far are drawn: with the
+    // scene window's pixels, which QWidget::grab() cannot see (a screenshot).
+    QImage grabGraph();
     // True while the render thread draws a frame.
     bool isRendering() const { return frameInFlight_; }
     // How many frames the render thread has finished.
