@@ -95,10 +95,15 @@ Ref<W> GetWrapper(CVornOleControl* control, CVornControlObject* object,
     if (!control || !object)
         return nullptr;
     // A wrapper that represents the object holds a reference to it: without any, none is there.
-    if (object->WrapperReferenceCount() > 0)
+    // Else it is nearly always the object's own wrapper.
+    if (object->WrapperReferenceCount() > 0) {
+        if (auto* own = dynamic_cast<W*>(object->PeekWrapper());
+            own && own->GetTarget() == object && own->PeekControl() == control)
+            return Ref<W>(own);
         for (AutomationWrapper* wrapper : control->GetAutomationWrappers())
             if (auto* found = dynamic_cast<W*>(wrapper); found && found->GetTarget() == object)
                 return Ref<W>(found);
+    }
     Ref<W> created = MakeRef<W>();
     created->Attach(*control, *object, extra);
     return created;

@@ -33,6 +33,9 @@ std::string Shortened(std::string_view field) {
     return std::string(field.substr(0, kQuotedFieldLength)) + "...";
 }
 
+// The byte order mark that spreadsheets write at the start of a UTF-8 text file.
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
     if (text.size() < suffix.size())
         return false;
@@ -142,6 +145,9 @@ std::shared_ptr<platform::SafeArray> TextTableReader::Read(std::istream& input) 
     bool headerPossible = true;
     while (ReadLine(input, line, lineNumber + 1)) {
         ++lineNumber;
+        // Left in place, the mark would turn the first row into a header that is skipped.
+        if (lineNumber == 1 && line.starts_with(kUtf8ByteOrderMark))
+            line.erase(0, kUtf8ByteOrderMark.size());
         const std::string_view content = Trimmed(line);
         if (content.empty() || content.front() == '#')
             continue;

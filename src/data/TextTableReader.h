@@ -1,9 +1,10 @@
 #pragma once
 // Reads a table of numbers from text: one row a line, fields split by commas (CSV), tabs (TSV) or
-// runs of blanks. Lines starting with '#' and blank lines are skipped, and so is a first line
-// whose fields are not all numbers (a header). An empty field, "nan" or "NaN" is NaN; "inf" and
-// "-inf" are infinities. Numbers are read in the C locale whatever the process's locale. The text
-// is read a line at a time, so a large file is never held in memory.
+// runs of blanks, after a UTF-8 byte order mark if the text starts with one. Lines starting with
+// '#' and blank lines are skipped, and so is a first line whose fields are not all numbers (a
+// header). An empty field, "nan" or "NaN" is NaN; "inf" and "-inf" are infinities. Numbers are
+// read in the C locale whatever the process's locale. The text is read a line at a time, so a
+// large file is never held in memory.
 #include "platform/automation/Variant.h"
 
 #include <istream>

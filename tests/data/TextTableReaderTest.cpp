@@ -43,6 +43,15 @@ TEST(TextTableReaderTest, LinesAreRowsAndFieldsAreColumnsForEverySeparator) {
         {Separator::kComma, " 1 , 2,3\r\n4,5 ,6"},
         {Separator::kTab, "1\t2\t3\n4\t5\t6\n"},
         {Separator::kBlanks, "1 2 3\n  4\t 5   6  \n"},
+        // A UTF-8 byte order mark, as spreadsheets write it, is not part of the first field.
+        {Separator::kComma, "\xEF\xBB\xBF"
+                            "1,2,3\n4,5,6\n"},
+        {Separator::kTab, "\xEF\xBB\xBF"
+                          "1\t2\t3\n4\t5\t6\n"},
+        {Separator::kBlanks, "\xEF\xBB\xBF"
+                             "1 2 3\n4 5 6\n"},
+        {Separator::kComma, "\xEF\xBB\xBF"
+                            "x,y,z\n1,2,3\n4,5,6\n"},
     };
     for (const Case& c : cases) {
         const auto array = ReadText(c.text, c.separator);

@@ -1,5 +1,7 @@
 #include "hosts/qt/SceneWindow.h"
 
+#include <QWindow>
+
 namespace vorn {
 
 SceneWindow::SceneWindow(QWidget* parent) : QWidget(parent) {
@@ -10,6 +12,10 @@ SceneWindow::SceneWindow(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    // The window system itself must let the pointer through to the widget beneath: a native
+    // window gets the pointer events over it, which Qt would not pass on.
+    winId();
+    windowHandle()->setFlag(Qt::WindowTransparentForInput);
 }
 
 void SceneWindow::paintEvent(QPaintEvent*) {

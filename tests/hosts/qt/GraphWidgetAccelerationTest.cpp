@@ -7,10 +7,12 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace vorn {
@@ -103,6 +105,31 @@ TEST_F(GraphWidgetAccelerationTest, TheWindowShowsTheScenePicturedOffscreen) {
     const QImage turned = OnScreen(widget);
     EXPECT_GT(DifferingPixels(turned, shown, 24), 1000) << "the window shows the new frame";
     ExpectSamePicture(turned, OffscreenPicture(widget));
+}
+
+// The pointer passes through the scene window to the widget, picking binds the window target on
+// the GUI thread between frames, and the frames after it still reach the window.
+TEST_F(GraphWidgetAccelerationTest, TrackModeOnePicksTheNodeUnderTheMouseBetweenWindowFrames) {
+    widget.graph().SetTrackMode(1);
+    widget.waitForFrame();
+    QSignalSpy events(&widget, &GraphWidget::graphEvent);
+    for (int round = 0; round < 2; ++round) {
+        events.clear();
+        QTest::mouseMove(&widget, widget.rect().center() + QPoint(round, 0));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return std::any_of(events.begin(), events.end(),
+                               [](const QList<QVariant>& event) { return event[0] == 2; });
+        })) << round;
+        const auto moved = std::find_if(events.begin(), events.end(),
+                                        [](const QList<QVariant>& e) { return e[0] == 2; });
+        const QVariantList values = (*moved)[1].toList();
+        const int rows = widget.graph().GetPlots()->GetAt<Plot3DSurface>(0)->GetData()->GetRows();
+        EXPECT_NEAR(values[6].toInt(), rows / 2, rows / 6) << round;
+        widget.graph().SetViewLongitude(50 + round);
+        widget.waitForFrame();
+    }
+    if (HasWindowGl())
+        ExpectSamePicture(OnScreen(widget), OffscreenPicture(widget));
 }
 
 TEST_F(GraphWidgetAccelerationTest, TurningAccelerationOffPutsTheSceneBackIntoTheImage) {
