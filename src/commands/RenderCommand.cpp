@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <string_view>
+#include <unistd.h>
 
 namespace vorn {
 
@@ -151,6 +153,30 @@ std::optional<RenderOptions> ParseRenderArguments(const std::vector<std::string>
 
 namespace {
 
+// True in builds that check the process for leaks at its exit: AddressSanitizer, and clang's
+// LeakSanitizer alone.
+constexpr bool LeaksChecked() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
+// Ends the process with `status` once everything written so far has reached its file or pipe.
+[[noreturn]] void EndProcess(int status, std::ostream& out, std::ostream& errors) {
+    out.flush();
+    errors.flush();
+    std::fflush(nullptr);
+    _exit(status);
+}
+
 // True when the view could draw; else says why not. An unchanged graph draws its kept image.
 bool SceneRendered(CGraph3DCtrl& control, std::ostream& errors) {
     if (!control.GetGraphFrame()->GetView().ContextFailed())
@@ -186,18 +212,20 @@ int RenderControlToFile(CGraph3DCtrl& control, const RenderOptions& options, std
 }
 
 int RunRenderCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                     std::ostream& errors) {
+                     std::ostream& errors, AfterRender after) {
     const std::optional<RenderOptions> options = ParseRenderArguments(arguments, errors);
     if (!options)
         return 2;
     platform::HeadlessControlSite site;
     site.userMode = !options->designMode;
     CGraph3DCtrl control(&site);
-    if (const int status = ApplyStateSteps(control, options->steps, errors))
-        return status;
-    const int status = RenderControlToFile(control, *options, errors);
+    int status = ApplyStateSteps(control, options->steps, errors);
+    if (status == 0)
+        status = RenderControlToFile(control, *options, errors);
     if (status == 0)
         out << options->output << "\n";
+    if (after == AfterRender::EndProcess && !LeaksChecked())
+        EndProcess(status, out, errors);
     return status;
 }
 

@@ -46,9 +46,15 @@ std::optional<platform::Bitmap> RenderGraphImage(CGraph3DCtrl& control, platform
 // message when the scene could not be rendered or the file not written.
 int RenderControlToFile(CGraph3DCtrl& control, const RenderOptions& options, std::ostream& errors);
 
+// What the command does once it is done: return to its caller, or end the process there, its
+// output flushed and its file committed, without tearing the graph and its OpenGL context down
+// (the kernel takes all of it back at once, faster). Builds that check for leaks always return,
+// so that the teardown is still checked.
+enum class AfterRender { Return, EndProcess };
+
 // The whole command on the default graph: 0, 1 as above, or 2 for unusable arguments or a
 // setting that fails.
 int RunRenderCommand(const std::vector<std::string>& arguments, std::ostream& out,
-                     std::ostream& errors);
+                     std::ostream& errors, AfterRender after = AfterRender::Return);
 
 } // namespace vorn
