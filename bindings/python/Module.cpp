@@ -1,6 +1,7 @@
 // The Python module vorn3d: the graph control and its automation objects, reached by attribute
 // access through the dispatch interface (names in any case), with NumPy arrays in, automation
 // errors as vorn3d.AutomationError and events as Python callbacks.
+#include "FileName.h"
 #include "PythonGraph.h"
 #include "PythonProtocols.h"
 #include "PythonVariant.h"
@@ -13,9 +14,6 @@
 
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
-#include <pybind11/stl/filesystem.h>
-
-#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -309,9 +307,8 @@ PYBIND11_MODULE(vorn3d, module) {
         // File names are taken as str or as any os.PathLike (a pathlib.Path).
         .def(
             "render",
-            [](PythonGraph& graph, const std::filesystem::path& path, int width, int height,
-               int antialias,
-               bool print) { graph.Render(path.string(), width, height, antialias, print); },
+            [](PythonGraph& graph, const FileName& path, int width, int height, int antialias,
+               bool print) { graph.Render(path.text, width, height, antialias, print); },
             py::arg("path"), py::arg("width") = 640, py::arg("height") = 480,
             py::arg("antialias") = vorn::kDefaultAntialias, py::arg("print") = false,
             "Draws the graph headless into the file in the format its extension names: .png "
@@ -350,17 +347,11 @@ PYBIND11_MODULE(vorn3d, module) {
                             : "<Graph " + py::repr(py::str(caption)).cast<std::string>() + ">";
              })
         .def(
-            "save",
-            [](PythonGraph& graph, const std::filesystem::path& path) {
-                graph.Save(path.string());
-            },
+            "save", [](PythonGraph& graph, const FileName& path) { graph.Save(path.text); },
             py::arg("path"),
             "Saves the whole graph to a file: JSON when path ends in .json, else binary.")
         .def(
-            "load",
-            [](PythonGraph& graph, const std::filesystem::path& path) {
-                graph.Load(path.string());
-            },
+            "load", [](PythonGraph& graph, const FileName& path) { graph.Load(path.text); },
             py::arg("path"),
             "Loads a graph saved with save(); RuntimeError, with the graph unchanged, when the "
             "file cannot be read.")
