@@ -215,7 +215,9 @@ size_t PythonEventSink::Remove(platform::DispatchId event, const py::object& han
 PythonGraph::PythonGraph() : CGraph3DCtrl(&site), sink_(MakeRef<PythonEventSink>()) {}
 
 PythonGraph::~PythonGraph() {
-    StopServing();
+    // Also from the server's own thread, where the graph goes when a page's handler let it go.
+    ServingGraphs().erase(this);
+    serving_.reset();
     if (cookie_)
         Unadvise(cookie_);
 }
@@ -346,7 +348,9 @@ std::string PythonGraph::Serve(int port, const std::string& bind) {
     if (port < 0 || port > 65535)
         throw py::value_error("port takes a number from 0 (any free port) to 65535, not " +
                               std::to_string(port));
-    serving_ = std::make_unique<PythonServing>(*this, bind, static_cast<uint16_t>(port));
+    // The Python object that holds this graph, which pybind11 finds by its address.
+    PyObject* self = py::cast(this, py::return_value_policy::reference).ptr();
+    serving_ = std::make_unique<PythonServing>(*this, self, bind, static_cast<uint16_t>(port));
     ServingGraphs().insert(this);
     return serving_->Url();
 }
@@ -373,6 +377,7 @@ void PythonGraph::StopAllServing() {
     const std::set<PythonGraph*> graphs = ServingGraphs();
     for (PythonGraph* graph : graphs)
         graph->StopServing();
+    PythonServing::JoinEndedThreads();
 }
 
 } // namespace vorn::python

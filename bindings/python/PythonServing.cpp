@@ -3,6 +3,7 @@
 #include <pybind11/pybind11.h>
 
 #include <iostream>
+#include <vector>
 
 namespace py = pybind11;
 
@@ -20,21 +21,67 @@ ServerOptions OptionsFor(const std::string& bind, uint16_t port, ControlLock& lo
     return options;
 }
 
-} // namespace
+// Threads of servers whose graph went on the server's own thread; used with the GIL held.
+std::vector<std::thread>& EndedThreads() {
+    static std::vector<std::thread> threads;
+    return threads;
+}
 
-PythonServing::PythonServing(CGraph3DCtrl& control, const std::string& bind, uint16_t port)
-    : server_(control, OptionsFor(bind, port, lock_)), url_(server_.Url()),
-      thread_([this] { server_.Run(std::cerr); }) {}
-
-PythonServing::~PythonServing() {
-    server_.Stop();
-    // The server's thread may be waiting for the GIL to finish what it does.
+void JoinReleasingTheInterpreter(std::thread& thread) {
+    // The thread may be waiting for the GIL to finish what it does.
     if (PyGILState_Check()) {
         const py::gil_scoped_release released;
-        thread_.join();
+        thread.join();
     } else {
-        thread_.join();
+        thread.join();
     }
+}
+
+} // namespace
+
+void InterpreterLock::lock() {
+    state_ = PyGILState_Ensure();
+    referenced_ = !ending_;
+    if (referenced_)
+        Py_INCREF(graph_);
+}
+
+void InterpreterLock::unlock() {
+    // Dropping the reference may destroy the graph and, with it, this lock's server: nothing of
+    // this object is used after it.
+    const PyGILState_STATE state = state_;
+    if (std::exchange(referenced_, false))
+        Py_DECREF(graph_);
+    PyGILState_Release(state);
+}
+
+PythonServing::Core::Core(CGraph3DCtrl& control, PyObject* graph, const std::string& bind,
+                          uint16_t port)
+    : lock(graph), server(control, OptionsFor(bind, port, lock)) {}
+
+PythonServing::PythonServing(CGraph3DCtrl& control, PyObject* graph, const std::string& bind,
+                             uint16_t port)
+    : core_(std::make_shared<Core>(control, graph, bind, port)) {
+    url_ = core_->server.Url();
+    thread_ = std::thread([core = core_] { core->server.Run(std::cerr); });
+}
+
+PythonServing::~PythonServing() {
+    core_->lock.EndReferences();
+    core_->server.Stop();
+    if (OnServerThread()) {
+        core_->server.ReleaseControl();
+        EndedThreads().push_back(std::move(thread_));
+        return;
+    }
+    JoinReleasingTheInterpreter(thread_);
+}
+
+void PythonServing::JoinEndedThreads() {
+    std::vector<std::thread> threads = std::move(EndedThreads());
+    EndedThreads().clear();
+    for (std::thread& thread : threads)
+        JoinReleasingTheInterpreter(thread);
 }
 
 } // namespace vorn::python

@@ -7,27 +7,42 @@
 
 #include <Python.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 
 namespace vorn::python {
 
-// The GIL as the server's control lock, taken from a thread that Python did not start.
+// The GIL as the server's control lock, taken from a thread that Python did not start. While
+// it is held, it also holds a reference to the graph's Python object, so that a handler that
+// lets the graph go (or a garbage collection on this thread) cannot free the control in the
+// middle of a pass; the graph then goes when the lock is let go, between two passes.
 class InterpreterLock : public ControlLock {
 public:
-    void lock() override { state_ = PyGILState_Ensure(); }
-    void unlock() override { PyGILState_Release(state_); }
+    // `graph` is borrowed: the graph owns the server that owns this lock.
+    explicit InterpreterLock(PyObject* graph) : graph_(graph) {}
+    void lock() override;
+    void unlock() override;
+    // The graph is going: from here on the lock takes no reference to it. Called with the GIL.
+    void EndReferences() { ending_ = true; }
 
 private:
+    PyObject* graph_;
+    std::atomic<bool> ending_{false};
+    bool referenced_ = false;
     PyGILState_STATE state_{};
 };
 
 class PythonServing {
 public:
-    // Listens and starts serving; ValueError for an address that is none, RuntimeError when it
-    // cannot listen. Called with the GIL held.
-    PythonServing(CGraph3DCtrl& control, const std::string& bind, uint16_t port);
-    // Stops the server and waits for its thread, without holding the GIL meanwhile.
+    // Listens and starts serving `control`, whose Python object is `graph`; ValueError for an
+    // address that is none, RuntimeError when it cannot listen. Called with the GIL held.
+    PythonServing(CGraph3DCtrl& control, PyObject* graph, const std::string& bind, uint16_t port);
+    // Stops the server. From another thread it waits for the server's thread, without holding
+    // the GIL meanwhile. From the server's own thread (the graph went while a page's input was
+    // applied) it gives the control back at once and lets the thread end by itself; that thread
+    // owns what it still uses and is joined by JoinEndedThreads().
     ~PythonServing();
     PythonServing(const PythonServing&) = delete;
     PythonServing& operator=(const PythonServing&) = delete;
@@ -35,10 +50,18 @@ public:
     const std::string& Url() const { return url_; }
     // Whether the caller is the server's own thread (an event handler that a page fired).
     bool OnServerThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+    // Waits for the threads of servers that ended from their own thread (at the interpreter's
+    // exit). Called with the GIL held.
+    static void JoinEndedThreads();
 
 private:
-    InterpreterLock lock_;
-    GraphServer server_;
+    struct Core {
+        Core(CGraph3DCtrl& control, PyObject* graph, const std::string& bind, uint16_t port);
+        InterpreterLock lock;
+        GraphServer server;
+    };
+
+    std::shared_ptr<Core> core_;
     std::string url_;
     std::thread thread_;
 };

@@ -130,6 +130,7 @@ struct ServerState {
     platform::ControlSite* previousSite = nullptr;
     std::unique_ptr<platform::ControlSite> site;
     uint32_t eventCookie = 0;
+    bool controlReleased = false;
 
     // Shared by the threads, under the mutex.
     std::mutex mutex;
@@ -694,6 +695,12 @@ GraphServer::GraphServer(CGraph3DCtrl& control, const ServerOptions& options)
 }
 
 GraphServer::~GraphServer() {
+    ReleaseControl();
+}
+
+void GraphServer::ReleaseControl() {
+    if (std::exchange(state_->controlReleased, true))
+        return;
     state_->control.Unadvise(state_->eventCookie);
     state_->control.SetSite(state_->previousSite);
 }

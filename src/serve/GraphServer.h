@@ -69,6 +69,11 @@ public:
     void Stop();
     // SIGINT and SIGTERM stop the server (the command line); call before Run().
     void StopOnSignals();
+    // Gives the control back to the site it had and disconnects the pages from its events, so
+    // that the control may go away before the server does. Call after Stop(), where the control
+    // is not in use: under the lock, or from Run()'s own thread while it unlocks. The destructor
+    // does it when it was not done.
+    void ReleaseControl();
 
 private:
     std::unique_ptr<ServerState> state_;

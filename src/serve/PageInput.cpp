@@ -104,6 +104,40 @@ std::optional<PageInput> ParseButton(const std::vector<std::string_view>& fields
     return input;
 }
 
+// The code points of UTF-8 text; nothing for bytes that are not UTF-8 in its shortest form.
+std::optional<std::vector<char32_t>> DecodeUtf8(std::string_view text) {
+    std::vector<char32_t> points;
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80                   ? 1
+                              : lead >= 0xC2 && lead < 0xE0 ? 2
+                              : lead >= 0xE0 && lead < 0xF0 ? 3
+                              : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                            : 0;
+        if (length == 0 || text.size() - i < length)
+            return std::nullopt;
+        char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return std::nullopt;
+            point = (point << 6) | (next & 0x3F);
+        }
+        static constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (point < kShortest[length] || point > 0x10FFFF || (point >= 0xD800 && point < 0xE000))
+            return std::nullopt;
+        points.push_back(point);
+        i += length;
+    }
+    return points;
+}
+
+// Neither a C0 nor a C1 control character, nor DEL.
+bool IsPrintable(char32_t point) {
+    return point >= 0x20 && !(point >= 0x7F && point < 0xA0);
+}
+
 std::optional<PageInput> ParseKey(std::string_view message, PageInput::Kind kind) {
     const std::vector<std::string_view> fields = SplitFields(message, 3);
     if (fields.size() != 3 || fields[2].empty())
@@ -111,17 +145,20 @@ std::optional<PageInput> ParseKey(std::string_view message, PageInput::Kind kind
     PageInput input;
     input.kind = kind;
     const std::optional<uint32_t> keyState = ReadKeyState("0", fields[1]);
-    if (!keyState)
+    const std::optional<std::vector<char32_t>> points = DecodeUtf8(fields[2]);
+    if (!keyState || !points)
         return std::nullopt;
-    for (const char c : fields[2])
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+    for (const char32_t point : *points)
+        if (!IsPrintable(point))
             return std::nullopt;
     input.keyState = *keyState;
     input.keyCode = KeyCodeFromPageKey(fields[2]);
-    // A printable ASCII key types itself, as the platform's character message follows a key.
-    if (kind == PageInput::Kind::kKeyDown && fields[2].size() == 1 &&
-        static_cast<unsigned char>(fields[2][0]) < 0x80)
-        input.character = static_cast<unsigned char>(fields[2][0]);
+    // A key that names one character types it, as the platform's character message follows a
+    // key: its first UTF-16 unit, as the Qt host passes it.
+    if (kind == PageInput::Kind::kKeyDown && points->size() == 1) {
+        const char32_t point = points->front();
+        input.character = point < 0x10000 ? point : 0xD800 + ((point - 0x10000) >> 10);
+    }
     return input;
 }
 

@@ -4,7 +4,8 @@
 //   down|up|dblclick BUTTON BUTTONS MODIFIERS X Y  a mouse button (the page's numbers)
 //   move BUTTONS MODIFIERS X Y                     the pointer moved
 //   wheel ROTATION BUTTONS MODIFIERS X Y           a wheel turn, 120 a notch, + away from the user
-//   keydown|keyup MODIFIERS KEY                    a key, KEY as the page names it ("ArrowLeft")
+//   keydown|keyup MODIFIERS KEY                    a key, KEY as the page names it ("ArrowLeft"),
+//                                                  or the one character it types, in UTF-8
 //   size WIDTH HEIGHT [RATIO]                      the image's size in the page's pixels, and
 //                                                  its device pixels to one of those (default 1)
 // BUTTON is the page's button number (0 left, 1 middle, 2 right), BUTTONS the held buttons (1
@@ -38,7 +39,7 @@ struct PageInput {
     platform::Point point;
     int32_t rotation = 0;
     // The control's key code (nothing for keys it does not know) and the character the key
-    // types (0 for none).
+    // types as its first UTF-16 unit (0 for none).
     std::optional<uint32_t> keyCode;
     uint32_t character = 0;
     platform::Size size;

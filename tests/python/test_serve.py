@@ -12,6 +12,7 @@ import socket
 import struct
 import subprocess
 import sys
+import threading
 import unittest
 import urllib.error
 import urllib.request
@@ -66,6 +67,9 @@ fire(elements.frame, "wheel", { deltaMode: 0, deltaY: -100, buttons: 0, clientX:
                                 clientY: 70, altKey: true });
 fire(elements.graph, "keydown", { key: "ArrowLeft", shiftKey: true });
 fire(elements.graph, "keydown", { key: "Enter" });
+fire(elements.graph, "keydown", { key: "\u00e9" });
+fire(elements.graph, "keydown", { key: "\u{1F600}" });
+fire(elements.graph, "keydown", { key: "Dead" });
 fire(elements.graph, "keyup", { key: "a", ctrlKey: true });
 console.log(JSON.stringify(sent));
 """
@@ -76,6 +80,14 @@ def png_size(data):
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise AssertionError("not a PNG image")
     return struct.unpack(">II", data[16:24])
+
+
+def read_line(process):
+    """The next line that a child process prints; an error when none comes in time."""
+    ready, _, _ = select.select([process.stdout], [], [], TIMEOUT)
+    if not ready:
+        raise AssertionError("the child process printed nothing in time")
+    return process.stdout.readline()
 
 
 def write_grid(path, rows, columns):
@@ -353,7 +365,7 @@ class ServeTest(unittest.TestCase):
         self.assertEqual(sent, [
             "open ws://example:1/socket?token=t", "size 300 200 2", "down 0 1 - 100 100",
             "move 1 - 95 105", "up 0 0 - 95 105", "wheel 120 0 a 50 50",
-            "keydown s ArrowLeft", "keyup c a"])
+            "keydown s ArrowLeft", "keydown - \u00e9", "keydown - \U0001F600", "keyup c a"])
         page = self.connect()
         header, _ = page.next_frame()
         latitude, longitude = header["viewLatitude"], header["viewLongitude"]
@@ -524,6 +536,26 @@ class GraphServeTest(unittest.TestCase):
                          (latitude - 20, longitude + 30))
         self.assertEqual(rotations[-1], (latitude - 20, longitude + 30))
 
+    def test_a_key_that_types_a_character_fires_key_press_with_it_as_in_the_qt_host(self):
+        graph = self.graph()
+        typed = []
+        all_typed = threading.Event()
+
+        def pressed(character):
+            typed.append(character)
+            if len(typed) == 4:
+                all_typed.set()
+
+        graph.connect("KeyPress", pressed)
+        page = self.connect(graph.serve(), "100 100")
+        page.next_frame()
+        # The first UTF-16 unit of each, as the Qt host passes it; the name of a key that types
+        # nothing fires none.
+        for key in ["a", "Enter", "\u00e9", "\u20ac", "\U0001F600"]:
+            page.send("keydown - " + key)
+        self.assertTrue(all_typed.wait(TIMEOUT), typed)
+        self.assertEqual([c & 0xFFFF for c in typed], [0x61, 0xE9, 0x20AC, 0xD83D])
+
     def test_a_handler_of_a_pages_event_cannot_stop_the_serving_it_runs_in(self):
         graph = self.graph()
         refusals = []
@@ -604,6 +636,54 @@ class GraphServeTest(unittest.TestCase):
         del graph
         gc.collect()
         self.assert_refused(url)
+
+    def test_a_handler_that_lets_its_graph_go_stops_the_serving_safely(self):
+        # The graph goes on the server's own thread, in a page's event handler: by the last
+        # reference dropped, or by a collection of the garbage cycle that holds it. A child
+        # interpreter, so that a process that aborts fails this test alone.
+        drops = {
+            "the last reference": "holder.clear()",
+            "a garbage cycle collected": "holder.append(holder); holder = None",
+        }
+        script = ("import gc, sys, vorn3d\n"
+                  "holder = [vorn3d.Graph()]\n"
+                  "print(holder[0].serve(), flush=True)\n"
+                  "def rotated(*values):\n"
+                  "    global holder\n"
+                  "    {drop}\n"
+                  "    gc.collect()\n"
+                  "    print('dropped', flush=True)\n"
+                  "holder[0].connect('Rotate', rotated)\n"
+                  "sys.stdin.readline()\n"
+                  "gc.collect()\n"
+                  "print('done', flush=True)\n")
+        for name, drop in drops.items():
+            with self.subTest(drop=name):
+                process = subprocess.Popen([sys.executable, "-c", script.format(drop=drop)],
+                                           stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                           text=True)
+                try:
+                    url = read_line(process).strip()
+                    page = self.connect(url, "200 200")
+                    page.next_frame()
+                    self.drag(page, -10, 0)
+                    self.assertEqual(read_line(process), "dropped\n")
+                    # A collected graph stops serving: the page is closed, not left waiting.
+                    closed = (websocket.WebSocketConnectionClosedException, ConnectionError)
+                    with self.assertRaises(closed):
+                        while True:
+                            page.next_frame()
+                    self.assert_refused(url)
+                    process.stdin.write("\n")
+                    process.stdin.flush()
+                    self.assertEqual(read_line(process), "done\n")
+                    self.assertEqual(process.wait(TIMEOUT), 0)
+                finally:
+                    if process.poll() is None:
+                        process.kill()
+                        process.wait()
+                    process.stdin.close()
+                    process.stdout.close()
 
     def test_the_interpreter_exits_while_serving_with_a_page_connected(self):
         script = ("import sys, vorn3d\n"

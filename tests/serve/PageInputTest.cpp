@@ -94,6 +94,13 @@ TEST(PageInputTest, KeysGetTheControlsCodesAndPrintableOnesTheirCharacter) {
         {"keydown - +", std::nullopt, '+'},
         {"keydown -  ", std::nullopt, ' '},
         {"keydown - Enter", std::nullopt, 0},
+        // Other characters than ASCII: their first UTF-16 unit, as the Qt host passes it.
+        {"keydown - \xC3\xA9", std::nullopt, 0xE9},
+        {"keydown s \xC3\x89", std::nullopt, 0xC9},
+        {"keydown - \xE2\x82\xAC", std::nullopt, 0x20AC},
+        {"keydown - \xEF\xBF\xBD", std::nullopt, 0xFFFD},
+        {"keydown - \xF0\x9F\x98\x80", std::nullopt, 0xD83D},
+        {"keyup - \xC3\xA9", std::nullopt, 0},
     };
     for (const Case& c : cases) {
         const std::optional<PageInput> input = ParsePageInput(c.message);
@@ -137,6 +144,19 @@ TEST(PageInputTest, MalformedOrOutOfRangeMessagesAreRefused) {
         "keydown - ",
         "keydown - \x01",
         "keydown x a",
+        // Not UTF-8: a lone continuation byte, a cut sequence, an overlong form, a surrogate,
+        // beyond U+10FFFF; and control characters (DEL, C1).
+        "keydown - \x80",
+        "keydown - \xC3",
+        "keydown - \xE2\x82",
+        "keydown - \xC0\xA9",
+        "keydown - \xE0\x80\xAF",
+        "keydown - \xED\xA0\x80",
+        "keydown - \xF4\x90\x80\x80",
+        "keydown - \xFF",
+        "keydown - \x7F",
+        "keydown - \xC2\x85",
+        "keydown - a\xC2\x85",
         "jump 1 2",
         "MOVE 1 - 1 2",
         tooLong.c_str(),
