@@ -1,6 +1,7 @@
 // The Python module vorn3d: the graph control and its automation objects, reached by attribute
 // access through the dispatch interface (names in any case), with NumPy arrays in, automation
 // errors as vorn3d.AutomationError and events as Python callbacks.
+#include "FileName.h"
 #include "PythonGraph.h"
 #include "PythonProtocols.h"
 #include "PythonVariant.h"
@@ -303,13 +304,17 @@ PYBIND11_MODULE(vorn3d, module) {
         .def("fire_event", &PythonGraph::Fire, py::arg("event"),
              "Fires an event with the given values as the graph's interaction does, so that "
              "hosts can exercise their handlers.")
-        .def("render", &PythonGraph::Render, py::arg("path"), py::arg("width") = 640,
-             py::arg("height") = 480, py::arg("antialias") = vorn::kDefaultAntialias,
-             py::arg("print") = false,
-             "Draws the graph headless into the file in the format its extension names: .png "
-             "(antialias samples per pixel: 1, 2, 4 or 8; 1 gives the exact pixels), or .pdf, "
-             ".svg or .eps as vector graphics (print=True: a PDF page through the printing "
-             "path). ValueError for another extension, before anything is drawn.")
+        // File names are taken as str or as any os.PathLike (a pathlib.Path).
+        .def(
+            "render",
+            [](PythonGraph& graph, const FileName& path, int width, int height, int antialias,
+               bool print) { graph.Render(path.text, width, height, antialias, print); },
+            py::arg("path"), py::arg("width") = 640, py::arg("height") = 480,
+            py::arg("antialias") = vorn::kDefaultAntialias, py::arg("print") = false,
+            "Draws the graph headless into the file in the format its extension names: .png "
+            "(antialias samples per pixel: 1, 2, 4 or 8; 1 gives the exact pixels), or .pdf, "
+            ".svg or .eps as vector graphics (print=True: a PDF page through the printing "
+            "path). ValueError for another extension, before anything is drawn.")
         .def("image", &PythonGraph::Image, py::arg("width") = 640, py::arg("height") = 480,
              py::arg("antialias") = vorn::kDefaultAntialias,
              "The graph drawn headless: an H x W x 4 uint8 array of RGBA, top row first, with "
@@ -341,11 +346,15 @@ PYBIND11_MODULE(vorn3d, module) {
                             ? std::string("<Graph>")
                             : "<Graph " + py::repr(py::str(caption)).cast<std::string>() + ">";
              })
-        .def("save", &PythonGraph::Save, py::arg("path"),
-             "Saves the whole graph to a file: JSON when path ends in .json, else binary.")
-        .def("load", &PythonGraph::Load, py::arg("path"),
-             "Loads a graph saved with save(); RuntimeError, with the graph unchanged, when the "
-             "file cannot be read.")
+        .def(
+            "save", [](PythonGraph& graph, const FileName& path) { graph.Save(path.text); },
+            py::arg("path"),
+            "Saves the whole graph to a file: JSON when path ends in .json, else binary.")
+        .def(
+            "load", [](PythonGraph& graph, const FileName& path) { graph.Load(path.text); },
+            py::arg("path"),
+            "Loads a graph saved with save(); RuntimeError, with the graph unchanged, when the "
+            "file cannot be read.")
         .def("mouse_down", &PythonGraph::MouseDown, py::arg("x"), py::arg("y"),
              py::arg("button") = 1, py::arg("keys") = 0,
              "Presses a mouse button at control pixel (x, y) of the size last drawn; button 1 "

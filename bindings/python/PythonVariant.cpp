@@ -317,6 +317,10 @@ Variant Convert(py::handle value, int depth) {
         return ArrayToVariant(value.cast<py::array>(), depth);
     if (PyList_Check(value.ptr()) || PyTuple_Check(value.ptr()))
         return ArrayToVariant(numpy.attr("asarray")(value).cast<py::array>(), depth);
+    // A path object (pathlib.Path) is the file name it stands for, as ImportStyle takes it.
+    const py::module_ os = py::module_::import("os");
+    if (py::isinstance(value, os.attr("PathLike")))
+        return Variant::String(os.attr("fsdecode")(value).cast<std::string>());
     throw py::type_error("values of type " +
                          py::str(py::type::of(value).attr("__name__")).cast<std::string>() +
                          " cannot be passed to an automation member");

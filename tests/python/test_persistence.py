@@ -1,5 +1,6 @@
 """A graph saved to a file from Python and loaded back."""
 import os
+import pathlib
 import tempfile
 import unittest
 
@@ -47,6 +48,22 @@ class PersistenceTest(unittest.TestCase):
                 self.assertEqual(graph.Axes(1).ValuePairs(1).Value, 2.5)
                 # Both plots still share the first X axis.
                 self.assertEqual(graph.Plots(1).XAxis, graph.Plots(2).XAxis)
+
+    def test_file_names_may_be_path_objects(self):
+        saved = self.configured_graph()
+        folder = pathlib.Path(self.directory.name)
+        saved.save(folder / "graph.json")
+        saved.ExportStyle(folder / "look.vornx")
+        saved.render(folder / "graph.png", 64, 48)
+        graph = vorn3d.Graph()
+        graph.load(folder / "graph.json")
+        self.assertEqual(graph.Caption, "Saved")
+        styled = vorn3d.Graph()
+        styled.ImportStyle(folder / "look.vornx")
+        self.assertEqual(styled.Plots(1).Style, 4)
+        self.assertTrue((folder / "graph.png").is_file())
+        with self.assertRaises(RuntimeError):
+            graph.load(folder / "missing.vorn")
 
     def test_the_named_form_is_a_json_object(self):
         self.configured_graph().save(self.path("graph.json"))

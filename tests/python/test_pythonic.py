@@ -2,6 +2,7 @@
 import ast
 import inspect
 import os
+import re
 import stat
 import struct
 import tempfile
@@ -175,6 +176,26 @@ class StubTest(unittest.TestCase):
         style = next(node for node in classes["VornPlot3D"].body
                      if isinstance(node, ast.FunctionDef) and node.name == "Style")
         self.assertEqual(ast.unparse(style.returns), "VornPlot3DStyles")
+
+
+    def test_the_stub_gives_each_graph_method_the_parameters_it_takes(self):
+        path = os.path.join(os.path.dirname(vorn3d.__file__), "vorn3d.pyi")
+        with open(path, encoding="utf-8") as stub:
+            tree = ast.parse(stub.read())
+        graph = next(node for node in tree.body
+                     if isinstance(node, ast.ClassDef) and node.name == "Graph")
+        for function in graph.body:
+            if not isinstance(function, ast.FunctionDef) or function.name == "__init__":
+                continue
+            with self.subTest(method=function.name):
+                # pybind11 puts the signature on the first line of the docstring.
+                signature = getattr(vorn3d.Graph, function.name).__doc__.splitlines()[0]
+                parameters = signature[signature.index("(") + 1:signature.rindex(") ->")]
+                taken = re.findall(r"(?:^|, )\*?(\w+)", parameters)
+                declared = [argument.arg for argument in function.args.args]
+                if function.args.vararg:
+                    declared.append(function.args.vararg.arg)
+                self.assertEqual(declared, taken, signature)
 
 
 def png_size(data):
