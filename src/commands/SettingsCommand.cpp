@@ -65,6 +65,9 @@ void PrintAutomationError(const platform::AutomationError& error, std::ostream& 
     errors << "error " << scode;
     if (!error.Message().empty())
         errors << ": " << error.Message();
+    else if (const std::string_view system = platform::SystemErrorText(error.Scode());
+             !system.empty())
+        errors << ": " << system;
     errors << "\n";
 }
 
