@@ -11,14 +11,10 @@
 
 #include <algorithm>
 #include <clocale>
-#include <cstdint>
-#include <cstdlib>
 #include <iostream>
 #include <malloc.h>
 #include <string>
 #include <string_view>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -135,27 +131,6 @@ void ReportUnknownCommand(int argc, char** argv) {
               << "\nrun vorn3d --help for the usage\n";
 }
 
-// The heap grows at once by a reserve that a render's buffers fit in, and the kernel is asked to
-// back that reserve with huge pages: the passes' buffers then cost a fault per 2 MiB instead of
-// one per 4 KiB, and the exit frees fewer pages. Where huge pages are off, the advice is ignored.
-void ReserveHeapInHugePages() {
-    constexpr int kReserve = 64 << 20;
-    constexpr uintptr_t kHugePage = 2 << 20;
-    mallopt(M_TOP_PAD, kReserve);
-    const auto before = reinterpret_cast<uintptr_t>(sbrk(0));
-    // More than the heap's first extent holds, so the heap grows by the reserve; volatile so
-    // that the compiler keeps the allocation.
-    void* volatile probe = std::malloc(1 << 20);
-    std::free(probe);
-    const auto after = reinterpret_cast<uintptr_t>(sbrk(0));
-    // Without growth (another allocator, a heap already that large) nothing is advised.
-    if (after < before + kReserve)
-        return;
-    const uintptr_t first = (before + kHugePage - 1) & ~(kHugePage - 1);
-    const uintptr_t last = after & ~(kHugePage - 1);
-    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
-
 // A render is the whole life of its process, so the memory that its passes free is kept for the
 // next allocation instead of being handed back to the kernel and faulted in again: glibc would
 // map every large block afresh (up to its largest mmap threshold, 32 MiB) and trim the heap after
@@ -165,7 +140,6 @@ void KeepFreedMemoryForTheProcess() {
     constexpr int kNeverTrim = 1 << 30;
     mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
     mallopt(M_TRIM_THRESHOLD, kNeverTrim);
-    ReserveHeapInHugePages();
 }
 
 } // namespace

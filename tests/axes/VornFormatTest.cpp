@@ -4,6 +4,7 @@
 #include "platform/automation/DateTime.h"
 #include "platform/automation/Variant.h"
 #include "platform/control/PropertyExchange.h"
+#include "support/GermanLocale.h"
 
 #include <clocale>
 #include <cmath>
@@ -403,38 +404,8 @@ TEST(VornFormatTest, ClassIsRegisteredForLoading) {
     EXPECT_TRUE(found->IsDerivedFrom(&CVornObject::kRuntimeClass));
 }
 
-// Builds a German locale into a private directory and makes it the process locale.
-class GermanLocale {
-public:
-    GermanLocale() {
-        directory_ =
-            std::filesystem::path(VORN_TEST_OUTPUT_DIR) / ("locale-" + std::to_string(getpid()));
-        std::filesystem::create_directories(directory_);
-        const std::string command = "localedef -i de_DE -f UTF-8 '" +
-                                    (directory_ / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0)
-            return;
-        setenv("LOCPATH", directory_.c_str(), 1);
-        active_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-    }
-    ~GermanLocale() {
-        std::setlocale(LC_ALL, "C");
-        unsetenv("LOCPATH");
-        std::error_code ignored;
-        std::filesystem::remove_all(directory_, ignored);
-    }
-    GermanLocale(const GermanLocale&) = delete;
-    GermanLocale& operator=(const GermanLocale&) = delete;
-
-    bool IsActive() const { return active_; }
-
-private:
-    std::filesystem::path directory_;
-    bool active_ = false;
-};
-
 TEST(VornFormatTest, ProcessLocaleSuppliesSeparatorAndNames) {
-    const GermanLocale locale;
+    const test::GermanLocale locale;
     if (!locale.IsActive())
         GTEST_SKIP() << "no German locale can be built here";
     ExpectCases({

@@ -123,6 +123,22 @@ def test_a_page_at_twice_the_pixels_gets_frames_as_dense_and_turns_as_far(open_p
     assert (header["width"], header["height"], header["pixelRatio"]) == (*page.image_size(), 2)
 
 
+@pytest.mark.parametrize("ratio", [1.5, 3])
+def test_a_frame_fills_its_image_box_to_the_device_pixel_at_any_ratio(open_page, ratio):
+    # The box's height is no whole number of CSS pixels (the status line is 1.6em below it), nor
+    # is its width times 1.5: a page that rounds before it scales gets a frame a device pixel
+    # off the box, which the browser stretches.
+    page = open_page(641, 480, ratio=ratio)
+    header = page.headers[-1]
+    box = page.driver.execute_script(
+        "const f = document.getElementById('frame'); const box = f.getBoundingClientRect();"
+        "return [box.width * devicePixelRatio, box.height * devicePixelRatio,"
+        "        f.naturalWidth, f.naturalHeight];")
+    assert box[2:] == [header["width"], header["height"]]
+    assert box[0] == pytest.approx(header["width"], abs=0.05)
+    assert box[1] == pytest.approx(header["height"], abs=0.05)
+
+
 def test_the_wheel_zooms_as_in_the_qt_host_unless_shift_is_held(open_page):
     page = open_page()
     latitude, longitude, distance = view(page.headers[-1])

@@ -1,6 +1,7 @@
 #include "data/TextTableReader.h"
 
 #include "data/DataFileError.h"
+#include "support/GermanLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -107,13 +108,11 @@ TEST(TextTableReaderTest, FieldsAreNumbersByTheCLocaleRules) {
 }
 
 TEST(TextTableReaderTest, ANumericLocaleWithADecimalCommaChangesNothing) {
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
-    const auto array = ReadText("1.5 2.25\n", Separator::kBlanks);
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    EXPECT_EQ(At(*array, 0, 1), 2.25);
+    const test::GermanLocale locale;
+    if (!locale.IsActive())
+        GTEST_SKIP() << "no German locale can be built here";
+    EXPECT_EQ(At(*ReadText("1.5 2.25\n", Separator::kBlanks), 0, 1), 2.25);
+    EXPECT_EQ(At(*ReadText("1.5,2.25\n", Separator::kComma), 0, 1), 2.25);
 }
 
 TEST(TextTableReaderTest, BadInputNamesTheFileAndThePlace) {

@@ -38,7 +38,7 @@ PAGE_HARNESS = r"""
 const script = require("fs").readFileSync(0, "utf8");
 function element() {
   return { listeners: {}, addEventListener(type, f) { (this.listeners[type] ??= []).push(f); },
-           focus() {}, set textContent(v) {},
+           focus() {}, set textContent(v) {}, style: {},
            getBoundingClientRect() { return { left: 10, top: 20, width: 300, height: 200 }; } };
 }
 const elements = { graph: element(), frame: element(), status: element() };
