@@ -178,6 +178,15 @@ std::optional<DataStep> ParseDataOption(const std::vector<std::string>& argument
     return step;
 }
 
+void CheckStandardInputReadOnce(const std::vector<const DataStep*>& steps) {
+    size_t reads = 0;
+    for (const DataStep* step : steps)
+        reads += std::count(step->files.begin(), step->files.end(), "-") + (step->w == "-");
+    if (reads > 1)
+        throw DataFileError("- (standard input) is given " + std::to_string(reads) +
+                            " times: it can be read once");
+}
+
 LoadedDataStep LoadDataStep(const DataStep& step, std::istream& standardInput) {
     LoadedDataStep loaded{step.method, {}};
     // The vectors and matrices of each method, in argument order (w last).

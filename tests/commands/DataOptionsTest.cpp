@@ -212,6 +212,11 @@ TEST_F(DataOptionsTest, BadInputStopsTheCommandWithOneLineAndNothingWritten) {
         {{"--curve", x, y, x},
          "x (" + x + ") is 3 values, y (" + y + ") is 4 values and z (" + x +
              ") is 3 values: x, y and z need one length"},
+        // Standard input is read once; a second read would find it empty.
+        {{"--surface", "-", "-", "-"}, "- (standard input) is given 3 times: it can be read once"},
+        {{"--simple", "-", "--w", "-"}, "- (standard input) is given 2 times: it can be read once"},
+        {{"--simple", "-", "--curve", x, x, "-"},
+         "- (standard input) is given 2 times: it can be read once"},
         // W gives each node of z its colour, so it has z's shape.
         {{"--simple", z, "--w", pair},
          "w (" + pair + ") is 2x2 but z (" + z + ") is 3x4" + kNeedsZsShape},
