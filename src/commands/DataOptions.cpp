@@ -101,6 +101,49 @@ void CheckMagnitudeShape(const GridShape& z, const std::string& zFile, const pla
                             "needs z's shape");
 }
 
+bool IsVector(const platform::SafeArray& table) {
+    return table.GetDimension(0).count == 1 || table.GetDimension(1).count == 1;
+}
+
+std::string Count(size_t count, const char* thing) {
+    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
+// The plot methods draw only what the smallest argument covers and drop the rest without a
+// word, so arguments that do not fit one another are refused, naming their files and sizes.
+// Arguments of the wrong kind (a matrix for x) are left to the method's own error.
+void CheckArgumentShapes(const DataStep& step,
+                         const std::vector<std::shared_ptr<platform::SafeArray>>& tables) {
+    static constexpr const char* kNames[] = {"x", "y", "z"};
+    if (step.method == "Plot3DSurface") {
+        const platform::SafeArray& z = *tables[2];
+        const size_t sides[] = {z.GetDimension(0).count, z.GetDimension(1).count};
+        const char* lines[] = {"row", "column"};
+        for (size_t k = 0; k < 2; ++k)
+            if (IsVector(*tables[k]) && tables[k]->ElementCount() != sides[k])
+                throw DataFileError(std::string(kNames[k]) + " (" + step.files[k] + ") has " +
+                                    Count(tables[k]->ElementCount(), "value") + " but z (" +
+                                    step.files[2] + ") has " + Count(sides[k], lines[k]) +
+                                    ": z(i, j) is drawn at x(i), y(j)");
+        return;
+    }
+    const bool curve = step.method == "Plot3DCurve";
+    if (step.files.size() != 3 || (!curve && step.method != "Plot3DParametricSurface"))
+        return;
+    if (curve &&
+        !std::all_of(tables.begin(), tables.end(), [](const auto& t) { return IsVector(*t); }))
+        return;
+    std::vector<GridShape> shapes;
+    for (const auto& table : tables)
+        shapes.push_back(GridShape::Of(*table, !curve));
+    if (shapes[0] == shapes[1] && shapes[1] == shapes[2])
+        return;
+    throw DataFileError("x (" + step.files[0] + ") is " + shapes[0].Text() + ", y (" +
+                        step.files[1] + ") is " + shapes[1].Text() + " and z (" + step.files[2] +
+                        ") is " + shapes[2].Text() + ": x, y and z need one " +
+                        (curve ? "length" : "shape"));
+}
+
 } // namespace
 
 std::optional<std::string> DataOptionUsage(std::string_view argument) {
@@ -135,6 +178,15 @@ std::optional<DataStep> ParseDataOption(const std::vector<std::string>& argument
     return step;
 }
 
+void CheckStandardInputReadOnce(const std::vector<const DataStep*>& steps) {
+    size_t reads = 0;
+    for (const DataStep* step : steps)
+        reads += std::count(step->files.begin(), step->files.end(), "-") + (step->w == "-");
+    if (reads > 1)
+        throw DataFileError("- (standard input) is given " + std::to_string(reads) +
+                            " times: it can be read once");
+}
+
 LoadedDataStep LoadDataStep(const DataStep& step, std::istream& standardInput) {
     LoadedDataStep loaded{step.method, {}};
     // The vectors and matrices of each method, in argument order (w last).
@@ -156,10 +208,13 @@ LoadedDataStep LoadDataStep(const DataStep& step, std::istream& standardInput) {
             loaded.arguments.push_back(ColumnArgument(*table, column));
         z = {false, table->GetDimension(0).count, 1};
     } else {
-        for (size_t k = 0; k < step.files.size(); ++k) {
-            auto table = ReadDataFile(step.files[k], standardInput);
-            z = GridShape::Of(*table, isMatrix(k));
-            loaded.arguments.push_back(Argument(std::move(table), isMatrix(k)));
+        std::vector<std::shared_ptr<platform::SafeArray>> tables;
+        for (const std::string& file : step.files)
+            tables.push_back(ReadDataFile(file, standardInput));
+        CheckArgumentShapes(step, tables);
+        for (size_t k = 0; k < tables.size(); ++k) {
+            z = GridShape::Of(*tables[k], isMatrix(k));
+            loaded.arguments.push_back(Argument(std::move(tables[k]), isMatrix(k)));
         }
     }
     const size_t wIndex = simple ? 1 : 3;

@@ -43,6 +43,10 @@ std::optional<std::string> DataOptionUsage(std::string_view argument);
 // value; nullopt for any other argument or too few values.
 std::optional<DataStep> ParseDataOption(const std::vector<std::string>& arguments, size_t& i);
 
+// Raises DataFileError when the steps name standard input ("-") more than once: it can be read
+// only once, and a second read would find it empty.
+void CheckStandardInputReadOnce(const std::vector<const DataStep*>& steps);
+
 // Reads the step's files. Raises DataFileError.
 LoadedDataStep LoadDataStep(const DataStep& step, std::istream& standardInput);
 

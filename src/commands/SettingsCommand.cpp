@@ -65,6 +65,9 @@ void PrintAutomationError(const platform::AutomationError& error, std::ostream& 
     errors << "error " << scode;
     if (!error.Message().empty())
         errors << ": " << error.Message();
+    else if (const std::string_view system = platform::SystemErrorText(error.Scode());
+             !system.empty())
+        errors << ": " << system;
     errors << "\n";
 }
 
@@ -126,10 +129,14 @@ StateStep FileArgumentStep(const std::string& file) {
 int ApplyStateSteps(CGraph3DCtrl& control, const std::vector<StateStep>& steps,
                     std::ostream& errors) {
     return Guarded(errors, [&] {
-        std::vector<LoadedDataStep> data;
+        std::vector<const DataStep*> dataSteps;
         for (const StateStep& step : steps)
             if (step.kind == StateStep::kPlotData)
-                data.push_back(LoadDataStep(step.data, std::cin));
+                dataSteps.push_back(&step.data);
+        CheckStandardInputReadOnce(dataSteps);
+        std::vector<LoadedDataStep> data;
+        for (const DataStep* step : dataSteps)
+            data.push_back(LoadDataStep(*step, std::cin));
         auto nextData = data.begin();
         for (const StateStep& step : steps) {
             if (step.kind == StateStep::kPlotData) {

@@ -200,6 +200,23 @@ TEST_F(DataOptionsTest, BadInputStopsTheCommandWithOneLineAndNothingWritten) {
         {{"--curve", pair}, pair + ": 2 columns, expected 3 or 4 (x, y, z[, w])"},
         // Every file is read before the first step: the graph is not saved either.
         {{"--save", saved, "--simple", z, "--w", rows}, rows + ":3: 2 fields, expected 3"},
+        // The methods would drop what the smallest argument does not cover.
+        {{"--surface", y, y, z},
+         "x (" + y + ") has 4 values but z (" + z + ") has 3 rows: z(i, j) is drawn at x(i), y(j)"},
+        {{"--surface", x, x, z},
+         "y (" + x + ") has 3 values but z (" + z +
+             ") has 4 columns: z(i, j) is drawn at x(i), y(j)"},
+        {{"--parametric", z, z, transposed},
+         "x (" + z + ") is 3x4, y (" + z + ") is 3x4 and z (" + transposed +
+             ") is 4x3: x, y and z need one shape"},
+        {{"--curve", x, y, x},
+         "x (" + x + ") is 3 values, y (" + y + ") is 4 values and z (" + x +
+             ") is 3 values: x, y and z need one length"},
+        // Standard input is read once; a second read would find it empty.
+        {{"--surface", "-", "-", "-"}, "- (standard input) is given 3 times: it can be read once"},
+        {{"--simple", "-", "--w", "-"}, "- (standard input) is given 2 times: it can be read once"},
+        {{"--simple", "-", "--curve", x, x, "-"},
+         "- (standard input) is given 2 times: it can be read once"},
         // W gives each node of z its colour, so it has z's shape.
         {{"--simple", z, "--w", pair},
          "w (" + pair + ") is 2x2 but z (" + z + ") is 3x4" + kNeedsZsShape},

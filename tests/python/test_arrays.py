@@ -89,6 +89,10 @@ class ArrayTest(unittest.TestCase):
                                       np.ones((2, 3), np.uint16))
         with self.assertRaises(vorn3d.AutomationError):
             graph.Plot3DSurface(x, y, np.arange(4.0))
+        # Booleans are no plot data; the refusal says so in words, not as a bare code.
+        with self.assertRaises(vorn3d.AutomationError) as raised:
+            graph.Plot3DSimpleSurface(np.eye(3, dtype=bool))
+        self.assertEqual(str(raised.exception), "automation error 0x80020005: Type mismatch.")
 
     def test_arrays_of_any_layout_plot_as_their_copies_do(self):
         # A NumPy array goes to the plot as a view of its own buffer; a list of the same values,

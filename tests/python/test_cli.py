@@ -49,6 +49,9 @@ class CommandLineTest(unittest.TestCase):
         result = self.run_cli("--set", "Axes(1).Ticks.MajorDivisions=0")
         self.assertEqual(result.returncode, 2)
         self.assertEqual(result.stderr.strip(), "error 0x800A0005: Value out of range.")
+        result = self.run_cli("--set", "Plots(1).Contours.LevelList=abc")
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(result.stderr.strip(), "error 0x80020005: Type mismatch.")
 
     def test_axis_ticks_and_value_pairs_are_reached_by_path(self):
         result = self.run_cli("--set", "Axes(1).Ticks.MajorDivisions=4", "--set", "Axes(2).Log=True",

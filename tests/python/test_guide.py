@@ -3,6 +3,7 @@ order, in one folder, as a reader would paste them."""
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -33,6 +34,21 @@ def program_folder(folder):
     return programs
 
 
+def run_example(runner, code, work, env):
+    """Runs one example in a process group of its own; an example that overruns its time is
+    ended with everything it started (a server in the background too), so none outlives it."""
+    with subprocess.Popen(runner, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, cwd=work, env=env, text=True,
+                          start_new_session=True) as process:
+        try:
+            stdout, stderr = process.communicate(code, timeout=120)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            stdout, stderr = process.communicate()
+            stderr += "\n(ended after 120 s)"
+        return subprocess.CompletedProcess(runner, process.returncode, stdout, stderr)
+
+
 class GuideExamplesTest(unittest.TestCase):
     def test_every_python_and_shell_example_runs(self):
         with open(GUIDE, encoding="utf-8") as guide:
@@ -46,8 +62,7 @@ class GuideExamplesTest(unittest.TestCase):
             os.mkdir(work)
             for language, line, code in examples:
                 with self.subTest(example=f"guide.md:{line} ({language})"):
-                    result = subprocess.run(RUNNERS[language], input=code, cwd=work, env=env,
-                                            capture_output=True, text=True, timeout=120)
+                    result = run_example(RUNNERS[language], code, work, env)
                     self.assertEqual(result.returncode, 0,
                                      f"guide.md:{line}\n{result.stdout}\n{result.stderr}")
             made = set(os.listdir(work))

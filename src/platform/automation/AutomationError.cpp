@@ -23,7 +23,43 @@ std::string DescribeScode(HResult scode) {
     return buffer;
 }
 
+std::string PlainDescription(HResult scode) {
+    std::string text = "automation error " + DescribeScode(scode);
+    if (const std::string_view system = SystemErrorText(scode); !system.empty())
+        text += ": " + std::string(system);
+    return text;
+}
+
 } // namespace
+
+std::string_view SystemErrorText(HResult scode) {
+    switch (scode) {
+    case kScodeFail:
+        return "Unspecified error";
+    case kScodeNotImplemented:
+        return "Not implemented";
+    case kScodeOutOfMemory:
+        return "Not enough memory resources are available to complete this operation.";
+    case kScodeInvalidArgument:
+        return "The parameter is incorrect.";
+    case kScodeUnexpected:
+        return "Catastrophic failure";
+    case kScodeMemberNotFound:
+        return "Member not found.";
+    case kScodeParamNotFound:
+        return "Parameter not found.";
+    case kScodeTypeMismatch:
+        return "Type mismatch.";
+    case kScodeUnknownName:
+        return "Unknown name.";
+    case kScodeOverflow:
+        return "Out of present range.";
+    case kScodeBadParamCount:
+        return "Invalid number of parameters.";
+    default:
+        return {};
+    }
+}
 
 AutomationError::AutomationError(HResult scode, std::string message, int32_t helpContext)
     : AutomationError(scode, std::move(message), std::string(kHelpFile), helpContext,
@@ -31,9 +67,9 @@ AutomationError::AutomationError(HResult scode, std::string message, int32_t hel
 
 AutomationError::AutomationError(HResult scode, std::string message, std::string helpFile,
                                  int32_t helpContext, uint16_t codeWord)
-    : std::runtime_error(message.empty() ? "automation error " + DescribeScode(scode) : message),
-      scode_(scode), message_(std::move(message)), helpFile_(std::move(helpFile)),
-      helpContext_(helpContext), codeWord_(codeWord) {}
+    : std::runtime_error(message.empty() ? PlainDescription(scode) : message), scode_(scode),
+      message_(std::move(message)), helpFile_(std::move(helpFile)), helpContext_(helpContext),
+      codeWord_(codeWord) {}
 
 AutomationError AutomationError::PlainFailure(HResult scode) {
     return AutomationError(scode, {}, {}, 0, 0);

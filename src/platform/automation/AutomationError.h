@@ -36,7 +36,8 @@ class AutomationError : public std::runtime_error {
 public:
     // A full automation exception with text, help file and help context.
     AutomationError(HResult scode, std::string message, int32_t helpContext);
-    // A plain failure: an scode alone, no text and no help.
+    // A plain failure: an scode alone, no text and no help; what() names the scode with its
+    // system description.
     static AutomationError PlainFailure(HResult scode);
 
     HResult Scode() const { return scode_; }
@@ -56,6 +57,10 @@ private:
     int32_t helpContext_;
     uint16_t codeWord_;
 };
+
+// The system's description of a common failure scode without text of its own ("Type mismatch."
+// for 0x80020005), as the platform's message table gives it; empty for other scodes.
+std::string_view SystemErrorText(HResult scode);
 
 // Raises `scode` with the message `stringId`; the help context is the string id when -1 is
 // given. Does nothing for a non-negative scode.

@@ -70,6 +70,25 @@ TEST(AutomationErrorTest, ErrorTextOutsideControlAndInterfaceFacilitiesIsAPlainF
     }
 }
 
+TEST(AutomationErrorTest, APlainFailureDescribesItsScodeAsTheSystemDoes) {
+    struct Case {
+        HResult scode;
+        const char* what;
+    };
+    const Case cases[] = {
+        {kScodeTypeMismatch, "automation error 0x80020005: Type mismatch."},
+        {kScodeBadParamCount, "automation error 0x8002000E: Invalid number of parameters."},
+        {kScodeFail, "automation error 0x80004005: Unspecified error"},
+        {static_cast<HResult>(0x800B0001), "automation error 0x800B0001"},
+    };
+    for (const Case& c : cases) {
+        const auto error = Raised([&c] { ThrowErrorText(c.scode); });
+        ASSERT_TRUE(error);
+        EXPECT_EQ(std::string(error->what()), c.what);
+        EXPECT_EQ(error->Message(), "") << "the exception itself still carries no text";
+    }
+}
+
 TEST(AutomationErrorTest, ErrorTextInControlAndInterfaceFacilitiesIsAnAutomationException) {
     struct Case {
         HResult scode;
