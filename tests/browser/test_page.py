@@ -139,6 +139,26 @@ def test_a_frame_fills_its_image_box_to_the_device_pixel_at_any_ratio(open_page,
     assert box[1] == pytest.approx(header["height"], abs=0.05)
 
 
+def test_a_key_that_types_a_character_other_than_ascii_reaches_the_server(open_page):
+    # Keys as a keyboard with these characters on it sends them (chromedriver's own typing
+    # sends an empty key for characters beyond its US layout).
+    page = open_page()
+    latitude, longitude, distance = view(page.headers[-1])
+    page.image().click()
+    characters = ["\u00e9", "\u20ac", "\U0001F600"]
+    for character in characters:
+        for kind in ("keyDown", "keyUp"):
+            page.driver.execute_cdp_cmd("Input.dispatchKeyEvent",
+                                        {"type": kind, "key": character, "text": character})
+    # The server took them: the same socket still turns the view.
+    ActionChains(page.driver).scroll_from_origin(ScrollOrigin.from_element(page.image()), 0,
+                                                 -100).perform()
+    wait_for_view(page, latitude, longitude, distance + 0.06)
+    for character in characters:
+        assert f"keydown - {character}" in page.sent
+        assert f"keyup - {character}" in page.sent
+
+
 def test_the_wheel_zooms_as_in_the_qt_host_unless_shift_is_held(open_page):
     page = open_page()
     latitude, longitude, distance = view(page.headers[-1])
