@@ -333,7 +333,8 @@ PYBIND11_MODULE(vorn3d, module) {
              "the interpreter's exit, end it too.")
         .def("_repr_html_", &PythonGraph::HtmlRepresentation,
              "While the graph is served, an iframe of the live page (how Jupyter shows it "
-             "then); else None, and Jupyter shows the PNG picture.")
+             "then), which shows the graph at the size the script last drew it (640 x 480 "
+             "before it drew any); else None, and Jupyter shows the PNG picture.")
         .def("show", &PythonGraph::Show,
              "Opens the graph as it is now in the viewer window (vorn3d-view, or $VORN3D_VIEW) "
              "and waits until the window is closed; the window works on a copy. RuntimeError "

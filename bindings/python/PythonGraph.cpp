@@ -5,6 +5,8 @@
 #include "commands/RenderCommand.h"
 #include "control/ControlRendering.h"
 #include "control/ControlStateFile.h"
+#include "platform/gl/GlContext.h"
+#include "serve/PageHtml.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -160,6 +162,12 @@ void RunViewer(const std::string& program, const std::string& file) {
                                  ")");
 }
 
+// The script's thread draws a graph in turn with its server's thread (serve(), also later than
+// this): the contexts it made current are left for the next to bind.
+void LeaveContextsToOtherThreads() {
+    platform::ReleaseThreadGlContext();
+}
+
 // The graphs that serve now (module-wide, used with the GIL held): the interpreter's exit stops
 // them.
 std::set<PythonGraph*>& ServingGraphs() {
@@ -281,8 +289,11 @@ void PythonGraph::Render(const std::string& path, int width, int height,
     const ImageFileOptions options{CheckedSize(width, height),
                                    CheckedAntialias(antialias.value_or(kDefaultAntialias)), print};
     std::string error;
-    if (!WriteControlImageFile(*this, path, options, error))
+    const bool written = WriteControlImageFile(*this, path, options, error);
+    LeaveContextsToOtherThreads();
+    if (!written)
         throw std::runtime_error(error);
+    drawnSize_ = options.size;
 }
 
 py::array_t<uint8_t> PythonGraph::Image(int width, int height, int antialias) {
@@ -290,8 +301,10 @@ py::array_t<uint8_t> PythonGraph::Image(int width, int height, int antialias) {
     std::ostringstream errors;
     const std::optional<platform::Bitmap> image =
         RenderGraphImage(*this, size, errors, CheckedAntialias(antialias));
+    LeaveContextsToOtherThreads();
     if (!image)
         throw std::runtime_error(Reason(errors));
+    drawnSize_ = size;
     py::array_t<uint8_t> pixels({image->Height(), image->Width(), 4});
     CopyAsRgba(*image, pixels.mutable_data());
     return pixels;
@@ -373,9 +386,10 @@ py::object PythonGraph::HtmlRepresentation() const {
     if (!serving_)
         return py::none();
     // The address holds only digits, letters and URL punctuation without quotes or '&'.
-    return py::str("<iframe src=\"" + serving_->Url() +
-                   "\" width=\"660\" height=\"520\" style=\"border: 0\" "
-                   "title=\"vorn3d graph\"></iframe>");
+    return py::str("<iframe src=\"" + serving_->Url() + "\" width=\"" +
+                   std::to_string(drawnSize_.cx) + "\" height=\"" +
+                   std::to_string(drawnSize_.cy + kPageStatusLineHeight) +
+                   "\" style=\"border: 0\" title=\"vorn3d graph\"></iframe>");
 }
 
 void PythonGraph::StopAllServing() {

@@ -103,8 +103,9 @@ public:
     std::string Serve(int port, const std::string& bind);
     // Ends the serving; nothing when there is none.
     void StopServing();
-    // While serving, an iframe that shows the live page (how Jupyter shows the graph then);
-    // else None, so that Jupyter shows the PNG.
+    // While serving, an iframe that shows the live page (how Jupyter shows the graph then) with
+    // the graph at the size the script last drew it (640 x 480 before it drew any); else None,
+    // so that Jupyter shows the PNG.
     pybind11::object HtmlRepresentation() const;
     // Stops every graph that serves: at the interpreter's exit, before it goes away, as the
     // servers' threads use it.
@@ -116,6 +117,8 @@ private:
     Ref<PythonEventSink> sink_;
     uint32_t cookie_ = 0;
     std::unique_ptr<PythonServing> serving_;
+    // The size of the last picture the script drew (render, image, _repr_png_).
+    platform::Size drawnSize_{640, 480};
 };
 
 } // namespace vorn::python

@@ -6,6 +6,7 @@
 #include "graph/VornGraph3DFrame.h"
 #include "platform/automation/DispatchObject.h"
 #include "platform/control/ControlSite.h"
+#include "platform/gl/GlContext.h"
 #include "serve/EventMessage.h"
 #include "serve/InputMerger.h"
 #include "serve/JpegEncoder.h"
@@ -461,6 +462,9 @@ public:
             merger_.Flush();
             GiveFallbackSizes();
             RenderFrames();
+            // Another thread draws the control in turn (a script's): it binds the contexts.
+            if (state_.options.lock)
+                platform::ReleaseThreadGlContext();
         }
     }
 

@@ -5,5 +5,8 @@
 namespace vorn {
 
 extern const std::string_view kPageHtml;
+// The CSS pixels of the page's status line below the graph (1.6em of its 13 px font, rounded
+// up): a frame of W x (H + this) CSS pixels shows the graph at W x H.
+constexpr int kPageStatusLineHeight = 21;
 
 } // namespace vorn

@@ -96,6 +96,8 @@ def notebook():
 
 def test_a_notebook_cell_shows_the_live_view(graph, page, notebook):
     assert graph._repr_html_() is None
+    # The cell's frame shows the graph at the size the script drew it.
+    graph.image(500, 300, antialias=1)
     graph.serve()
     NotebookPage.html = ("<!DOCTYPE html><html><body><p>Out[1]:</p>" + graph._repr_html_() +
                          "</body></html>")
@@ -104,6 +106,8 @@ def test_a_notebook_cell_shows_the_live_view(graph, page, notebook):
     latitude, longitude = graph.ViewLatitude, graph.ViewLongitude
     browser.wait_until(lambda: status_at(latitude, longitude)(cell.status()),
                        "the embedded page's first frame")
+    cell.read_log()
+    assert (cell.headers[-1]["width"], cell.headers[-1]["height"]) == (500, 300)
     cell.drag([(-10, 10)] * 3)
     browser.wait_until(lambda: graph.ViewLongitude == longitude + 30, "the drag in the cell")
     browser.wait_until(lambda: status_at(latitude - 30, longitude + 30)(cell.status()),

@@ -598,6 +598,21 @@ class GraphServeTest(unittest.TestCase):
         self.assertEqual(png_size(image), (160, 120))
         self.assertEqual(graph.ViewLongitude, longitude + 50)
 
+    def test_the_script_and_the_pages_draw_in_turn_at_one_size(self):
+        # At one size the graph keeps its GL contexts: each thread must leave them to the other.
+        graph = self.graph()
+        graph.image(200, 150, antialias=1)
+        page = self.connect(graph.serve(), "200 150")
+        header, image = page.next_frame()
+        self.assertEqual(png_size(image), (200, 150))
+        longitude = graph.ViewLongitude
+        for turn in range(1, 3):
+            pixels = graph.image(200, 150, antialias=1)
+            self.assertGreater(len(np.unique(pixels.reshape(-1, 4), axis=0)), 10)
+            self.drag(page, -10, 0)
+            header, _ = page.frame_where(lambda h: h["viewLongitude"] == longitude + 10 * turn and
+                                         h["encoding"] == "png", header)
+
     def test_a_notebook_shows_the_live_page_while_serving_and_the_picture_otherwise(self):
         graph = self.graph()
         self.assertIsNone(graph._repr_html_())
@@ -605,6 +620,10 @@ class GraphServeTest(unittest.TestCase):
         url = graph.serve()
         html = graph._repr_html_()
         self.assertIn(f'<iframe src="{url}"', html)
+        # The frame holds the graph at the size last drawn, and the page's status line below.
+        self.assertIn('width="640" height="501"', html)
+        graph.image(300, 200, antialias=1)
+        self.assertIn('width="300" height="221"', graph._repr_html_())
         # The page lets a notebook frame it; it still needs the token.
         with urllib.request.urlopen(url, timeout=TIMEOUT) as response:
             self.assertIn("frame-ancestors *", response.headers["Content-Security-Policy"])

@@ -111,7 +111,12 @@ TEST(GraphServerTest, AClientThatSendsNoWholeRequestIsClosed) {
 }
 
 TEST(GraphServerTest, ASocketThatNeverTellsItsSizeGetsAFrameAndIsThenClosed) {
-    const RunningServer server(ShortTimeouts());
+    // The fallback frame must be drawn and sent before the socket is closed: the first frame
+    // of a process makes its GL context, which on a loaded machine took longer than the 300 ms
+    // that the short timeouts left, and the socket was closed with its frame unsent.
+    ServerOptions options = ShortTimeouts();
+    options.sizeTimeout = 3s;
+    const RunningServer server(options);
     asio::io_context io;
     websocket::stream<tcp::socket> ws(Connect(io, server.Port()));
     ws.handshake("127.0.0.1", "/socket?token=" + server.Token());
