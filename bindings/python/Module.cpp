@@ -307,12 +307,14 @@ PYBIND11_MODULE(vorn3d, module) {
         // File names are taken as str or as any os.PathLike (a pathlib.Path).
         .def(
             "render",
-            [](PythonGraph& graph, const FileName& path, int width, int height, int antialias,
+            [](PythonGraph& graph, const FileName& path, int width, int height,
+               std::optional<int> antialias,
                bool print) { graph.Render(path.text, width, height, antialias, print); },
             py::arg("path"), py::arg("width") = 640, py::arg("height") = 480,
-            py::arg("antialias") = vorn::kDefaultAntialias, py::arg("print") = false,
+            py::arg("antialias") = py::none(), py::arg("print") = false,
             "Draws the graph headless into the file in the format its extension names: .png "
-            "(antialias samples per pixel: 1, 2, 4 or 8; 1 gives the exact pixels), or .pdf, "
+            "(antialias samples per pixel: 1, 2, 4 or 8, 4 when not given; 1 gives the exact "
+            "pixels), or .pdf, "
             ".svg or .eps as vector graphics (print=True: a PDF page through the printing "
             "path). ValueError for another extension, before anything is drawn.")
         .def("image", &PythonGraph::Image, py::arg("width") = 640, py::arg("height") = 480,

@@ -275,14 +275,19 @@ void PythonGraph::Load(const std::string& path) {
     LoadControlStateFile(*this, path);
 }
 
-void PythonGraph::Render(const std::string& path, int width, int height, int antialias,
-                         bool print) {
+void PythonGraph::Render(const std::string& path, int width, int height,
+                         std::optional<int> antialias, bool print) {
     const std::optional<platform::ImageFileFormat> format = platform::ImageFileFormatOf(path);
     if (!format)
         throw py::value_error(platform::UnsupportedImageFileMessage(path));
     if (print && format != platform::ImageFileFormat::Pdf)
         throw py::value_error("print=True writes PDF only: \"" + path + "\" does not end in .pdf");
-    const ImageFileOptions options{CheckedSize(width, height), CheckedAntialias(antialias), print};
+    // Vector graphics have no pixels to sample, and a printed page is drawn at the printer's.
+    if (antialias && (print || format != platform::ImageFileFormat::Png))
+        throw py::value_error("antialias sets the samples per pixel of a PNG image only, not of " +
+                              (print ? std::string("a printed page") : "\"" + path + "\""));
+    const ImageFileOptions options{CheckedSize(width, height),
+                                   CheckedAntialias(antialias.value_or(kDefaultAntialias)), print};
     std::string error;
     const bool written = WriteControlImageFile(*this, path, options, error);
     LeaveContextsToOtherThreads();

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,8 @@ public:
     // The graph drawn headless at width x height pixels into the file in the format its
     // extension names (WriteControlImageFile); ValueError for another extension or sample count,
     // RuntimeError when the scene cannot be rendered or the file not written.
-    void Render(const std::string& path, int width, int height, int antialias, bool print);
+    void Render(const std::string& path, int width, int height, std::optional<int> antialias,
+                bool print);
     // The graph drawn headless as an H x W x 4 array of RGBA bytes, top row first, with
     // `antialias` samples per pixel.
     pybind11::array_t<uint8_t> Image(int width, int height, int antialias);

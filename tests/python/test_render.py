@@ -76,6 +76,16 @@ class RenderTest(unittest.TestCase):
         with self.assertRaisesRegex(ValueError, "PDF only"):
             self.graph.render(self.path("graph.svg"), print=True)
 
+    def test_antialias_is_refused_where_there_are_no_pixels_to_sample(self):
+        for name, print_ in [("graph.svg", False), ("graph.pdf", False), ("graph.eps", False),
+                             ("page.pdf", True)]:
+            with self.subTest(name=name, print=print_):
+                with self.assertRaisesRegex(ValueError, "of a PNG image only"):
+                    self.graph.render(self.path(name), 100, 80, antialias=2, print=print_)
+                self.assertFalse(os.path.exists(self.path(name)))
+        self.graph.render(self.path("graph.png"), 100, 80, antialias=2)
+        self.assertTrue(os.path.exists(self.path("graph.png")))
+
     def test_images_are_antialiased_unless_one_sample_is_asked_for(self):
         x = np.linspace(-1, 1, 16)
         self.graph.Plot3DSurface(x, x, np.outer(x, x))
