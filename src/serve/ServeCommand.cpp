@@ -82,8 +82,10 @@ int RunServeCommand(const std::vector<std::string>& arguments, std::ostream& out
         errors << "error: " << error.what() << "\n";
         return 1;
     }
-    out << server->Url() << std::endl;
+    // SIGINT and SIGTERM are taken before the address goes out: a script that reads it may stop
+    // the server at once.
     server->StopOnSignals();
+    out << server->Url() << std::endl;
     server->Run(errors);
     return 0;
 }

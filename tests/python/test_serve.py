@@ -7,6 +7,7 @@ import os
 import tempfile
 import re
 import select
+import signal
 import shutil
 import socket
 import struct
@@ -453,6 +454,23 @@ class ServeArgumentsTest(unittest.TestCase):
         self.assertTrue(result.stdout.startswith("usage: vorn3d serve"))
         for option in ("--port N", "--bind ADDR", "--simple Z"):
             self.assertIn("\n  " + option, result.stdout)
+
+    def test_a_stop_signal_at_once_after_the_address_ends_the_server_cleanly(self):
+        # A script reads the address and may stop the server before it has served anything.
+        for signal_number in (signal.SIGTERM, signal.SIGINT) * 5:
+            with self.subTest(signal=signal_number):
+                process = subprocess.Popen([CLI, "serve", "--port", "0"], stdout=subprocess.PIPE,
+                                           stderr=subprocess.PIPE, text=True)
+                try:
+                    self.assertRegex(process.stdout.readline(), r"^http://127\.0\.0\.1:")
+                    process.send_signal(signal_number)
+                    self.assertEqual(process.wait(TIMEOUT), 0, process.stderr.read())
+                finally:
+                    if process.poll() is None:
+                        process.kill()
+                        process.wait()
+                    process.stdout.close()
+                    process.stderr.close()
 
     def test_unusable_arguments_are_refused(self):
         cases = [
