@@ -4,6 +4,7 @@
 #include "FileName.h"
 #include "PythonGraph.h"
 #include "PythonProtocols.h"
+#include "PythonServing.h"
 #include "PythonVariant.h"
 #include "RefHolder.h"
 #include "automation/TypeLibrary.h"
@@ -252,16 +253,18 @@ PYBIND11_MODULE(vorn3d, module) {
         }
     });
 
+    // Every call into the component holds the control lock, which a graph's server shares.
+    const py::call_guard<vorn::python::ControlCall> guarded;
     py::class_<vorn::platform::DispatchObject, DispatchRef>(
         module, "Dispatch", "An automation object; its members are its attributes.")
-        .def("__getattr__", &GetAttribute)
-        .def("__setattr__", &SetAttribute)
-        .def("__call__", &CallDefault, "Calls the default member (Item of a collection).")
-        .def("__iter__", &Iterate)
+        .def("__getattr__", &GetAttribute, guarded)
+        .def("__setattr__", &SetAttribute, guarded)
+        .def("__call__", &CallDefault, guarded, "Calls the default member (Item of a collection).")
+        .def("__iter__", &Iterate, guarded)
         .def("__dir__", &MemberNames)
-        .def("__repr__", &Representation)
-        .def("__len__", &CollectionLength)
-        .def("__getitem__", &CollectionItem,
+        .def("__repr__", &Representation, guarded)
+        .def("__len__", &CollectionLength, guarded)
+        .def("__getitem__", &CollectionItem, guarded,
              "Item i of a collection counted from 0 (negative from the end); Item(n) and the "
              "call obj(n) count from 1.")
         // Every object is true, collections with no items too (len() alone would make them
@@ -277,7 +280,7 @@ PYBIND11_MODULE(vorn3d, module) {
         .def("__hash__", [](const DispatchObject& a) { return std::hash<const void*>()(&a); });
 
     py::class_<BoundMethod>(module, "Method", "A method of an automation object.")
-        .def("__call__", &BoundMethod::Call)
+        .def("__call__", &BoundMethod::Call, guarded)
         .def("__repr__", [](const BoundMethod& m) { return "<method " + m.Signature() + ">"; })
         .def_property_readonly("__doc__",
                                [](const BoundMethod& m) {
@@ -288,7 +291,7 @@ PYBIND11_MODULE(vorn3d, module) {
 
     py::class_<EnumeratorIterator>(module, "Enumerator")
         .def("__iter__", [](EnumeratorIterator& self) -> EnumeratorIterator& { return self; })
-        .def("__next__", &EnumeratorIterator::Next);
+        .def("__next__", &EnumeratorIterator::Next, guarded);
 
     py::class_<PythonGraph, DispatchObject, vorn::Ref<PythonGraph>>(
         module, "Graph",
@@ -296,12 +299,12 @@ PYBIND11_MODULE(vorn3d, module) {
         // The dispatch interface is not the control's first base class.
         py::multiple_inheritance())
         .def(py::init([] { return vorn::Ref<PythonGraph>::Adopt(new PythonGraph()); }))
-        .def("connect", &PythonGraph::Connect, py::arg("event"), py::arg("handler"),
+        .def("connect", &PythonGraph::Connect, guarded, py::arg("event"), py::arg("handler"),
              "Calls handler(*values) whenever the graph fires the event (e.g. \"Rotate\").")
-        .def("disconnect", &PythonGraph::Disconnect, py::arg("event"),
+        .def("disconnect", &PythonGraph::Disconnect, guarded, py::arg("event"),
              py::arg("handler") = py::none(),
              "Removes the handler, or every handler of the event when none is given.")
-        .def("fire_event", &PythonGraph::Fire, py::arg("event"),
+        .def("fire_event", &PythonGraph::Fire, guarded, py::arg("event"),
              "Fires an event with the given values as the graph's interaction does, so that "
              "hosts can exercise their handlers.")
         // File names are taken as str or as any os.PathLike (a pathlib.Path).
@@ -310,18 +313,19 @@ PYBIND11_MODULE(vorn3d, module) {
             [](PythonGraph& graph, const FileName& path, int width, int height,
                std::optional<int> antialias,
                bool print) { graph.Render(path.text, width, height, antialias, print); },
-            py::arg("path"), py::arg("width") = 640, py::arg("height") = 480,
+            guarded, py::arg("path"), py::arg("width") = 640, py::arg("height") = 480,
             py::arg("antialias") = py::none(), py::arg("print") = false,
             "Draws the graph headless into the file in the format its extension names: .png "
             "(antialias samples per pixel: 1, 2, 4 or 8, 4 when not given; 1 gives the exact "
             "pixels), or .pdf, "
             ".svg or .eps as vector graphics (print=True: a PDF page through the printing "
             "path). ValueError for another extension, before anything is drawn.")
-        .def("image", &PythonGraph::Image, py::arg("width") = 640, py::arg("height") = 480,
+        .def("image", &PythonGraph::Image, guarded, py::arg("width") = 640, py::arg("height") = 480,
              py::arg("antialias") = vorn::kDefaultAntialias,
              "The graph drawn headless: an H x W x 4 uint8 array of RGBA, top row first, with "
              "antialias samples per pixel (1, 2, 4 or 8; 1 gives the exact pixels).")
-        .def("_repr_png_", &PythonGraph::Png, py::arg("width") = 640, py::arg("height") = 480,
+        .def("_repr_png_", &PythonGraph::Png, guarded, py::arg("width") = 640,
+             py::arg("height") = 480,
              "The graph drawn as PNG bytes: how Jupyter shows a graph inline.")
         .def("serve", &PythonGraph::Serve, py::arg("port") = 0, py::arg("bind") = "127.0.0.1",
              "Serves the graph to web pages from a background thread and returns the page's "
@@ -339,42 +343,46 @@ PYBIND11_MODULE(vorn3d, module) {
              "Opens the graph as it is now in the viewer window (vorn3d-view, or $VORN3D_VIEW) "
              "and waits until the window is closed; the window works on a copy. RuntimeError "
              "without a display.")
-        .def("__repr__",
-             [](PythonGraph& graph) {
-                 const std::string caption =
-                     vorn::platform::InvokeByName(graph, "Caption",
-                                                  vorn::platform::kInvokePropertyGet)
-                         .GetString();
-                 return caption.empty()
-                            ? std::string("<Graph>")
-                            : "<Graph " + py::repr(py::str(caption)).cast<std::string>() + ">";
-             })
+        .def(
+            "__repr__",
+            [](PythonGraph& graph) {
+                const std::string caption =
+                    vorn::platform::InvokeByName(graph, "Caption",
+                                                 vorn::platform::kInvokePropertyGet)
+                        .GetString();
+                return caption.empty()
+                           ? std::string("<Graph>")
+                           : "<Graph " + py::repr(py::str(caption)).cast<std::string>() + ">";
+            },
+            guarded)
         .def(
             "save", [](PythonGraph& graph, const FileName& path) { graph.Save(path.text); },
-            py::arg("path"),
+            guarded, py::arg("path"),
             "Saves the whole graph to a file: JSON when path ends in .json, else binary.")
         .def(
             "load", [](PythonGraph& graph, const FileName& path) { graph.Load(path.text); },
-            py::arg("path"),
+            guarded, py::arg("path"),
             "Loads a graph saved with save(); RuntimeError, with the graph unchanged, when the "
             "file cannot be read.")
-        .def("mouse_down", &PythonGraph::MouseDown, py::arg("x"), py::arg("y"),
+        .def("mouse_down", &PythonGraph::MouseDown, guarded, py::arg("x"), py::arg("y"),
              py::arg("button") = 1, py::arg("keys") = 0,
              "Presses a mouse button at control pixel (x, y) of the size last drawn; button 1 "
              "left, 2 right, 16 middle; keys 1 Shift, 2 Ctrl, 4 Alt, combined.")
-        .def("mouse_move", &PythonGraph::MouseMove, py::arg("x"), py::arg("y"),
+        .def("mouse_move", &PythonGraph::MouseMove, guarded, py::arg("x"), py::arg("y"),
              py::arg("buttons") = 0, py::arg("keys") = 0,
              "Moves the mouse to (x, y) with the buttons and keys held.")
-        .def("mouse_up", &PythonGraph::MouseUp, py::arg("x"), py::arg("y"), py::arg("button") = 1,
-             py::arg("keys") = 0, "Releases a mouse button at (x, y).")
-        .def("mouse_wheel", &PythonGraph::MouseWheel, py::arg("rotation"), py::arg("keys") = 0,
+        .def("mouse_up", &PythonGraph::MouseUp, guarded, py::arg("x"), py::arg("y"),
+             py::arg("button") = 1, py::arg("keys") = 0, "Releases a mouse button at (x, y).")
+        .def("mouse_wheel", &PythonGraph::MouseWheel, guarded, py::arg("rotation"),
+             py::arg("keys") = 0,
              "Turns the wheel (120 a notch, positive away from the user); False when the graph "
              "left it alone.")
-        .def("key_down", &PythonGraph::KeyDown, py::arg("code"), py::arg("keys") = 0,
+        .def("key_down", &PythonGraph::KeyDown, guarded, py::arg("code"), py::arg("keys") = 0,
              "Presses a key by its key code (37 to 40 the arrow keys, 65 to 90 the letters); "
              "False when the graph leaves it to its container (arrows in KeyboardMode 0).")
-        .def("key_up", &PythonGraph::KeyUp, py::arg("code"), py::arg("keys") = 0, "Releases a key.")
-        .def("key_press", &PythonGraph::KeyPress, py::arg("character"),
+        .def("key_up", &PythonGraph::KeyUp, guarded, py::arg("code"), py::arg("keys") = 0,
+             "Releases a key.")
+        .def("key_press", &PythonGraph::KeyPress, guarded, py::arg("character"),
              "Types one character (the KeyPress event).");
 
     module.def("as_variant", &AsVariant, py::arg("value"),

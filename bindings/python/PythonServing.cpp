@@ -3,6 +3,7 @@
 #include <pybind11/pybind11.h>
 
 #include <iostream>
+#include <optional>
 #include <vector>
 
 namespace py = pybind11;
@@ -28,18 +29,82 @@ std::vector<std::thread>& EndedThreads() {
 }
 
 void JoinReleasingTheInterpreter(std::thread& thread) {
-    // The thread may be waiting for the GIL to finish what it does.
-    if (PyGILState_Check()) {
-        const py::gil_scoped_release released;
-        thread.join();
-    } else {
-        thread.join();
-    }
+    // The thread may be waiting for the control lock or the GIL to finish what it does.
+    ControlMutex::Instance().WhileReleased([&thread] {
+        if (PyGILState_Check()) {
+            const py::gil_scoped_release released;
+            thread.join();
+        } else {
+            thread.join();
+        }
+    });
 }
 
 } // namespace
 
+ControlMutex& ControlMutex::Instance() {
+    static ControlMutex mutex;
+    return mutex;
+}
+
+bool ControlMutex::try_lock() {
+    const std::lock_guard guard(mutex_);
+    if (depth_ > 0 && owner_ != std::this_thread::get_id())
+        return false;
+    owner_ = std::this_thread::get_id();
+    ++depth_;
+    return true;
+}
+
+void ControlMutex::lock() {
+    std::unique_lock guard(mutex_);
+    free_.wait(guard, [this] { return depth_ == 0 || owner_ == std::this_thread::get_id(); });
+    owner_ = std::this_thread::get_id();
+    ++depth_;
+}
+
+void ControlMutex::unlock() {
+    {
+        const std::lock_guard guard(mutex_);
+        if (--depth_ > 0)
+            return;
+        owner_ = {};
+    }
+    free_.notify_all();
+}
+
+void ControlMutex::WhileReleased(const std::function<void()>& wait) {
+    int held = 0;
+    {
+        const std::lock_guard guard(mutex_);
+        if (depth_ > 0 && owner_ == std::this_thread::get_id()) {
+            held = std::exchange(depth_, 0);
+            owner_ = {};
+        }
+    }
+    free_.notify_all();
+    wait();
+    if (held == 0)
+        return;
+    // Taken back without the GIL, as always before it.
+    std::optional<py::gil_scoped_release> released;
+    if (PyGILState_Check())
+        released.emplace();
+    std::unique_lock guard(mutex_);
+    free_.wait(guard, [this] { return depth_ == 0; });
+    owner_ = std::this_thread::get_id();
+    depth_ = held;
+}
+
+ControlCall::ControlCall() {
+    if (ControlMutex::Instance().try_lock())
+        return;
+    const py::gil_scoped_release released;
+    ControlMutex::Instance().lock();
+}
+
 void InterpreterLock::lock() {
+    ControlMutex::Instance().lock();
     state_ = PyGILState_Ensure();
     referenced_ = !ending_;
     if (referenced_)
@@ -53,6 +118,7 @@ void InterpreterLock::unlock() {
     if (std::exchange(referenced_, false))
         Py_DECREF(graph_);
     PyGILState_Release(state);
+    ControlMutex::Instance().unlock();
 }
 
 PythonServing::Core::Core(CGraph3DCtrl& control, PyObject* graph, const std::string& bind,

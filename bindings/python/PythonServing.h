@@ -1,18 +1,50 @@
 #pragma once
 // Graph.serve(): a graph served to web pages from a thread of its own while the script goes on
-// using it. The server's thread holds the interpreter's lock (the GIL) while it applies the
-// pages' input and renders, as every Python call on the graph does, so the two never use the
-// control at once; event handlers that a page's drag fires run with it too.
+// using it. The server's thread holds the control lock and then the interpreter's lock (the GIL)
+// while it applies the pages' input and renders; every Python call into the component takes the
+// control lock too (ControlCall). The GIL alone would not do: Python gives it up inside an event
+// handler (I/O, sleep, its switch interval), which would let the script's thread into the
+// control in the middle of the server's pass.
 #include "serve/GraphServer.h"
 
 #include <Python.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
 namespace vorn::python {
+
+// The lock of every control the module holds. It is recursive, so that an event handler may call
+// the graph that fired it, and always taken before the GIL.
+class ControlMutex {
+public:
+    static ControlMutex& Instance();
+    bool try_lock();
+    void lock();
+    void unlock();
+    // Gives the lock up entirely, if this thread holds it, while `wait` runs (a server's thread
+    // that needs the lock to end is joined), then takes it back as deep as it was.
+    void WhileReleased(const std::function<void()>& wait);
+
+private:
+    std::mutex mutex_;
+    std::condition_variable free_;
+    std::thread::id owner_;
+    int depth_ = 0;
+};
+
+class ControlCall {
+public:
+    ControlCall();
+    ~ControlCall() { ControlMutex::Instance().unlock(); }
+    ControlCall(const ControlCall&) = delete;
+    ControlCall& operator=(const ControlCall&) = delete;
+};
 
 // The GIL as the server's control lock, taken from a thread that Python did not start. While
 // it is held, it also holds a reference to the graph's Python object, so that a handler that

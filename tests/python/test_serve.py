@@ -14,6 +14,7 @@ import struct
 import subprocess
 import sys
 import threading
+import time
 import unittest
 import urllib.error
 import urllib.request
@@ -553,6 +554,28 @@ class GraphServeTest(unittest.TestCase):
         self.assertEqual((graph.ViewLatitude, graph.ViewLongitude),
                          (latitude - 20, longitude + 30))
         self.assertEqual(rotations[-1], (latitude - 20, longitude + 30))
+
+    def test_a_handler_that_gives_up_the_interpreter_keeps_the_script_out_of_the_pass(self):
+        # The handler sleeps, so Python hands the GIL to the script's thread; the script's call
+        # on the graph must wait until the server's pass is over.
+        graph = self.graph()
+        inside = threading.Event()
+        left = threading.Event()
+
+        def on_rotate(latitude, longitude):
+            if not left.is_set():
+                inside.set()
+                time.sleep(0.3)
+                left.set()
+
+        graph.connect("Rotate", on_rotate)
+        page = self.connect(graph.serve(), "200 200")
+        page.next_frame()
+        self.drag(page, -10, 0)
+        self.assertTrue(inside.wait(TIMEOUT), "the drag fired no Rotate")
+        graph.Caption = "set while a page drags"
+        self.assertTrue(left.is_set(), "the script's call ran inside the server's pass")
+        self.assertEqual(graph.Caption, "set while a page drags")
 
     def test_a_key_that_types_a_character_fires_key_press_with_it_as_in_the_qt_host(self):
         graph = self.graph()
