@@ -37,6 +37,10 @@ def program_folder(folder):
 def run_example(runner, code, work, env):
     """Runs one example in a process group of its own; an example that overruns its time is
     ended with everything it started (a server in the background too), so none outlives it."""
+    if runner is RUNNERS["sh"] and "VORN_PRELOAD_WITHOUT_SANITIZERS" in env:
+        # The sanitized suite's interpreter preloads the sanitizer runtimes; the shell's other
+        # programs (curl) must not get them.
+        env = dict(env, LD_PRELOAD=env["VORN_PRELOAD_WITHOUT_SANITIZERS"])
     with subprocess.Popen(runner, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, cwd=work, env=env, text=True,
                           start_new_session=True) as process:
