@@ -93,10 +93,10 @@ std::pair<std::string_view, std::string_view> SplitTarget(std::string_view targe
 
 // What a page's frames are drawn at: the control's size in the page's pixels, and the device
 // pixels to one of those.
-struct ViewSpec {
+struct FrameGeometry {
     platform::Size size;
     double pixelRatio = 1;
-    friend bool operator==(const ViewSpec&, const ViewSpec&) = default;
+    friend bool operator==(const FrameGeometry&, const FrameGeometry&) = default;
 };
 
 // What a frame carries: its description as a text message, then the image.
@@ -433,11 +433,11 @@ void AcceptNext(ServerState& state) {
 }
 
 std::string FrameHeader(const CGraph3DCtrl& control, const platform::Bitmap& image,
-                        const ViewSpec& spec, uint64_t number, bool jpeg) {
+                        const FrameGeometry& geometry, uint64_t number, bool jpeg) {
     const CVornGraph3DFrame& graph = *control.GetGraphFrame();
     return R"({"type":"frame","frame":)" + std::to_string(number) + R"(,"width":)" +
            std::to_string(image.Width()) + R"(,"height":)" + std::to_string(image.Height()) +
-           R"(,"pixelRatio":)" + JsonNumber(spec.pixelRatio) + R"(,"encoding":")" +
+           R"(,"pixelRatio":)" + JsonNumber(geometry.pixelRatio) + R"(,"encoding":")" +
            (jpeg ? "jpeg" : "png") + R"(","viewLatitude":)" + JsonNumber(graph.GetViewLatitude()) +
            R"(,"viewLongitude":)" + JsonNumber(graph.GetViewLongitude()) + R"(,"viewDistance":)" +
            JsonNumber(graph.GetViewDistance()) + "}";
@@ -472,7 +472,7 @@ private:
     struct Viewer {
         std::weak_ptr<SocketSession> session;
         Clock::time_point joined;
-        std::optional<ViewSpec> spec;
+        std::optional<FrameGeometry> geometry;
         bool needsFrame = true;
         bool lastFrameJpeg = false;
     };
@@ -496,7 +496,7 @@ private:
     std::optional<Clock::time_point> NextFallback() const {
         std::optional<Clock::time_point> due;
         for (const auto& [id, viewer] : viewers_)
-            if (!viewer.spec) {
+            if (!viewer.geometry) {
                 const Clock::time_point at = viewer.joined + state_.options.firstFrameSizeWait;
                 due = due ? std::min(*due, at) : at;
             }
@@ -521,9 +521,9 @@ private:
             return;
         Viewer& viewer = found->second;
         if (arrival.input.kind == PageInput::Kind::kSize) {
-            const ViewSpec spec{arrival.input.size, arrival.input.pixelRatio};
-            viewer.needsFrame = viewer.needsFrame || viewer.spec != spec;
-            viewer.spec = spec;
+            const FrameGeometry geometry{arrival.input.size, arrival.input.pixelRatio};
+            viewer.needsFrame = viewer.needsFrame || viewer.geometry != geometry;
+            viewer.geometry = geometry;
             return;
         }
         // Another page's input ends a run of merged moves or turns.
@@ -572,18 +572,18 @@ private:
     // The control takes a page's input in the layout of that page's frames: positions, the plot
     // area and picking all depend on it. A frame at the page's size lays it out exactly.
     void LayOutFor(const Viewer& viewer) {
-        if (!viewer.spec ||
-            (laidOut_ == viewer.spec && control_.GetControlSize() == laidOut_->size))
+        if (!viewer.geometry ||
+            (laidOut_ == viewer.geometry && control_.GetControlSize() == laidOut_->size))
             return;
         merger_.Flush();
-        Render(*viewer.spec);
+        Render(*viewer.geometry);
     }
 
     void GiveFallbackSizes() {
         const Clock::time_point now = Clock::now();
         for (auto& [id, viewer] : viewers_)
-            if (!viewer.spec && now >= viewer.joined + state_.options.firstFrameSizeWait)
-                viewer.spec = ViewSpec{kDefaultFrameSize, 1};
+            if (!viewer.geometry && now >= viewer.joined + state_.options.firstFrameSizeWait)
+                viewer.geometry = FrameGeometry{kDefaultFrameSize, 1};
     }
 
     // A frame for every page that needs one, drawn once for each size; the size of the page
@@ -591,34 +591,36 @@ private:
     void RenderFrames() {
         const bool dragging = Dragging();
         const bool invalidated = state_.TakeInvalidated();
-        std::vector<ViewSpec> specs;
+        std::vector<FrameGeometry> geometries;
         for (auto& [id, viewer] : viewers_) {
-            if (!viewer.spec)
+            if (!viewer.geometry)
                 continue;
             // The last frame of a drag is sent again without the loss of JPEG.
             viewer.needsFrame =
                 viewer.needsFrame || invalidated || (viewer.lastFrameJpeg && !dragging);
-            if (viewer.needsFrame &&
-                std::find(specs.begin(), specs.end(), *viewer.spec) == specs.end())
-                specs.push_back(*viewer.spec);
+            if (viewer.needsFrame && std::find(geometries.begin(), geometries.end(),
+                                               *viewer.geometry) == geometries.end())
+                geometries.push_back(*viewer.geometry);
         }
         const auto active = viewers_.find(activeViewer_);
-        if (active != viewers_.end() && active->second.spec)
-            std::stable_partition(specs.begin(), specs.end(), [&](const ViewSpec& spec) {
-                return spec != *active->second.spec;
-            });
-        for (const ViewSpec& spec : specs)
-            Render(spec);
+        if (active != viewers_.end() && active->second.geometry)
+            std::stable_partition(geometries.begin(), geometries.end(),
+                                  [&](const FrameGeometry& geometry) {
+                                      return geometry != *active->second.geometry;
+                                  });
+        for (const FrameGeometry& geometry : geometries)
+            Render(geometry);
         // Drawing resizes the control, which asks for a redraw that these frames already are.
         state_.TakeInvalidated();
     }
 
     bool Dragging() const { return control_.GetGraphFrame()->GetView().IsDragging(); }
 
-    // Draws a frame at `spec` and sends it to every page at that size.
-    void Render(const ViewSpec& spec) {
-        const platform::Bitmap image = RenderControlImage(control_, spec.size, 1, spec.pixelRatio);
-        laidOut_ = spec;
+    // Draws a frame at `geometry` and sends it to every page at that size.
+    void Render(const FrameGeometry& geometry) {
+        const platform::Bitmap image =
+            RenderControlImage(control_, geometry.size, 1, geometry.pixelRatio);
+        laidOut_ = geometry;
         if (control_.GetGraphFrame()->GetView().ContextFailed()) {
             if (!std::exchange(reportedFailure_, true))
                 errors_ << "error: the 3D scene could not be rendered (no OpenGL context)\n"
@@ -627,10 +629,10 @@ private:
         }
         const bool jpeg = Dragging();
         auto frame = std::make_shared<const Frame>(
-            Frame{FrameHeader(control_, image, spec, ++frameNumber_, jpeg),
+            Frame{FrameHeader(control_, image, geometry, ++frameNumber_, jpeg),
                   jpeg ? EncodeJpeg(image) : EncodePng(image)});
         for (auto& [id, viewer] : viewers_)
-            if (viewer.spec == spec) {
+            if (viewer.geometry == geometry) {
                 viewer.needsFrame = false;
                 viewer.lastFrameJpeg = jpeg;
                 state_.SendFrame(viewer.session, frame);
@@ -646,7 +648,7 @@ private:
     uint64_t activeViewer_ = 0;
     uint64_t lastSource_ = 0;
     platform::Point lastPoint_;
-    std::optional<ViewSpec> laidOut_;
+    std::optional<FrameGeometry> laidOut_;
     uint64_t frameNumber_ = 0;
     bool reportedFailure_ = false;
 };

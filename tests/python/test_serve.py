@@ -147,6 +147,16 @@ class Page:
         return named[-1] if named else None
 
 
+def end_child(process):
+    """Kills a child process that still runs and closes its pipes."""
+    if process.poll() is None:
+        process.kill()
+        process.wait()
+    for pipe in (process.stdin, process.stdout, process.stderr):
+        if pipe:
+            pipe.close()
+
+
 class ServerProcess:
     """`vorn3d serve` with the given options, stopped when the test ends."""
 
@@ -467,11 +477,7 @@ class ServeArgumentsTest(unittest.TestCase):
                     process.send_signal(signal_number)
                     self.assertEqual(process.wait(TIMEOUT), 0, process.stderr.read())
                 finally:
-                    if process.poll() is None:
-                        process.kill()
-                        process.wait()
-                    process.stdout.close()
-                    process.stderr.close()
+                    end_child(process)
 
     def test_unusable_arguments_are_refused(self):
         cases = [
@@ -739,11 +745,7 @@ class GraphServeTest(unittest.TestCase):
                     self.assertEqual(read_line(process), "done\n")
                     self.assertEqual(process.wait(TIMEOUT), 0)
                 finally:
-                    if process.poll() is None:
-                        process.kill()
-                        process.wait()
-                    process.stdin.close()
-                    process.stdout.close()
+                    end_child(process)
 
     def test_the_interpreter_exits_while_serving_with_a_page_connected(self):
         script = ("import sys, vorn3d\n"
@@ -760,11 +762,7 @@ class GraphServeTest(unittest.TestCase):
             process.stdin.flush()
             self.assertEqual(process.wait(TIMEOUT), 0)
         finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-            process.stdin.close()
-            process.stdout.close()
+            end_child(process)
 
 
 if __name__ == "__main__":
