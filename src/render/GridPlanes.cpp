@@ -50,8 +50,9 @@ void DrawPlaneOutline(const GridPlanePass& pass, const SceneContext& frame, Grid
     // of the box.
     model.SetGridPlaneExceptionAxis(static_cast<int32_t>(plane));
     const uint32_t color = frame.GetResolvedGridFrameColor();
-    glColor3ub(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
     glBegin(GL_LINE_LOOP);
+    // The colour goes with the vertices (see OxilColor::ApplyGL).
+    glColor3ub(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
     for (const Point3D& corner : PlaneCorners(plane, low, high)) {
         const Point3D p = model.ToUnitCube(corner, true);
         glVertex3d(p.x, p.y, p.z);
@@ -111,9 +112,14 @@ void DrawPlanes(const GridPlanePass& pass, const SceneContext& frame, int32_t vi
 // still with the colour interpolation of those lines, whatever the shade model: the plot drawn
 // next would be filled smooth where it asks for flat. A point outside the view volume, drawn once
 // the smoothing is off again, takes that place and draws nothing.
+// The point keeps the current colour but carries it, as the lines before it do (see
+// OxilColor::ApplyGL).
 void SettleSmoothedLines() {
     constexpr double kFarOutside = 1e6;
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
     glBegin(GL_POINTS);
+    glColor4fv(colour);
     glVertex3d(kFarOutside, kFarOutside, kFarOutside);
     glEnd();
 }

@@ -17,8 +17,10 @@ double Length(const Vector3D& v) {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
-void DrawSegment(const Vector3D& from, const Vector3D& to) {
+// The colour goes with the vertices (see OxilColor::ApplyGL).
+void DrawSegment(const Vector3D& from, const Vector3D& to, const OxilColor& colour) {
     glBegin(GL_LINE_STRIP);
+    colour.ApplyGL();
     glVertex3d(from.x, from.y, from.z);
     glVertex3d(to.x, to.y, to.z);
     glEnd();
@@ -86,12 +88,12 @@ void Plot3DAxisPainter::Tick(Kind kind, double value) {
     if (!inside && !outside)
         return;
     // The colour is set only when something is drawn with it (see GridLine).
-    AxisColor(kind == Kind::kMinor ? kMinorTickColor : kMajorTickColor).ApplyGL();
+    const OxilColor colour = AxisColor(kind == Kind::kMinor ? kMinorTickColor : kMajorTickColor);
     const double length = kind == Kind::kMinor ? kMinorTickLength : kMajorTickLength;
     // Negative reaches point into the plane.
     const auto drawBoth = [&](double reach) {
-        DrawSegment(p, p + outward * reach);
-        DrawSegment(q, q - outward * reach);
+        DrawSegment(p, p + outward * reach, colour);
+        DrawSegment(q, q - outward * reach, colour);
     };
     if (inside)
         drawBoth(-length);
@@ -103,8 +105,7 @@ void Plot3DAxisPainter::GridLine(Kind kind, double value) {
     const Vector3D a = ToUnitCube(model_.PointA(), value);
     const Vector3D b = ToUnitCube(model_.PointB(), value);
     if (kind != Kind::kMinor) {
-        AxisColor(kMajorGridColor).ApplyGL();
-        DrawSegment(a, b);
+        DrawSegment(a, b, AxisColor(kMajorGridColor));
         return;
     }
     // Mesa (22.3) restores the current colour of the enclosing scope wrongly when a nested scope
@@ -113,8 +114,7 @@ void Plot3DAxisPainter::GridLine(Kind kind, double value) {
     // only right before drawing.
     const GlAttribScope lineBits(GL_LINE_BIT | GL_CURRENT_BIT);
     SetGlLineStipple(1, kMinorGridStipple);
-    AxisColor(kMinorGridColor).ApplyGL();
-    DrawSegment(a, b);
+    DrawSegment(a, b, AxisColor(kMinorGridColor));
 }
 
 void Plot3DAxisPainter::Label(double value, const std::string& text) {

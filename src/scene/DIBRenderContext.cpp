@@ -114,7 +114,8 @@ bool DIBRenderContext::Present(RenderDevice* device) {
 void DIBRenderContext::ReadBack() {
     auto* context = static_cast<platform::OffscreenGlContext*>(GLContext());
     if (passesSummed_ <= 1) {
-        StoreImage(context->ReadPixels(), context->Width(), context->Height());
+        const std::vector<uint8_t> rgba = context->ReadPixels();
+        StoreImage(rgba, context->Width(), context->Height(), [](uint8_t value) { return value; });
         return;
     }
     // The rounded mean of every possible sum, looked up rather than divided per channel.
@@ -122,24 +123,24 @@ void DIBRenderContext::ReadBack() {
     std::vector<uint8_t> mean(passes * 255 + 1);
     for (uint32_t sum = 0; sum < mean.size(); ++sum)
         mean[sum] = static_cast<uint8_t>((sum + passes / 2) / passes);
-    std::vector<uint8_t> rgba(passSums_.size());
-    for (size_t i = 0; i < rgba.size(); ++i)
-        rgba[i] = mean[passSums_[i]];
-    StoreImage(rgba, context->Width(), context->Height());
+    StoreImage(passSums_, context->Width(), context->Height(),
+               [&mean](uint16_t sum) { return mean[sum]; });
 }
 
-void DIBRenderContext::StoreImage(const std::vector<uint8_t>& rgba, int width, int height) {
+template <class Channel, class ToByte>
+void DIBRenderContext::StoreImage(const std::vector<Channel>& rgba, int width, int height,
+                                  ToByte toByte) {
     if (image_.Width() != width || image_.Height() != height ||
         rgba.size() != static_cast<size_t>(width) * height * 4)
         return;
     // OpenGL's rows run bottom-up; the bitmap's top-down. Device bitmaps carry no alpha, so the
     // image is opaque whatever the scene left in the alpha channel.
     for (int y = 0; y < height; ++y) {
-        const uint8_t* from = rgba.data() + static_cast<size_t>(height - 1 - y) * width * 4;
+        const Channel* from = rgba.data() + static_cast<size_t>(height - 1 - y) * width * 4;
         uint8_t* row = image_.Data() + static_cast<size_t>(y) * image_.Stride();
         for (int x = 0; x < width; ++x, from += 4) {
-            const uint32_t argb = 0xFF000000u | (uint32_t{from[0]} << 16) |
-                                  (uint32_t{from[1]} << 8) | uint32_t{from[2]};
+            const uint32_t argb = 0xFF000000u | (uint32_t{toByte(from[0])} << 16) |
+                                  (uint32_t{toByte(from[1])} << 8) | uint32_t{toByte(from[2])};
             std::memcpy(row + static_cast<size_t>(x) * 4, &argb, 4);
         }
     }

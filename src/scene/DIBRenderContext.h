@@ -59,7 +59,10 @@ protected:
 
 private:
     void ReadBack();
-    void StoreImage(const std::vector<uint8_t>& rgba, int width, int height);
+    // Turns bottom-up RGBA channels (bytes, or the passes' sums) into the bitmap, each channel
+    // through toByte.
+    template <class Channel, class ToByte>
+    void StoreImage(const std::vector<Channel>& rgba, int width, int height, ToByte toByte);
     void CopyToDevice(RenderDevice& device) const;
 
     int antialias_;

@@ -74,6 +74,19 @@ SurfacePtr CopyOfPart(const Bitmap& bitmap, const Rect& part) {
     return copy;
 }
 
+// A part of the bitmap read in place, for raster devices: they composite at once and keep no
+// reference to their sources. Cairo only reads a source surface.
+SurfacePtr ViewOfPart(const Bitmap& bitmap, const Rect& part) {
+    uint8_t* const first = const_cast<uint8_t*>(bitmap.Data()) +
+                           static_cast<size_t>(part.top) * bitmap.Stride() +
+                           static_cast<size_t>(part.left) * 4;
+    SurfacePtr view(cairo_image_surface_create_for_data(first, CAIRO_FORMAT_ARGB32, part.Width(),
+                                                        part.Height(), bitmap.Stride()));
+    if (cairo_surface_status(view.get()) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    return view;
+}
+
 } // namespace
 
 Surface::Surface(cairo_surface_t* target, DeviceKind kind, int colorDepth, double dpi,
@@ -304,7 +317,8 @@ void Surface::StretchBitmap(const Bitmap& bitmap, const Rect& source, const Rect
     const Rect part = source.Intersected({0, 0, bitmap.Width(), bitmap.Height()});
     if (part.IsEmpty())
         return;
-    const SurfacePtr image = CopyOfPart(bitmap, part);
+    const SurfacePtr image =
+        kind_ == DeviceKind::Raster ? ViewOfPart(bitmap, part) : CopyOfPart(bitmap, part);
     if (!image)
         return;
     const double sx = static_cast<double>(dest.Width()) / source.Width();
