@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -27,10 +28,11 @@ constexpr int kMemoryLevel = 8;
 // when opaque) are one band, and their files are what a single zlib stream makes. The band count
 // depends on the image's size alone, so an image always gives the same bytes.
 constexpr size_t kMinBandBytes = 64 * 1024;
-// Eight bands at most: they encode a rendered 640 x 480 graph in about a third of one band's
-// time (the bands holding the surface take longest); more gain little and make the file larger,
-// as each band starts without the previous one's history (1 % larger in eight bands).
-constexpr int kMaxBands = 8;
+// Sixteen bands at most, on eight threads: a rendered graph's surface makes some bands far
+// slower than others, and eight threads taking sixteen bands in turn encode a 640 x 480 graph
+// in a quarter of one thread's time, where eight bands took a third.
+constexpr size_t kMaxBands = 16;
+constexpr size_t kMaxThreads = 8;
 
 // The samples of the file's rows.
 struct Layout {
@@ -87,61 +89,73 @@ void RowSamples(const Bitmap& bitmap, const Layout& layout, int y, uint8_t* samp
     }
 }
 
-// Rows [first, end) as the image data holds them, each after its filter byte; the first row
-// is predicted from the row above it as in a single pass.
-std::vector<uint8_t> FilteredRows(const Bitmap& bitmap, const Layout& layout, int first, int end) {
-    const size_t rowBytes = layout.RowBytes();
-    std::vector<uint8_t> rows(layout.FilteredRowBytes() * static_cast<size_t>(end - first));
-    std::vector<uint8_t> previous(rowBytes, 0);
-    std::vector<uint8_t> current(rowBytes);
-    if (first > 0)
-        RowSamples(bitmap, layout, first - 1, previous.data());
-    uint8_t* out = rows.data();
-    for (int y = first; y < end; ++y) {
-        RowSamples(bitmap, layout, y, current.data());
-        *out++ = kUpFilter;
-        for (size_t k = 0; k < rowBytes; ++k)
-            *out++ = static_cast<uint8_t>(current[k] - previous[k]);
-        std::swap(previous, current);
-    }
-    return rows;
-}
-
-// One band of the image data: its deflate blocks, and the Adler-32 and length of its
-// filtered bytes for the stream's check value.
+// A band of rows of the image data and what it becomes: its deflate blocks, and the Adler-32
+// of its filtered bytes for the stream's check value.
 struct Band {
     int first = 0, end = 0;
     std::vector<uint8_t> deflated;
     uLong adler = 0;
-    uLong length = 0;
     bool ok = false;
+    std::atomic<bool> filtered{false};
 };
 
-// Raw deflate of the band's rows. A band before the last ends on a byte boundary without a
-// final block (a sync flush), so the next band's blocks follow it in the same stream. Runs on
-// a thread of its own: running out of memory leaves the band failed rather than throwing.
-void CompressBand(const Bitmap& bitmap, const Layout& layout, bool last, Band& band) noexcept {
+// The band's rows into the image data, each after its filter byte. Its first row is predicted
+// from the row above it, so that bands filtered apart give the bytes of a single pass. Runs on
+// a thread of its own: running out of memory fails the band rather than throwing.
+bool FilterBand(const Bitmap& bitmap, const Layout& layout, const Band& band,
+                std::vector<uint8_t>& data) noexcept {
     try {
-        const std::vector<uint8_t> rows = FilteredRows(bitmap, layout, band.first, band.end);
-        band.length = static_cast<uLong>(rows.size());
-        band.adler = adler32(adler32(0, nullptr, 0), rows.data(), static_cast<uInt>(rows.size()));
+        const size_t rowBytes = layout.RowBytes();
+        std::vector<uint8_t> previous(rowBytes, 0);
+        std::vector<uint8_t> current(rowBytes);
+        if (band.first > 0)
+            RowSamples(bitmap, layout, band.first - 1, previous.data());
+        uint8_t* out = data.data() + layout.FilteredRowBytes() * static_cast<size_t>(band.first);
+        for (int y = band.first; y < band.end; ++y) {
+            RowSamples(bitmap, layout, y, current.data());
+            *out++ = kUpFilter;
+            for (size_t k = 0; k < rowBytes; ++k)
+                *out++ = static_cast<uint8_t>(current[k] - previous[k]);
+            std::swap(previous, current);
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// Raw deflate of the band's filtered bytes, primed with the 32 KiB of image data before them
+// so that matches reach back into the band above as in a single stream. A band before the last
+// ends on a byte boundary without a final block (a sync flush), so the next band's blocks
+// follow it in the same stream. False when zlib fails or memory runs out.
+bool CompressBand(const Layout& layout, const std::vector<uint8_t>& data, bool last,
+                  Band& band) noexcept {
+    try {
+        const size_t begin = layout.FilteredRowBytes() * static_cast<size_t>(band.first);
+        const size_t size = layout.FilteredRowBytes() * static_cast<size_t>(band.end - band.first);
+        const uint8_t* const input = data.data() + begin;
+        band.adler = adler32(adler32(0, nullptr, 0), input, static_cast<uInt>(size));
         // A zlib stream's bound holds the raw stream and the sync flush's empty stored block.
-        band.deflated.resize(compressBound(band.length) + 16);
+        band.deflated.resize(compressBound(static_cast<uLong>(size)) + 16);
         z_stream stream{};
         if (deflateInit2(&stream, kCompressionLevel, Z_DEFLATED, -kWindowBits, kMemoryLevel,
                          Z_DEFAULT_STRATEGY) != Z_OK)
-            return;
-        stream.next_in = const_cast<uint8_t*>(rows.data());
-        stream.avail_in = static_cast<uInt>(rows.size());
+            return false;
+        const size_t history = std::min<size_t>(begin, size_t{1} << kWindowBits);
+        bool ok = history == 0 || deflateSetDictionary(&stream, input - history,
+                                                       static_cast<uInt>(history)) == Z_OK;
+        stream.next_in = const_cast<uint8_t*>(input);
+        stream.avail_in = static_cast<uInt>(size);
         stream.next_out = band.deflated.data();
         stream.avail_out = static_cast<uInt>(band.deflated.size());
-        const int status = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
-        band.ok =
-            stream.avail_in == 0 && stream.avail_out > 0 && status == (last ? Z_STREAM_END : Z_OK);
+        ok = ok &&
+             deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH) == (last ? Z_STREAM_END : Z_OK) &&
+             stream.avail_in == 0 && stream.avail_out > 0;
         band.deflated.resize(stream.total_out);
         deflateEnd(&stream);
+        return ok;
     } catch (const std::bad_alloc&) {
-        band.ok = false;
+        return false;
     }
 }
 
@@ -159,24 +173,48 @@ std::vector<Band> SplitIntoBands(const Layout& layout) {
     return bands;
 }
 
+// Waits until the band's rows are in the image data.
+void AwaitFiltered(const Band& band) {
+    band.filtered.wait(false);
+}
+
 // The zlib stream of the image data: the header that compress2 writes at this level, the
-// bands' blocks in order and the Adler-32 of all the filtered bytes.
+// bands' blocks in order and the Adler-32 of all the filtered bytes. The calling thread and up
+// to kMaxThreads - 1 others take tasks in turn: filtering every band, then compressing every
+// band, which waits for its rows and the rows above them. Every filtering task is under way
+// before a compression waits, so none waits forever, whatever the number of threads.
 std::optional<std::vector<uint8_t>> Deflate(const Bitmap& bitmap, const Layout& layout) {
     std::vector<Band> bands = SplitIntoBands(layout);
+    std::vector<uint8_t> data(layout.FilteredRowBytes() * static_cast<size_t>(layout.height));
+    const size_t count = bands.size();
+    std::atomic<size_t> nextTask{0};
+    const auto work = [&] {
+        for (size_t task; (task = nextTask++) < 2 * count;) {
+            if (task < count) {
+                Band& band = bands[task];
+                band.ok = FilterBand(bitmap, layout, band, data);
+                band.filtered = true;
+                band.filtered.notify_all();
+                continue;
+            }
+            const size_t k = task - count;
+            if (k > 0)
+                AwaitFiltered(bands[k - 1]); // a band holds at least the 32 KiB of history read
+            AwaitFiltered(bands[k]);
+            bands[k].ok = CompressBand(layout, data, k + 1 == count, bands[k]) && bands[k].ok;
+        }
+    };
     {
         std::vector<std::jthread> workers;
-        workers.reserve(bands.size());
-        for (size_t k = 1; k < bands.size(); ++k) {
-            const bool last = k + 1 == bands.size();
+        workers.reserve(kMaxThreads);
+        for (size_t k = 1; k < std::min(count, kMaxThreads); ++k) {
             try {
-                workers.emplace_back([&bitmap, &layout, last, &band = bands[k]] {
-                    CompressBand(bitmap, layout, last, band);
-                });
+                workers.emplace_back(work);
             } catch (const std::system_error&) {
-                CompressBand(bitmap, layout, last, bands[k]); // no thread to be had
+                break; // no more threads to be had: the ones running take all tasks
             }
         }
-        CompressBand(bitmap, layout, bands.size() == 1, bands[0]);
+        work();
     }
     // Deflate method, 32 KiB window, "fast" level flags, no dictionary; a multiple of 31.
     uint32_t header = (Z_DEFLATED + ((kWindowBits - 8) << 4)) << 8 | 1 << 6;
@@ -187,7 +225,9 @@ std::optional<std::vector<uint8_t>> Deflate(const Bitmap& bitmap, const Layout& 
         if (!band.ok)
             return std::nullopt;
         stream.insert(stream.end(), band.deflated.begin(), band.deflated.end());
-        adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.length));
+        adler = adler32_combine(
+            adler, band.adler,
+            static_cast<z_off_t>(layout.FilteredRowBytes() * (band.end - band.first)));
     }
     AppendBigEndian(stream, static_cast<uint32_t>(adler));
     return stream;
