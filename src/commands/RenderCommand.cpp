@@ -179,9 +179,10 @@ constexpr bool LeaksChecked() {
 
 // True when the view could draw; else says why not. An unchanged graph draws its kept image.
 bool SceneRendered(CGraph3DCtrl& control, std::ostream& errors) {
-    if (!control.GetGraphFrame()->GetView().ContextFailed())
+    const Plot3DView& view = control.GetGraphFrame()->GetView();
+    if (!view.ContextFailed())
         return true;
-    errors << "error: the 3D scene could not be rendered (no OpenGL context)\n";
+    errors << "error: the 3D scene could not be rendered (" << view.ContextFailureText() << ")\n";
     return false;
 }
 

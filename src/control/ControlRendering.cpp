@@ -159,7 +159,7 @@ bool WriteControlImageFile(CVornGuiOleControl& control, const std::string& path,
     else
         written = ExportControlDocument(control, options.size, path, *format, writeError);
     if (!SceneRendered(control)) {
-        error = "the 3D scene could not be rendered (no OpenGL context)";
+        error = "the 3D scene could not be rendered (" + ViewOf(control)->ContextFailureText() + ")";
         return false;
     }
     if (image)

@@ -119,6 +119,7 @@ void Plot3DView::PlaceWindow(const platform::Rect& windowRect, const platform::R
 
 void Plot3DView::Draw(CDCDrawable& drawable) {
     contextFailed_ = false;
+    contextFailure_.clear();
     platform::Surface& surface = drawable.Surface();
     if (drawable.IsMemoryDevice() && !frame_.IsEditCopy()) {
         if (!windowShowsScene_)
@@ -145,8 +146,18 @@ void Plot3DView::Draw(CDCDrawable& drawable) {
     RenderPass(&surface, false);
 }
 
+void Plot3DView::NoteContextFailure(const RenderContext& target) {
+    contextFailed_ = true;
+    contextFailure_ = target.GlFailure();
+}
+
+std::string Plot3DView::ContextFailureText() const {
+    return contextFailure_.empty() ? "no OpenGL context" : "no OpenGL context: " + contextFailure_;
+}
+
 void Plot3DView::RenderPass(platform::Surface* surface, bool windowPaint) {
     contextFailed_ = false;
+    contextFailure_.clear();
     if (!surface && !windowPaint)
         return;
     if (surface && surface->ClipBox().IsEmpty())
@@ -174,8 +185,10 @@ void Plot3DView::RenderPass(platform::Surface* surface, bool windowPaint) {
     if (!holder_.BeginDraw(device, window, sceneNeedsRedraw_)) {
         contextFailed_ = true;
         // A context that was made current but could not draw still restores the environment.
-        if (RenderContext* target = holder_.Current())
+        if (RenderContext* target = holder_.Current()) {
+            NoteContextFailure(*target);
             target->Unbind(device);
+        }
         return;
     }
     if (!windowPaint)
@@ -443,7 +456,8 @@ void Plot3DView::PrintPass(CDCDrawable& drawable) {
         bands.Present(&device);
     }
     // The bands stop early only when one could not be drawn.
-    contextFailed_ = band < bands.BandCount();
+    if (band < bands.BandCount())
+        NoteContextFailure(bands);
 }
 
 void Plot3DView::MetafilePass(CDCDrawable& drawable) {
@@ -459,7 +473,7 @@ void Plot3DView::MetafilePass(CDCDrawable& drawable) {
     // capped at 1200 pixels across.
     image.SetTarget(&device, layoutRect_, MetafileRenderContext::BitmapSizeFor(mapped));
     if (!image.BeginDraw(&device)) {
-        contextFailed_ = true;
+        NoteContextFailure(image);
         image.Unbind(&device);
         return;
     }
@@ -479,7 +493,7 @@ void Plot3DView::VectorPass(platform::VectorSurface& document) {
     const Point3D eye = model_.EyePosition();
     target.SetBoxBehindPlots(eye.x > 0 && eye.y > 0 && eye.z > 0);
     if (!target.HasGLContext()) {
-        contextFailed_ = true;
+        NoteContextFailure(target);
         return;
     }
     std::string error;

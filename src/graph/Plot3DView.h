@@ -54,6 +54,9 @@ public:
     // True when the last drawing could not reach its target because the render target had no
     // OpenGL context to draw with. Presenting the kept image of an unchanged scene is a success.
     bool ContextFailed() const { return contextFailed_; }
+    // What the last drawing lacked, for error messages: "no OpenGL context", followed by EGL's
+    // reason when the target knows it.
+    std::string ContextFailureText() const;
 
     // The 3D area in the frame's coordinates, as last laid out.
     const platform::Rect& LayoutRect() const { return layoutRect_; }
@@ -126,6 +129,8 @@ public:
     static constexpr int32_t kDoubleClickHeight = 4;
 
 private:
+    // Marks the drawing as failed, keeping the reason `target` gives.
+    void NoteContextFailure(const RenderContext& target);
     void RenderScenePasses();
     void SetUpSceneState() const;
     void SetUpLighting() const;
@@ -162,6 +167,7 @@ private:
     bool dragInProgress_ = false;
     int scenePasses_ = 0;
     bool contextFailed_ = false;
+    std::string contextFailure_;
     platform::Point pressPoint_;
     platform::Point lastPoint_;
     bool leftButtonDown_ = false;

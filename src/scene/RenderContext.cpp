@@ -24,14 +24,20 @@ bool RenderContext::MakeCurrent(RenderDevice* device) {
         std::feholdexcept(&savedEnvironment_);
         environmentSaved_ = true;
     }
-    return glContext_ && glContext_->MakeCurrent();
+    if (glContext_ && glContext_->MakeCurrent())
+        return true;
+    if (glContext_)
+        glFailure_ = platform::LastGlFailure();
+    return false;
 }
 
 bool RenderContext::CreateGLContext(RenderDevice* device, bool recreate) {
     if (recreate)
         glContext_.reset();
-    if (!glContext_)
+    if (!glContext_) {
         glContext_ = MakeGLContext();
+        glFailure_ = glContext_ ? "" : platform::LastGlFailure();
+    }
     return glContext_ != nullptr;
 }
 

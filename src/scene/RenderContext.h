@@ -6,6 +6,7 @@
 
 #include <cfenv>
 #include <memory>
+#include <string>
 
 namespace vorn {
 
@@ -47,6 +48,9 @@ public:
     // The 3D font cache of the context, null for targets without one.
     virtual Font3D* GetFont3D() { return nullptr; }
     bool HasGLContext() const { return glContext_ != nullptr; }
+    // Why the context could not be made or made current the last time that failed; empty when
+    // it has not failed since it was made.
+    const std::string& GlFailure() const { return glFailure_; }
 
 protected:
     // Makes the platform context of the concrete target; null (reported once by the GL layer)
@@ -58,6 +62,7 @@ private:
     std::fenv_t savedEnvironment_{};
     bool environmentSaved_ = false;
     std::unique_ptr<platform::GlContext> glContext_;
+    std::string glFailure_;
 };
 
 // A render target with a 3D font cache whose display lists live in the target's context.

@@ -621,9 +621,11 @@ private:
         const platform::Bitmap image =
             RenderControlImage(control_, geometry.size, 1, geometry.pixelRatio);
         laidOut_ = geometry;
-        if (control_.GetGraphFrame()->GetView().ContextFailed()) {
+        const Plot3DView& view = control_.GetGraphFrame()->GetView();
+        if (view.ContextFailed()) {
             if (!std::exchange(reportedFailure_, true))
-                errors_ << "error: the 3D scene could not be rendered (no OpenGL context)\n"
+                errors_ << "error: the 3D scene could not be rendered ("
+                        << view.ContextFailureText() << ")\n"
                         << std::flush;
             return;
         }

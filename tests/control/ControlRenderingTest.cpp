@@ -3,6 +3,7 @@
 #include "automation/Graph3DCtrl.h"
 #include "platform/control/ControlSite.h"
 #include "platform/gdi/ImageFileFormat.h"
+#include "platform/gl/GlContext.h"
 #include "support/ReferenceImage.h"
 #include "support/ScriptAccess.h"
 #include "support/TemporaryDirectory.h"
@@ -17,6 +18,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace vorn {
 namespace {
@@ -323,6 +325,30 @@ TEST(ControlRenderingTest, AnUnwritableDocumentFailsWithItsName) {
         EXPECT_FALSE(WriteControlImageFile(graph.control, path, {kSize}, error));
         EXPECT_NE(error.find(path), std::string::npos) << error;
     }
+}
+
+// The context stays current on the thread that drew last, so another thread cannot bind it
+// until that one lets it go: the error says so in EGL's words, and the graph draws again once
+// the context is free.
+TEST(ControlRenderingTest, AContextBusyOnAnotherThreadIsNamedInTheError) {
+    const test::TemporaryDirectory directory;
+    SurfaceGraph graph;
+    const std::string path = (directory.Path() / "graph.png").string();
+    std::string error;
+    ASSERT_TRUE(WriteControlImageFile(graph.control, path, {kSize}, error)) << error;
+    std::thread other([&] {
+        EXPECT_FALSE(WriteControlImageFile(graph.control, path, {kSize}, error));
+        platform::ReleaseThreadGlContext();
+    });
+    other.join();
+    EXPECT_EQ(error, "the 3D scene could not be rendered (no OpenGL context: eglMakeCurrent "
+                     "failed (EGL_BAD_ACCESS))");
+    platform::ReleaseThreadGlContext();
+    std::thread again([&] {
+        EXPECT_TRUE(WriteControlImageFile(graph.control, path, {kSize}, error)) << error;
+        platform::ReleaseThreadGlContext();
+    });
+    again.join();
 }
 
 } // namespace

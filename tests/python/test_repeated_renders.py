@@ -111,8 +111,12 @@ for call in calls:
         environment = dict(os.environ, GALLIUM_DRIVER="nonexistent")
         result = subprocess.run([sys.executable, "-c", self.SCRIPT], env=environment,
                                 capture_output=True, text=True, check=True)
-        self.assertEqual(result.stdout.splitlines(),
-                         ["the 3D scene could not be rendered (no OpenGL context)"] * 4)
+        # EGL's own reason follows, the same for every call.
+        lines = result.stdout.splitlines()
+        self.assertEqual(len(lines), 4)
+        self.assertEqual(len(set(lines)), 1)
+        self.assertRegex(lines[0], r"^the 3D scene could not be rendered \(no OpenGL context: "
+                                   r"eglInitialize failed \(EGL_\w+\)\)$")
 
 
 if __name__ == "__main__":

@@ -25,9 +25,24 @@ GlContext::~GlContext() {
     eglDestroyContext(display_->Handle(), context_);
 }
 
+namespace {
+
+std::string& ThreadGlFailure() {
+    thread_local std::string cause;
+    return cause;
+}
+
+} // namespace
+
+std::string LastGlFailure() {
+    return ThreadGlFailure();
+}
+
 bool GlContext::MakeCurrent() {
-    if (!eglMakeCurrent(display_->Handle(), surface_, surface_, context_))
+    if (!eglMakeCurrent(display_->Handle(), surface_, surface_, context_)) {
+        ThreadGlFailure() = "eglMakeCurrent failed (" + EglErrorName(eglGetError()) + ")";
         return false;
+    }
     OnMadeCurrent();
     return true;
 }
@@ -90,6 +105,7 @@ std::string DescribeGlFailure(GlTargetKind kind, const std::string& cause,
 }
 
 bool ReportGlFailure(GlTargetKind kind, const std::string& cause, const std::string& renderer) {
+    ThreadGlFailure() = cause;
     static std::atomic<bool> reported[2];
     if (reported[static_cast<int>(kind)].exchange(true))
         return false;

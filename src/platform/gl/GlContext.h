@@ -101,4 +101,8 @@ std::string DescribeGlFailure(GlTargetKind kind, const std::string& cause,
 // the same kind stay silent so that a repainting view does not flood the log. True when written.
 bool ReportGlFailure(GlTargetKind kind, const std::string& cause, const std::string& renderer);
 
+// Why the calling thread last failed to make a context or to make one current (as EGL said it),
+// so that an error shown long after the log line can still name it; empty when it never failed.
+std::string LastGlFailure();
+
 } // namespace vorn::platform
