@@ -30,8 +30,8 @@ public:
     // Lines of one colour set it inside glBegin/glEnd, so that it goes with their vertices: Mesa
     // (22.3) hands a colour that stays the same through a draw to the fragment shader as a
     // constant, and llvmpipe compiles the triangle set-up for that shader anew in every process
-    // (about 5 ms each). Carried by the vertices, the colour reuses the set-up of the plots'
-    // coloured vertices. The pixels are the same.
+    // (2-4 ms). Carried by the vertices, the colour reuses the set-up of the plots' coloured
+    // vertices. The pixels are the same.
     void ApplyGL() const;
 
     std::uint32_t Packed() const { return packed_; }
