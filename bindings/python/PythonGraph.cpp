@@ -324,7 +324,12 @@ void PythonGraph::Show() {
                                  "WAYLAND_DISPLAY is set; render() writes an image file and "
                                  "image() gives the pixels without one");
     const TemporaryFile file(".vorn");
-    Save(file.Path());
+    {
+        // A serving graph is copied between two of the server's passes; the window then works
+        // on the copy while the server goes on.
+        const ControlCall call;
+        Save(file.Path());
+    }
     RunViewer(ViewerProgram(), file.Path());
 }
 

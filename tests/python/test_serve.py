@@ -583,6 +583,65 @@ class GraphServeTest(unittest.TestCase):
         self.assertTrue(left.is_set(), "the script's call ran inside the server's pass")
         self.assertEqual(graph.Caption, "set while a page drags")
 
+    def show_with_viewer(self, graph, viewer_script, folder):
+        """show() with a display named and the viewer replaced by a shell script."""
+        viewer = os.path.join(folder, "viewer")
+        with open(viewer, "w") as out:
+            out.write("#!/bin/sh\n" + viewer_script)
+        os.chmod(viewer, 0o700)
+        saved = {name: os.environ.get(name) for name in ("DISPLAY", "VORN3D_VIEW")}
+        os.environ.update(DISPLAY=":99", VORN3D_VIEW=viewer)
+        try:
+            graph.show()
+        finally:
+            for name, value in saved.items():
+                if value is None:
+                    os.environ.pop(name, None)
+                else:
+                    os.environ[name] = value
+
+    def test_show_copies_a_served_graph_between_passes_and_the_page_is_served_meanwhile(self):
+        # The handler sleeps inside the server's pass, then changes the caption: a copy made
+        # in the middle of the pass would still have the old one.
+        graph = self.graph()
+        inside = threading.Event()
+
+        def on_rotate(latitude, longitude):
+            if not inside.is_set():
+                inside.set()
+                time.sleep(0.3)
+                graph.Caption = "after the pass"
+
+        graph.connect("Rotate", on_rotate)
+        page = self.connect(graph.serve(), "200 200")
+        header, _ = page.next_frame()
+        self.drag(page, -10, 0)
+        self.assertTrue(inside.wait(TIMEOUT), "the drag fired no Rotate")
+        with tempfile.TemporaryDirectory() as folder:
+            copy = os.path.join(folder, "copy.vorn")
+            opened = os.path.join(folder, "opened")
+            closing = os.path.join(folder, "closing")
+            # The window stays open until the test has seen a frame drawn meanwhile.
+            script = (f'cp "$1" {copy}; touch {opened}\n'
+                      f'while [ ! -e {closing} ]; do sleep 0.05; done\n')
+            shown = threading.Thread(target=self.show_with_viewer,
+                                     args=(graph, script, folder))
+            shown.start()
+            try:
+                deadline = time.monotonic() + TIMEOUT
+                while not os.path.exists(opened) and time.monotonic() < deadline:
+                    time.sleep(0.02)
+                self.assertTrue(os.path.exists(opened), "the viewer was not started")
+                self.drag(page, 20, 0)
+                longitude = graph.ViewLongitude
+                page.frame_where(lambda h: h["viewLongitude"] == longitude, header)
+            finally:
+                open(closing, "w").close()
+                shown.join(TIMEOUT)
+            copied = vorn3d.Graph()
+            copied.load(copy)
+            self.assertEqual(copied.Caption, "after the pass")
+
     def test_a_key_that_types_a_character_fires_key_press_with_it_as_in_the_qt_host(self):
         graph = self.graph()
         typed = []
