@@ -3,7 +3,6 @@ import ast
 import inspect
 import os
 import re
-import stat
 import struct
 import tempfile
 import unittest
@@ -12,6 +11,7 @@ import warnings
 import numpy as np
 
 import vorn3d
+from viewer_stub import show_with_viewer
 
 
 class CollectionSequenceTest(unittest.TestCase):
@@ -227,22 +227,9 @@ class DisplayTest(unittest.TestCase):
     def run_show(self, viewer_script):
         """show() with a display named and the viewer replaced by a script."""
         with tempfile.TemporaryDirectory() as folder:
-            viewer = os.path.join(folder, "viewer")
-            with open(viewer, "w") as out:
-                out.write("#!/bin/sh\n" + viewer_script.replace("FOLDER", folder))
-            os.chmod(viewer, stat.S_IRWXU)
             graph = vorn3d.Graph()
             graph.Caption = "shown"
-            saved = {name: os.environ.get(name) for name in ("DISPLAY", "VORN3D_VIEW")}
-            os.environ.update(DISPLAY=":99", VORN3D_VIEW=viewer)
-            try:
-                graph.show()
-            finally:
-                for name, value in saved.items():
-                    if value is None:
-                        os.environ.pop(name, None)
-                    else:
-                        os.environ[name] = value
+            show_with_viewer(graph, viewer_script.replace("FOLDER", folder), folder)
             return folder, [os.path.join(folder, f) for f in os.listdir(folder)]
 
     def test_show_hands_the_viewer_the_graph_as_it_is(self):

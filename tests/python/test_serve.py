@@ -30,6 +30,8 @@ try:
 except ImportError:  # run without the module built
     vorn3d = None
 
+from viewer_stub import show_with_viewer
+
 CLI = os.environ.get("VORN3D_CLI")
 TIMEOUT = 20
 NODE = shutil.which("node")
@@ -583,23 +585,6 @@ class GraphServeTest(unittest.TestCase):
         self.assertTrue(left.is_set(), "the script's call ran inside the server's pass")
         self.assertEqual(graph.Caption, "set while a page drags")
 
-    def show_with_viewer(self, graph, viewer_script, folder):
-        """show() with a display named and the viewer replaced by a shell script."""
-        viewer = os.path.join(folder, "viewer")
-        with open(viewer, "w") as out:
-            out.write("#!/bin/sh\n" + viewer_script)
-        os.chmod(viewer, 0o700)
-        saved = {name: os.environ.get(name) for name in ("DISPLAY", "VORN3D_VIEW")}
-        os.environ.update(DISPLAY=":99", VORN3D_VIEW=viewer)
-        try:
-            graph.show()
-        finally:
-            for name, value in saved.items():
-                if value is None:
-                    os.environ.pop(name, None)
-                else:
-                    os.environ[name] = value
-
     def test_show_copies_a_served_graph_between_passes_and_the_page_is_served_meanwhile(self):
         # The handler sleeps inside the server's pass, then changes the caption: a copy made
         # in the middle of the pass would still have the old one.
@@ -624,8 +609,7 @@ class GraphServeTest(unittest.TestCase):
             # The window stays open until the test has seen a frame drawn meanwhile.
             script = (f'cp "$1" {copy}; touch {opened}\n'
                       f'while [ ! -e {closing} ]; do sleep 0.05; done\n')
-            shown = threading.Thread(target=self.show_with_viewer,
-                                     args=(graph, script, folder))
+            shown = threading.Thread(target=show_with_viewer, args=(graph, script, folder))
             shown.start()
             try:
                 deadline = time.monotonic() + TIMEOUT
