@@ -1,6 +1,6 @@
 """Start-up of a one-shot render: `vorn3d render` of a 100 x 100 CSV surface to a 640 x 480 PNG
 against gnuplot (pngcairo, pm3d) drawing the same surface, run in turn so that both see the
-same load; median wall times of the whole processes."""
+same load; median wall times of the whole processes, and each run against the one beside it."""
 import math
 import os
 import statistics
@@ -49,8 +49,13 @@ def main():
                 subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
                 times[name].append(time.perf_counter() - start)
     median = {name: statistics.median(t) * 1e3 for name, t in times.items()}
+    # Each run of vorn3d against the gnuplot run beside it, which saw the same load.
+    pairs = [v / g for v, g in zip(times["vorn3d"], times["gnuplot"])]
+    faster = sum(ratio <= 1 for ratio in pairs)
     print(f"start-up 100x100 CSV to PNG: vorn3d render {median['vorn3d']:.0f} ms, "
-          f"gnuplot {median['gnuplot']:.0f} ms, x_gnuplot {median['vorn3d'] / median['gnuplot']:.2f}")
+          f"gnuplot {median['gnuplot']:.0f} ms, x_gnuplot {median['vorn3d'] / median['gnuplot']:.2f} "
+          f"(run by run: median {statistics.median(pairs):.2f}, vorn3d at or below gnuplot in "
+          f"{faster} of {runs})")
 
 
 if __name__ == "__main__":
