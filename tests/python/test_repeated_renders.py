@@ -118,6 +118,41 @@ for call in calls:
         self.assertRegex(lines[0], r"^the 3D scene could not be rendered \(no OpenGL context: "
                                    r"eglInitialize failed \(EGL_\w+\)\)$")
 
+    # A forked copy of a process that has drawn cannot draw (Mesa's threads stay behind): the
+    # child's drawing fails at once with the reason instead of waiting for ever, the parent
+    # goes on drawing, and a child started afresh draws.
+    FORK_SCRIPT = """
+import multiprocessing, vorn3d
+def draw(_):
+    try:
+        return vorn3d.Graph().image(64, 48).shape
+    except RuntimeError as error:
+        return str(error)
+if __name__ == "__main__":
+    graph = vorn3d.Graph()
+    graph.image(64, 48)
+    for method in ("fork", "spawn"):
+        with multiprocessing.get_context(method).Pool(1) as pool:
+            print(method, pool.map(draw, [0])[0])
+    print("parent", graph.image(64, 48).shape)
+"""
+
+    def test_a_forked_process_is_refused_and_a_spawned_one_draws(self):
+        # A file, not -c: a spawned child imports the function it runs from the main module.
+        with tempfile.TemporaryDirectory() as directory:
+            script = os.path.join(directory, "fork_and_spawn.py")
+            with open(script, "w") as out:
+                out.write(self.FORK_SCRIPT)
+            result = subprocess.run([sys.executable, script], capture_output=True, text=True,
+                                    timeout=120, check=True)
+        fork, spawn, parent = result.stdout.splitlines()
+        self.assertEqual(fork, "fork the 3D scene could not be rendered (no OpenGL context: the "
+                               "EGL display was opened before this process was forked, and Mesa "
+                               "cannot draw in a forked copy of it (start worker processes with "
+                               "\"spawn\", not \"fork\"))")
+        self.assertEqual(spawn, "spawn (48, 64, 4)")
+        self.assertEqual(parent, "parent (48, 64, 4)")
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -2,6 +2,8 @@
 
 #include <EGL/eglext.h>
 
+#include <unistd.h>
+
 #include <map>
 #include <mutex>
 #include <vector>
@@ -12,9 +14,13 @@ namespace {
 // How many live EglDisplay objects use each initialised display. Mesa hands out one handle per
 // native display, so the count (not the objects) decides when eglTerminate may run; the mutex makes
 // initialise and terminate atomic with the count.
+// Mesa's displays do not survive fork(): the child has none of the driver's threads, and the
+// first context it made would wait for them for ever. `process` is the one that initialised the
+// displays in use.
 struct DisplayRegistry {
     std::mutex mutex;
     std::map<EGLDisplay, int> users;
+    pid_t process = 0;
 };
 
 DisplayRegistry& Registry() {
@@ -42,6 +48,11 @@ std::shared_ptr<EglDisplay> EglDisplay::Open(EGLenum platform, void* nativeDispl
                                              std::string& error) {
     DisplayRegistry& registry = Registry();
     const std::lock_guard lock(registry.mutex);
+    if (!registry.users.empty() && registry.process != getpid()) {
+        error = "the EGL display was opened before this process was forked, and Mesa cannot "
+                "draw in a forked copy of it (start worker processes with \"spawn\", not \"fork\")";
+        return nullptr;
+    }
     const EGLDisplay handle = eglGetPlatformDisplay(platform, nativeDisplay, nullptr);
     if (handle == EGL_NO_DISPLAY) {
         error = "no EGL display for the platform (" + EglErrorName(eglGetError()) + ")";
@@ -56,6 +67,7 @@ std::shared_ptr<EglDisplay> EglDisplay::Open(EGLenum platform, void* nativeDispl
             registry.users.erase(handle);
             return nullptr;
         }
+        registry.process = getpid();
     }
     ++users;
     return std::shared_ptr<EglDisplay>(new EglDisplay(handle));
