@@ -146,9 +146,9 @@ void Plot3DView::Draw(CDCDrawable& drawable) {
     RenderPass(&surface, false);
 }
 
-void Plot3DView::NoteContextFailure(const RenderContext& target) {
+void Plot3DView::NoteContextFailure(const RenderContext* target) {
     contextFailed_ = true;
-    contextFailure_ = target.GlFailure();
+    contextFailure_ = target ? target->GlFailure() : "";
 }
 
 std::string Plot3DView::ContextFailureText() const {
@@ -183,12 +183,10 @@ void Plot3DView::RenderPass(platform::Surface* surface, bool windowPaint) {
     const RenderWindow window{nativeWindow_.display, nativeWindow_.window, windowRect_.Width(),
                               windowRect_.Height()};
     if (!holder_.BeginDraw(device, window, sceneNeedsRedraw_)) {
-        contextFailed_ = true;
+        NoteContextFailure(holder_.Current());
         // A context that was made current but could not draw still restores the environment.
-        if (RenderContext* target = holder_.Current()) {
-            NoteContextFailure(*target);
+        if (RenderContext* target = holder_.Current())
             target->Unbind(device);
-        }
         return;
     }
     if (!windowPaint)
@@ -457,7 +455,7 @@ void Plot3DView::PrintPass(CDCDrawable& drawable) {
     }
     // The bands stop early only when one could not be drawn.
     if (band < bands.BandCount())
-        NoteContextFailure(bands);
+        NoteContextFailure(&bands);
 }
 
 void Plot3DView::MetafilePass(CDCDrawable& drawable) {
@@ -473,7 +471,7 @@ void Plot3DView::MetafilePass(CDCDrawable& drawable) {
     // capped at 1200 pixels across.
     image.SetTarget(&device, layoutRect_, MetafileRenderContext::BitmapSizeFor(mapped));
     if (!image.BeginDraw(&device)) {
-        NoteContextFailure(image);
+        NoteContextFailure(&image);
         image.Unbind(&device);
         return;
     }
@@ -493,7 +491,7 @@ void Plot3DView::VectorPass(platform::VectorSurface& document) {
     const Point3D eye = model_.EyePosition();
     target.SetBoxBehindPlots(eye.x > 0 && eye.y > 0 && eye.z > 0);
     if (!target.HasGLContext()) {
-        NoteContextFailure(target);
+        NoteContextFailure(&target);
         return;
     }
     std::string error;

@@ -129,8 +129,8 @@ public:
     static constexpr int32_t kDoubleClickHeight = 4;
 
 private:
-    // Marks the drawing as failed, keeping the reason `target` gives.
-    void NoteContextFailure(const RenderContext& target);
+    // Marks the drawing as failed, keeping the reason `target` gives (none without a target).
+    void NoteContextFailure(const RenderContext* target);
     void RenderScenePasses();
     void SetUpSceneState() const;
     void SetUpLighting() const;
